@@ -1,0 +1,48 @@
+// One poll's data path: a full scan converted to readings and every reading
+// formatted, as the CSV row and the DDE table need them.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "measurement/FormatReading.h"
+#include "measurement/Readings.h"
+#include "measurement/TypeK.h"
+
+namespace {
+
+tarnix::ScanWords PlantScan() {
+    tarnix::ScanWords words;
+    for (int w = 0; w < tarnix::ScanWordCount; ++w) {
+        // A spread of temperatures from cold to hot, a few open channels.
+        words[w] = static_cast<std::uint16_t>(w % 17 == 0 ? 65535 : 32000 + 19 * w * w % 2400);
+    }
+    words[tarnix::CjcChannel] = 38666;
+    return words;
+}
+
+void BM_PollDataPath(benchmark::State& state) {
+    const tarnix::ScanWords words = PlantScan();
+    for (auto _ : state) {
+        const tarnix::Readings readings = tarnix::ConvertScan(words);
+        std::size_t bytes = 0;
+        for (double r : readings) {
+            bytes += tarnix::FormatReading(r).size();
+        }
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+BENCHMARK(BM_PollDataPath);
+
+void BM_MillivoltsToFahrenheit(benchmark::State& state) {
+    double mv = -6.4;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(tarnix::MillivoltsToFahrenheit(mv));
+        mv += 0.37;
+        if (mv > 54.8) {
+            mv = -6.4;
+        }
+    }
+}
+BENCHMARK(BM_MillivoltsToFahrenheit);
+
+}  // namespace

@@ -1,0 +1,52 @@
+// The event log: the lines in which every part of the program reports an
+// operational problem instead of showing a dialog. This is the model (at most 64
+// lines, the selection the list box shows, the log button's caption); the log
+// window and the main window attach to it as observers.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tarnix {
+
+class EventLog {
+public:
+    static constexpr int MaxLines = 64;
+    static constexpr int NoSelection = -1;
+
+    // Appends a line. If nothing was selected, or the last line was, the new
+    // line becomes the selected one so the list follows it; otherwise the user's
+    // selection stays on its line. Past 64 lines the oldest is dropped.
+    void Add(const std::string& text);
+
+    // The user selected a line in the list (NoSelection for none).
+    void Select(int index);
+
+    const std::deque<std::string>& Lines() const { return lines_; }
+    int Selected() const { return selected_; }
+
+    // "Event Log" before the first line, then "View Log(n)", or "View Log(64+)"
+    // once lines have been dropped.
+    std::string ButtonCaption() const;
+
+    // Called after every change, and once at once on subscribing, so that an
+    // observer attached late still sees the lines logged before it existed.
+    using Observer = std::function<void(const EventLog&)>;
+    void Subscribe(Observer observer);
+
+private:
+    std::deque<std::string> lines_;
+    int selected_ = NoSelection;
+    std::string countText_;
+    std::vector<Observer> observers_;
+};
+
+// The program's one event log, alive from the first line of the program on.
+EventLog& TheEventLog();
+
+// How every part reports: appends a line to the program's event log.
+void AddLogMessage(const std::string& text);
+
+}  // namespace tarnix
