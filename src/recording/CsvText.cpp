@@ -1,0 +1,86 @@
+#include "recording/CsvText.h"
+
+#include <cstdio>
+
+#include "measurement/FormatReading.h"
+
+namespace tarnix {
+
+namespace {
+
+// The time and 120 values of up to about nine bytes each.
+constexpr std::size_t TypicalRowBytes = 1280;
+
+std::string BuildHeader() {
+    std::string header = "\"Time\"";
+    for (int n = 0; n < ChannelCount; ++n) {
+        header += ",\"T" + std::to_string(n) + "\"";
+    }
+    header += "\r\n";
+    return header;
+}
+
+bool NeedsQuotes(std::string_view text) {
+    return text.find_first_of(",\"\r\n") != std::string_view::npos;
+}
+
+void AppendTwoDigits(std::string& text, int value) {
+    text += static_cast<char>('0' + value / 10 % 10);
+    text += static_cast<char>('0' + value % 10);
+}
+
+}  // namespace
+
+std::string LogFileName(const LocalTime& now) {
+    char name[64];
+    std::snprintf(name, sizeof name, "Tarnix TC %.4d.%.2d.%.2d %.2d.csv", now.year, now.month,
+                  now.day, now.hour);
+    return name;
+}
+
+const std::string& CsvHeader() {
+    static const std::string header = BuildHeader();
+    return header;
+}
+
+void StartCsvRow(std::string& row, const LocalTime& now) {
+    row.clear();
+    row.reserve(TypicalRowBytes);
+    AppendTwoDigits(row, now.hour);
+    row += ':';
+    AppendTwoDigits(row, now.minute);
+    row += ':';
+    AppendTwoDigits(row, now.second);
+}
+
+void AddCsvField(std::string& row, std::string_view valueText) {
+    row += ',';
+    if (!NeedsQuotes(valueText)) {
+        row += valueText;
+        return;
+    }
+    row += '"';
+    for (char c : valueText) {
+        if (c == '"') {
+            row += '"';
+        }
+        row += c;
+    }
+    row += '"';
+}
+
+void EndCsvRow(std::string& row) {
+    row += "\r\n";
+}
+
+std::string CsvRow(const LocalTime& now, const Readings& readings) {
+    std::string row;
+    StartCsvRow(row, now);
+    for (double reading : readings) {
+        AddCsvField(row, FormatReading(reading));
+    }
+    EndCsvRow(row);
+    return row;
+}
+
+}  // namespace tarnix

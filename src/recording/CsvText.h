@@ -1,0 +1,43 @@
+// The text of the hourly CSV files: their names, the header line and the data
+// lines, built from value texts the poll has already formatted.
+//
+// A file named "Tarnix TC 2024.03.07 09.csv" starts
+//   "Time","T0","T1", ... ,"T118","T119"
+//   09:00:04,71.327,,1204.880, ... ,68.102
+// one line per poll, CR LF after each. An empty field is a channel without a
+// reading. Where the decimal symbol is a comma a value reads "71,327", quoted so
+// that the line still has 121 fields.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "common/LocalTime.h"
+#include "measurement/Readings.h"
+
+namespace tarnix {
+
+// "Tarnix TC yyyy.mm.dd hh.csv" for the local date and hour of now; no folder.
+std::string LogFileName(const LocalTime& now);
+
+// "Time","T0", ... ,"T119" and CR LF: the first line of every new file.
+const std::string& CsvHeader();
+
+// A data line is built in three steps so that the poll can hand each value
+// text to the DDE table and to the line in the same pass:
+// StartCsvRow, then AddCsvField once per channel, then EndCsvRow.
+
+// Replaces row by the poll's time "hh:mm:ss", keeping its capacity.
+void StartCsvRow(std::string& row, const LocalTime& now);
+
+// Appends a comma and the value text, in double quotes (inner quotes doubled)
+// when the text holds a comma, a double quote or a line break.
+void AddCsvField(std::string& row, std::string_view valueText);
+
+// Ends the line with CR LF.
+void EndCsvRow(std::string& row);
+
+// The whole data line of a poll: the time, FormatReading of each channel, CR LF.
+std::string CsvRow(const LocalTime& now, const Readings& readings);
+
+}  // namespace tarnix

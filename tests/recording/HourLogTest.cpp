@@ -1,0 +1,331 @@
+#include "recording/HourLog.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/EventLog.h"
+#include "common/SystemErrorText.h"
+#include "measurement/FormatReading.h"
+#include "recording/CsvText.h"
+#include "recording/TempFolder.h"
+
+namespace tarnix {
+namespace {
+
+using testing::FileExists;
+using testing::HeldFile;
+using testing::ReadFileBytes;
+using testing::TempFolder;
+using testing::WriteFileBytes;
+
+// Every event-log line added while a test runs.
+std::vector<std::string>& LoggedLines() {
+    static std::vector<std::string> lines;
+    static const bool subscribed = [] {
+        TheEventLog().Subscribe([](const EventLog& log) {
+            if (!log.Lines().empty()) {
+                lines.push_back(log.Lines().back());
+            }
+        });
+        return true;
+    }();
+    (void)subscribed;
+    return lines;
+}
+
+// A file stream whose writes stop half-way, or are refused, while told so, as
+// on a full disk.
+class FaultyStream : public TDFileStream {
+public:
+    enum class Fault { None, Half, Refuse };
+
+    FaultyStream(const std::string& name, TDFileMode mode, const Fault& fault)
+        : TDFileStream(name, mode), fault_(fault) {}
+
+    std::uint32_t Write(const void* buffer, std::uint32_t count) override {
+        switch (fault_) {
+            case Fault::Half:
+                return TDFileStream::Write(buffer, count / 2);
+            case Fault::Refuse:
+                return 0;
+            case Fault::None:
+                break;
+        }
+        return TDFileStream::Write(buffer, count);
+    }
+
+private:
+    const Fault& fault_;
+};
+
+class HourLogTest : public ::testing::Test {
+protected:
+    void SetUp() override { LoggedLines().clear(); }
+
+    static std::string Row(const LocalTime& now, double channel0) {
+        Readings readings = NoReadings();
+        readings[0] = channel0;
+        return CsvRow(now, readings);
+    }
+
+    static std::string Poll(HourLog& log, const LocalTime& now, double channel0) {
+        log.RollOverLog(now);
+        const std::string row = Row(now, channel0);
+        log.AppendRow(row);
+        return row;
+    }
+
+    std::string LoggingTo(const std::string& name) const {
+        return "Logging to:\r\n" + folder_.Path() + "\\" + name;
+    }
+
+    static std::string OpenFailure(const std::string& name) {
+        return "Unable to create/open log file \"" + name + "\": EFOpenError=Cannot open file " +
+               name + ", error 32: " + SystemErrorText(32);
+    }
+
+    TempFolder folder_;
+};
+
+const std::string File09 = "Tarnix TC 2024.03.07 09.csv";
+const std::string File10 = "Tarnix TC 2024.03.07 10.csv";
+
+TEST_F(HourLogTest, NewFileGetsTheHeaderThenOneRowPerPoll) {
+    HourLog log;
+    std::vector<std::string> status;
+    log.OnStatusText([&](const std::string& text) { status.push_back(text); });
+    EXPECT_EQ(status, std::vector<std::string>{""});
+
+    log.OpenHourLog({2024, 3, 7, 9, 0, 4});
+    EXPECT_TRUE(log.IsOpen());
+    EXPECT_EQ(log.LogName(), File09);
+    ASSERT_EQ(status.size(), 2u);
+    EXPECT_EQ(status[1], LoggingTo(File09));
+    EXPECT_EQ(log.StatusText(), status[1]);
+    EXPECT_EQ(ReadFileBytes(File09), CsvHeader());
+
+    const std::string row1 = Poll(log, {2024, 3, 7, 9, 0, 4}, 71.327);
+    log.AppendRow({2024, 3, 7, 9, 0, 14}, NoReadings());
+    EXPECT_EQ(ReadFileBytes(File09),
+              CsvHeader() + row1 + "09:00:14" + std::string(120, ',') + "\r\n");
+    EXPECT_TRUE(LoggedLines().empty());
+    EXPECT_EQ(status.size(), 2u);
+}
+
+TEST_F(HourLogTest, ExistingFileGetsRowsAppendedWithoutASecondHeader) {
+    const struct {
+        const char* what;
+        std::string before;
+    } cases[] = {
+        {"earlier run's file", CsvHeader() + Row({2024, 3, 7, 9, 0, 1}, 70.0)},
+        {"empty file", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        WriteFileBytes(File09, c.before);
+        HourLog log;
+        log.OpenHourLog({2024, 3, 7, 9, 30, 0});
+        EXPECT_EQ(log.StatusText(), "Logging to:\r\n" + folder.Path() + "\\" + File09);
+        const std::string row = Poll(log, {2024, 3, 7, 9, 30, 0}, 71.5);
+        EXPECT_EQ(ReadFileBytes(File09), c.before + row);
+    }
+}
+
+TEST_F(HourLogTest, EachDateAndHourHasItsOwnFile) {
+    const struct {
+        const char* what;
+        LocalTime first;
+        LocalTime second;
+        const char* secondFile;  // null: the same file
+    } cases[] = {
+        {"next hour",
+         {2024, 3, 7, 9, 59, 55},
+         {2024, 3, 7, 10, 0, 5},
+         "Tarnix TC 2024.03.07 10.csv"},
+        {"midnight",
+         {2024, 3, 7, 23, 59, 55},
+         {2024, 3, 8, 0, 0, 5},
+         "Tarnix TC 2024.03.08 00.csv"},
+        {"new year",
+         {2024, 12, 31, 23, 59, 55},
+         {2025, 1, 1, 0, 0, 5},
+         "Tarnix TC 2025.01.01 00.csv"},
+        {"same hour a day later",
+         {2024, 3, 7, 9, 10, 0},
+         {2024, 3, 8, 9, 10, 0},
+         "Tarnix TC 2024.03.08 09.csv"},
+        {"same hour a year later",
+         {2024, 3, 7, 9, 10, 0},
+         {2025, 3, 7, 9, 10, 0},
+         "Tarnix TC 2025.03.07 09.csv"},
+        {"clock set back within the hour",
+         {2024, 3, 7, 1, 59, 50},
+         {2024, 3, 7, 1, 0, 10},
+         nullptr},
+        {"same hour, minutes later", {2024, 3, 7, 9, 10, 0}, {2024, 3, 7, 9, 59, 59}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        HourLog log;
+        log.OpenHourLog(c.first);
+        const std::string firstFile = LogFileName(c.first);
+        const std::string row1 = Poll(log, c.first, 1.0);
+        const std::string row2 = Poll(log, c.second, 2.0);
+        if (c.secondFile == nullptr) {
+            EXPECT_EQ(ReadFileBytes(firstFile), CsvHeader() + row1 + row2);
+            EXPECT_EQ(log.LogName(), firstFile);
+        } else {
+            EXPECT_EQ(ReadFileBytes(firstFile), CsvHeader() + row1);
+            EXPECT_EQ(ReadFileBytes(c.secondFile), CsvHeader() + row2);
+            EXPECT_EQ(log.LogName(), c.secondFile);
+            EXPECT_EQ(log.StatusText(), "Logging to:\r\n" + folder.Path() + "\\" + c.secondFile);
+        }
+        EXPECT_TRUE(LoggedLines().empty());
+    }
+}
+
+TEST_F(HourLogTest, ClockSetBackAnHourAppendsToThatHoursFile) {
+    HourLog log;
+    log.OpenHourLog({2024, 10, 27, 1, 59, 55});
+    const std::string row1 = Poll(log, {2024, 10, 27, 1, 59, 55}, 1.0);
+    const std::string row2 = Poll(log, {2024, 10, 27, 2, 0, 5}, 2.0);
+    const std::string row3 = Poll(log, {2024, 10, 27, 1, 0, 3}, 3.0);
+    EXPECT_EQ(ReadFileBytes("Tarnix TC 2024.10.27 01.csv"), CsvHeader() + row1 + row3);
+    EXPECT_EQ(ReadFileBytes("Tarnix TC 2024.10.27 02.csv"), CsvHeader() + row2);
+}
+
+TEST_F(HourLogTest, FailedStartUpIsReportedOnceAndRetriedWithTheNextFile) {
+    HeldFile other(File09, 0);
+    ASSERT_TRUE(other.Held());
+    HourLog log;
+    log.OpenHourLog({2024, 3, 7, 9, 59, 45});
+    EXPECT_FALSE(log.IsOpen());
+    EXPECT_EQ(log.LogName(), File09);
+    EXPECT_EQ(log.StatusText(), OpenFailure(File09));
+    EXPECT_EQ(LoggedLines(),
+              std::vector<std::string>{
+                  "Unable to create/open log file \"Tarnix TC 2024.03.07 09.csv\"."});
+
+    // Polls of the same hour neither retry nor write, even once the file is free.
+    Poll(log, {2024, 3, 7, 9, 59, 55}, 1.0);
+    other.Release();
+    Poll(log, {2024, 3, 7, 9, 59, 58}, 1.5);
+    EXPECT_EQ(LoggedLines().size(), 1u);
+    EXPECT_EQ(ReadFileBytes(File09), "");
+
+    const std::string row = Poll(log, {2024, 3, 7, 10, 0, 5}, 2.0);
+    EXPECT_EQ(ReadFileBytes(File10), CsvHeader() + row);
+    EXPECT_EQ(log.StatusText(), LoggingTo(File10));
+    EXPECT_EQ(LoggedLines().size(), 1u);
+}
+
+TEST_F(HourLogTest, FailedRollOverIsRetriedAndReportedEveryPoll) {
+    const std::string before10 = CsvHeader() + Row({2024, 3, 7, 10, 0, 0}, 9.0);
+    WriteFileBytes(File10, before10);
+    HeldFile other(File10, FILE_SHARE_READ);
+    ASSERT_TRUE(other.Held());
+
+    HourLog log;
+    std::string status;
+    log.OnStatusText([&](const std::string& text) { status = text; });
+    log.OpenHourLog({2024, 3, 7, 9, 59, 55});
+    const std::string row1 = Poll(log, {2024, 3, 7, 9, 59, 55}, 1.0);
+    for (int second : {5, 15, 25}) {
+        Poll(log, {2024, 3, 7, 10, 0, second}, 2.0);
+        EXPECT_FALSE(log.IsOpen());
+        EXPECT_EQ(log.LogName(), File09);
+        EXPECT_EQ(status, OpenFailure(File10));
+    }
+    EXPECT_EQ(LoggedLines(),
+              std::vector<std::string>(
+                  3, "Unable to create/open log file \"Tarnix TC 2024.03.07 10.csv\"."));
+    EXPECT_EQ(ReadFileBytes(File09), CsvHeader() + row1);
+
+    other.Release();
+    const std::string row2 = Poll(log, {2024, 3, 7, 10, 0, 35}, 3.0);
+    EXPECT_EQ(ReadFileBytes(File10), before10 + row2);
+    EXPECT_EQ(status, LoggingTo(File10));
+    EXPECT_EQ(LoggedLines().size(), 3u);
+}
+
+TEST_F(HourLogTest, RowThatCannotBeWrittenWholeIsCutBackAndReported) {
+    for (FaultyStream::Fault fault : {FaultyStream::Fault::Half, FaultyStream::Fault::Refuse}) {
+        SCOPED_TRACE(fault == FaultyStream::Fault::Half ? "half written" : "refused");
+        TempFolder folder;
+        LoggedLines().clear();
+        FaultyStream::Fault now = FaultyStream::Fault::None;
+        HourLog log([&](const std::string& name, TDFileMode mode) {
+            return std::make_unique<FaultyStream>(name, mode, now);
+        });
+        log.OpenHourLog({2024, 3, 7, 9, 0, 4});
+        const std::string row1 = Poll(log, {2024, 3, 7, 9, 0, 4}, 1.0);
+        const std::string before = ReadFileBytes(File09);
+        ASSERT_EQ(before, CsvHeader() + row1);
+
+        now = fault;
+        Poll(log, {2024, 3, 7, 9, 0, 14}, 2.0);
+        EXPECT_EQ(ReadFileBytes(File09), before);
+        Poll(log, {2024, 3, 7, 9, 0, 24}, 3.0);
+        EXPECT_EQ(ReadFileBytes(File09), before);
+        EXPECT_EQ(LoggedLines(),
+                  std::vector<std::string>(
+                      2, "Unable to write a row to log file \"Tarnix TC 2024.03.07 09.csv\"."));
+
+        now = FaultyStream::Fault::None;
+        const std::string row4 = Poll(log, {2024, 3, 7, 9, 0, 34}, 4.0);
+        EXPECT_EQ(ReadFileBytes(File09), before + row4);
+        EXPECT_EQ(LoggedLines().size(), 2u);
+        EXPECT_TRUE(log.IsOpen());
+    }
+}
+
+TEST_F(HourLogTest, NewFileWhoseHeaderCannotBeWrittenIsNotKept) {
+    FaultyStream::Fault fault = FaultyStream::Fault::Half;
+    HourLog log([&](const std::string& name, TDFileMode mode) {
+        return std::make_unique<FaultyStream>(name, mode, fault);
+    });
+    log.OpenHourLog({2024, 3, 7, 9, 0, 4});
+    EXPECT_FALSE(log.IsOpen());
+    EXPECT_FALSE(FileExists(File09));
+    EXPECT_EQ(log.StatusText(),
+              "Unable to create/open log file \"Tarnix TC 2024.03.07 09.csv\": "
+              "EWriteError=Cannot write the header to file Tarnix TC 2024.03.07 09.csv");
+    EXPECT_EQ(LoggedLines(),
+              std::vector<std::string>{
+                  "Unable to create/open log file \"Tarnix TC 2024.03.07 09.csv\"."});
+
+    // The next file, once writes succeed again, starts with its header.
+    fault = FaultyStream::Fault::None;
+    const std::string row = Poll(log, {2024, 3, 7, 10, 0, 4}, 1.0);
+    EXPECT_EQ(ReadFileBytes(File10), CsvHeader() + row);
+}
+
+TEST_F(HourLogTest, DecimalCommaReadingsAreQuotedInTheFile) {
+    const char saved = DecimalSeparator();
+    SetDecimalSeparator(',');
+    HourLog log;
+    log.OpenHourLog({2024, 3, 7, 9, 0, 4});
+    Readings readings = NoReadings();
+    readings[0] = 71.327;
+    readings[119] = -3.25;
+    log.AppendRow({2024, 3, 7, 9, 0, 4}, readings);
+    SetDecimalSeparator(saved);
+    EXPECT_EQ(ReadFileBytes(File09),
+              CsvHeader() + "09:00:04,\"71,327\"" + std::string(118, ',') + ",\"-3,250\"\r\n");
+}
+
+TEST_F(HourLogTest, ClosesItsFileWhenDestroyed) {
+    {
+        HourLog log;
+        log.OpenHourLog({2024, 3, 7, 9, 0, 4});
+        EXPECT_FALSE(DeleteFileA(File09.c_str()));  // held open without delete sharing
+    }
+    EXPECT_TRUE(DeleteFileA(File09.c_str()));
+}
+
+}  // namespace
+}  // namespace tarnix
