@@ -1,0 +1,84 @@
+// What recording costs a poll: building the CSV row from 120 readings and
+// appending it to the hour's file with one write. Runs under Wine in a fresh
+// temporary folder and prints microseconds per poll.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+#include "recording/CsvText.h"
+#include "recording/HourLog.h"
+
+namespace {
+
+constexpr int Polls = 20000;
+
+double Seconds(LARGE_INTEGER from, LARGE_INTEGER to, LARGE_INTEGER frequency) {
+    return static_cast<double>(to.QuadPart - from.QuadPart) /
+           static_cast<double>(frequency.QuadPart);
+}
+
+// Plant temperatures from ambient to hot, every 17th channel open.
+tarnix::Readings PlantReadings(int poll) {
+    tarnix::Readings readings = tarnix::NoReadings();
+    for (int c = 0; c < tarnix::ChannelCount; ++c) {
+        if (c % 17 != 0) {
+            readings[c] = 68.0 + 13.7 * c + 0.001 * poll;
+        }
+    }
+    return readings;
+}
+
+tarnix::LocalTime PollTime(int poll) {
+    // Ten-second polls that stay in one hour, so every row goes to one file.
+    const int second = poll * 10 % 3600;
+    return {2024, 3, 7, 9, second / 60, second % 60};
+}
+
+}  // namespace
+
+int main() {
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    const std::string folder =
+        std::string(temp) + "tarnix-recording-bench-" + std::to_string(GetCurrentProcessId());
+    CreateDirectoryA(folder.c_str(), nullptr);
+    SetCurrentDirectoryA(folder.c_str());
+
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    double rowSeconds = 0;
+    double appendSeconds = 0;
+    std::size_t rowBytes = 0;
+    std::string fileName;
+    {
+        tarnix::HourLog log;
+        log.OpenHourLog(PollTime(0));
+        fileName = log.LogName();
+        for (int poll = 0; poll < Polls; ++poll) {
+            const tarnix::Readings readings = PlantReadings(poll);
+            const tarnix::LocalTime now = PollTime(poll);
+            LARGE_INTEGER t0, t1, t2;
+            QueryPerformanceCounter(&t0);
+            const std::string row = tarnix::CsvRow(now, readings);
+            QueryPerformanceCounter(&t1);
+            log.AppendRow(row);
+            QueryPerformanceCounter(&t2);
+            rowSeconds += Seconds(t0, t1, frequency);
+            appendSeconds += Seconds(t1, t2, frequency);
+            rowBytes += row.size();
+        }
+    }
+    DeleteFileA(fileName.c_str());
+    SetCurrentDirectoryA(temp);
+    RemoveDirectoryA(folder.c_str());
+
+    const double perPoll = 1e6 / Polls;
+    std::printf("recording: %d polls, %.0f bytes per row\n", Polls,
+                static_cast<double>(rowBytes) / Polls);
+    std::printf("  CsvRow               %8.2f us per poll\n", rowSeconds * perPoll);
+    std::printf("  AppendRow            %8.2f us per poll\n", appendSeconds * perPoll);
+    std::printf("  CsvRow + AppendRow   %8.2f us per poll\n",
+                (rowSeconds + appendSeconds) * perPoll);
+    return 0;
+}
