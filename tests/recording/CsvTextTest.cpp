@@ -86,7 +86,8 @@ TEST(CsvHeader, QuotesTimeAndEveryChannelName) {
     ASSERT_EQ(fields.size(), 121u);
     EXPECT_EQ(fields[0], "Time");
     for (int n = 0; n < 120; ++n) {
-        EXPECT_EQ(fields[n + 1], "T" + std::to_string(n));
+        EXPECT_EQ(fields[n + 1].substr(0, 1), "T");
+        EXPECT_EQ(fields[n + 1].substr(1), std::to_string(n));
     }
 }
 
