@@ -1,0 +1,63 @@
+// Draws the 120 readings as the 3 × 40 bar chart into the off-screen
+// ChartBitmap: grid lines, cell outlines, channel numbers, the hovered cell and
+// the shaded bars.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "chart/ScanBitmap.h"
+#include "measurement/Readings.h"
+
+namespace tarnix {
+
+class TChartPainter {
+public:
+    // Creates ChartBitmap with its font (Tahoma, colour $606060) and measures
+    // FontRatio at 256 points.
+    TChartPainter();
+    ~TChartPainter();
+
+    TChartPainter(const TChartPainter&) = delete;
+    TChartPainter& operator=(const TChartPainter&) = delete;
+
+    // Draws the chart for a paint area of width × height into ChartBitmap, which
+    // then has exactly that size; hoverIndex is the highlighted channel or −1.
+    void Draw(int width, int height, const Readings& readings, int hoverIndex);
+
+    TScanBitmap& ChartBitmap() { return chartBitmap_; }
+
+    // 224 / the width in pixels of "200" at 256 points: the font size in points
+    // per pixel of column width that makes "200" span about 7/8 of a column.
+    float FontRatio() const { return fontRatio_; }
+
+    // The font size the last Draw used, in points.
+    int FontPoints() const { return fontPoints_; }
+
+private:
+    void SetFontPoints(int points);
+
+    TScanBitmap chartBitmap_;
+    HPEN gridPen_ = nullptr;
+    HPEN outlinePen_ = nullptr;
+    HPEN hoverPen_ = nullptr;
+    HFONT font_ = nullptr;
+    int fontPoints_ = 0;
+    float fontRatio_ = 0.0f;
+    int sizedWidth_ = 0;  // the size ChartBitmap was last given
+    int sizedHeight_ = 0;
+    std::vector<std::uint32_t> rowBuffer_;
+};
+
+// A label for DrawCell meaning "no number".
+constexpr int NoLabel = -1;
+
+// Draws a cell's outline from (x − hw, y0) to (x + hw, y1), right and bottom
+// edges one pixel inside as GDI rectangles go, in the current pen; then, unless
+// label is NoLabel, the label's decimal number centred on x with its top at y0,
+// in the current text colour.
+void DrawCell(TScanBitmap& bitmap, int x, int hw, int label, int y0, int y1);
+
+}  // namespace tarnix

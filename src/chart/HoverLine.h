@@ -1,0 +1,14 @@
+// The text of the hover line under the chart for the channel under the pointer.
+#pragma once
+
+#include <string>
+
+#include "measurement/Readings.h"
+
+namespace tarnix {
+
+// Empty for no channel (index −1); "#17" for a channel without a reading;
+// "#17: 71.327°F" otherwise, the degree sign being the byte 0xB0.
+std::string HoverLine(int index, const Readings& readings);
+
+}  // namespace tarnix
