@@ -8,12 +8,17 @@ std::string HoverLine(int index, const Readings& readings) {
     if (index < 0 || index >= ChannelCount) {
         return {};
     }
-    std::string text = "#" + std::to_string(index);
+    // Appended piece by piece: GCC 12 on i686 takes "#" + std::to_string(...)
+    // for an overlapping copy and warns.
+    std::string text(1, '#');
+    text += std::to_string(index);
     const double v = readings[static_cast<std::size_t>(index)];
     if (!IsNoReading(v)) {
-        text += ": " + FormatReading(v) +
-                "\xB0"
-                "F";
+        text += ": ";
+        text += FormatReading(v);
+        text +=
+            "\xB0"
+            "F";  // the degree sign, then F
     }
     return text;
 }
