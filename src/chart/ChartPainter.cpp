@@ -40,30 +40,39 @@ int TextWidth(HDC dc, const std::string& text) {
 }  // namespace
 
 TChartPainter::TChartPainter() {
-    gridPen_ = MakePen(GridColour);
-    outlinePen_ = MakePen(OutlineColour);
-    hoverPen_ = MakePen(HoverOutlineColour);
-    HDC dc = chartBitmap_.Canvas();
-    SetBkMode(dc, TRANSPARENT);  // text over the cells has no background
-    SetTextColor(dc, LabelColour);
-    SetFontPoints(MeasuringPoints);
-    const int width = TextWidth(dc, MeasuredText);
-    if (width <= 0) {
-        throw Exception(std::string("Cannot measure the chart font ") + FontFace + ".");
+    try {
+        gridPen_ = MakePen(GridColour);
+        outlinePen_ = MakePen(OutlineColour);
+        hoverPen_ = MakePen(HoverOutlineColour);
+        HDC dc = chartBitmap_.Canvas();
+        SetBkMode(dc, TRANSPARENT);  // text over the cells has no background
+        SetTextColor(dc, LabelColour);
+        SetFontPoints(MeasuringPoints);
+        const int width = TextWidth(dc, MeasuredText);
+        if (width <= 0) {
+            throw Exception(std::string("Cannot measure the chart font ") + FontFace + ".");
+        }
+        fontRatio_ = MeasuredSpan / static_cast<float>(width);
+    } catch (...) {
+        ReleaseDrawingObjects();
+        throw;
     }
-    fontRatio_ = MeasuredSpan / static_cast<float>(width);
 }
 
 TChartPainter::~TChartPainter() {
+    ReleaseDrawingObjects();
+}
+
+void TChartPainter::ReleaseDrawingObjects() {
     HDC dc = chartBitmap_.Canvas();
     SelectObject(dc, GetStockObject(BLACK_PEN));
     SelectObject(dc, GetStockObject(SYSTEM_FONT));
     SelectObject(dc, GetStockObject(WHITE_BRUSH));
-    DeleteObject(gridPen_);
-    DeleteObject(outlinePen_);
-    DeleteObject(hoverPen_);
-    if (font_ != nullptr) {
-        DeleteObject(font_);
+    for (HGDIOBJ object : {static_cast<HGDIOBJ>(gridPen_), static_cast<HGDIOBJ>(outlinePen_),
+                           static_cast<HGDIOBJ>(hoverPen_), static_cast<HGDIOBJ>(font_)}) {
+        if (object != nullptr) {
+            DeleteObject(object);
+        }
     }
 }
 

@@ -38,6 +38,8 @@ public:
 
 private:
     void SetFontPoints(int points);
+    // Selects the stock objects back into ChartBitmap and deletes the pens and font.
+    void ReleaseDrawingObjects();
 
     TScanBitmap chartBitmap_;
     HPEN gridPen_ = nullptr;
