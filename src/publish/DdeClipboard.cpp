@@ -1,0 +1,75 @@
+#include "publish/DdeClipboard.h"
+
+#include <cstring>
+#include <string>
+
+#include "app/EventLog.h"
+#include "common/SystemErrorText.h"
+#include "publish/DdeLinkRecord.h"
+#include "publish/DdeNames.h"
+
+namespace tarnix {
+
+namespace {
+
+constexpr char LinkFormatName[] = "Link";
+
+// "error 5: Access denied." from the calling thread's last error.
+std::string LastErrorText() {
+    const DWORD code = GetLastError();
+    std::string text = SystemErrorText(code);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
+        text.pop_back();
+    }
+    return "error " + std::to_string(code) + (text.empty() ? "" : ": " + text);
+}
+
+// A movable block holding exactly bytes, for SetClipboardData to own.
+HGLOBAL GlobalCopy(const std::string& bytes) {
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+    if (block == nullptr) {
+        return nullptr;
+    }
+    std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
+    GlobalUnlock(block);
+    return block;
+}
+
+// Hands block to the clipboard, or frees it and says why it could not.
+void PutOnClipboard(UINT format, HGLOBAL block) {
+    if (SetClipboardData(format, block) == nullptr) {
+        AddLogMessage("Cannot put the DDE link on the clipboard, " + LastErrorText());
+        GlobalFree(block);
+    }
+}
+
+}  // namespace
+
+void CopyDDEButtonClick(HWND owner, const DdeServer& server) {
+    const UINT linkFormat = RegisterClipboardFormatA(LinkFormatName);
+    if (linkFormat == 0) {
+        AddLogMessage("Cannot register the clipboard format \"Link\", " + LastErrorText());
+        return;
+    }
+    // Both blocks are ready before the clipboard is touched, so a failure on
+    // the way leaves what the clipboard held.
+    HGLOBAL text = GlobalCopy(DdeClipboardText(server.Item().Text()));
+    HGLOBAL link = GlobalCopy(DdeLinkRecord(server.ServiceName(), DdeTopicName, DdeItemName));
+    if (text == nullptr || link == nullptr || !OpenClipboard(owner)) {
+        const std::string error = LastErrorText();
+        if (text != nullptr) {
+            GlobalFree(text);
+        }
+        if (link != nullptr) {
+            GlobalFree(link);
+        }
+        AddLogMessage("Cannot open the clipboard to copy the DDE link, " + error);
+        return;
+    }
+    EmptyClipboard();
+    PutOnClipboard(CF_TEXT, text);
+    PutOnClipboard(linkFormat, link);
+    CloseClipboard();
+}
+
+}  // namespace tarnix

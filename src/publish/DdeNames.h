@@ -1,0 +1,22 @@
+// The names under which the readings are published by DDE, and how a service
+// name is taken from a given text.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tarnix {
+
+// The service name start-up registers in place of the default one.
+constexpr std::string_view DdeServiceName = "Tarnix";
+// Matched without regard to case.
+constexpr std::string_view DdeTopicName = "PTData";
+// Matched exactly.
+constexpr std::string_view DdeItemName = "Live";
+
+// The service name a text gives: its file-name part (after the last '\', '/' or
+// ':') up to its first '.'. "C:\Plant\Tarnix.exe" gives "Tarnix", and so does
+// "Tarnix".
+std::string DdeServiceNameOf(std::string_view text);
+
+}  // namespace tarnix

@@ -1,0 +1,288 @@
+#include "publish/DdeServer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/Exception.h"
+#include "measurement/Readings.h"
+#include "publish/DdeClientProcess.h"
+#include "publish/DdeTable.h"
+
+namespace tarnix {
+namespace {
+
+using namespace std::string_literals;
+using Records = std::vector<DdeRecord>;
+
+// The service name DDEML derives from this test program's file name.
+const std::string DefaultService = "publish_win32_test";
+
+DdeRecord Ok(const std::string& kind, const std::string& subject) {
+    return {kind, subject, "ok", ""};
+}
+DdeRecord Refused(const std::string& kind, const std::string& subject) {
+    return {kind, subject, "refused", ""};
+}
+DdeRecord Data(const std::string& kind, const std::string& subject, const std::string& bytes) {
+    return {kind, subject, "data", bytes};
+}
+
+// The table of a poll without a board: the header and 120 lines "n", TAB.
+std::string TableWithoutReadings() {
+    std::string table =
+        "Ch\t\xB0"
+        "F\r\n";
+    for (int n = 0; n < 120; ++n) {
+        table += std::to_string(n) + "\t\r\n";
+    }
+    return table;
+}
+
+Readings SomeReadings(double first) {
+    Readings readings = NoReadings();
+    readings[0] = first;
+    readings[2] = -12.5;
+    readings[119] = 2499.9994;
+    return readings;
+}
+
+// Runs a client with these steps to its end, serving the server meanwhile.
+Records RunClient(const std::vector<std::string>& steps) {
+    DdeClientProcess client;
+    if (!client.Start(steps)) {
+        return {{"client", "-", "not started", ""}};
+    }
+    return client.Finish();
+}
+
+// Item names travel as atoms, which are shared without regard to case: a
+// client that has used "live" may have its later "Live" sent as "live". So the
+// names differing in case go first and alone, and "Live" in other formats from
+// a client of its own.
+TEST(DdeServer, ServesItemLiveExactlyAndInPlainTextOnly) {
+    DdeServer server;
+    server.SetServiceName("Tarnix");
+    server.PublishTable(NoReadings());
+    EXPECT_EQ(
+        RunClient({"connect", "Tarnix", "PTData",  //
+                   "request", "live", "1",         //
+                   "hot", "live", "1",             //
+                   "warm", "LIVE", "1",            //
+                   "request", "Other", "1",        //
+                   "hot", "Other", "1"}),
+        (Records{Ok("connect", "Tarnix:PTData"), Refused("request", "live"), Refused("hot", "live"),
+                 Refused("warm", "LIVE"), Refused("request", "Other"), Refused("hot", "Other")}));
+    EXPECT_EQ(RunClient({"connect", "Tarnix", "PTData",  //
+                         "request", "Live", "13",        // CF_UNICODETEXT
+                         "request", "Live", "7",         // CF_OEMTEXT
+                         "hot", "Live", "13",            //
+                         "warm", "Live", "2",            // CF_BITMAP
+                         "request", "Live", "1"}),
+              (Records{Ok("connect", "Tarnix:PTData"), Refused("request", "Live"),
+                       Refused("request", "Live"), Refused("hot", "Live"), Refused("warm", "Live"),
+                       Data("request", "Live", TableWithoutReadings() + '\0')}));
+    EXPECT_EQ(server.Links().DdeLinkCount(), 0);
+}
+
+TEST(DdeServer, BeforeAnyPublicationARequestGetsOneNul) {
+    DdeServer server;
+    EXPECT_EQ(server.ServiceName(), DefaultService);
+    EXPECT_EQ(RunClient({"connect", DefaultService, "PTData", "request", "Live", "1"}),
+              (Records{Ok("connect", DefaultService + ":PTData"), Data("request", "Live", "\0"s)}));
+}
+
+TEST(DdeServer, TheDefaultServiceNameAnswersUntilTarnixReplacesIt) {
+    DdeServer server;
+    EXPECT_EQ(
+        RunClient({"connect", DefaultService, "PTData", "connect", "Tarnix", "PTData"}),
+        (Records{Ok("connect", DefaultService + ":PTData"), Refused("connect", "Tarnix:PTData")}));
+    server.SetServiceName("Tarnix");
+    EXPECT_EQ(server.ServiceName(), "Tarnix");
+    EXPECT_EQ(
+        RunClient({"connect", DefaultService, "PTData", "connect", "Tarnix", "PTData"}),
+        (Records{Refused("connect", DefaultService + ":PTData"), Ok("connect", "Tarnix:PTData")}));
+    // The name kept is the file-name part up to the first ".".
+    server.SetServiceName("C:\\Plant\\Tarnix.exe");
+    EXPECT_EQ(server.ServiceName(), "Tarnix");
+    EXPECT_EQ(RunClient({"connect", "Tarnix", "PTData"}),
+              (Records{Ok("connect", "Tarnix:PTData")}));
+}
+
+TEST(DdeServer, AfterAPublicationWithoutReadingsARequestGetsTheEmptyTable) {
+    DdeServer server;
+    server.SetServiceName("Tarnix");
+    server.PublishTable(NoReadings());
+    EXPECT_EQ(RunClient({"connect", "Tarnix", "PTData", "request", "Live", "1"}),
+              (Records{Ok("connect", "Tarnix:PTData"),
+                       Data("request", "Live", TableWithoutReadings() + '\0')}));
+    EXPECT_EQ(server.Item().Lines().size(), 121u);
+    EXPECT_EQ(server.Item().Text(),
+              "Ch\t\xB0"
+              "F");
+}
+
+TEST(DdeServer, AHotLinkGetsEachTableWithOneMoreLineEnd) {
+    DdeServer server;
+    server.SetServiceName("Tarnix");
+    DdeClientProcess client;
+    ASSERT_TRUE(client.Start({"connect", "Tarnix", "PTData", "hot", "Live", "1",  //
+                              "signal", client.Event("linked"),                   //
+                              "advised", "2", "request", "Live", "1"}));
+    ASSERT_TRUE(client.AwaitEvent("linked"));
+    const std::string first = DdeTableText(SomeReadings(71.3265));
+    const std::string second = DdeTableText(SomeReadings(-3.25));
+    ASSERT_EQ(first.substr(0, 21),
+              "Ch\t\xB0"
+              "F\r\n0\t71.327\r\n1\t\r\n");
+    server.PublishTable(first);
+    server.PublishTable(second);
+    EXPECT_EQ(client.Finish(),
+              (Records{Ok("connect", "Tarnix:PTData"), Ok("hot", "Live"),
+                       Ok("signal", client.Event("linked")),
+                       Data("advise", "Live", first + "\r\n" + '\0'),
+                       Data("advise", "Live", second + "\r\n" + '\0'), Ok("advised", "2"),
+                       Data("request", "Live", second + '\0')}));
+}
+
+TEST(DdeServer, AWarmLinkIsToldAndItsRequestGetsTheTableExactly) {
+    DdeServer server;
+    server.SetServiceName("Tarnix");
+    DdeClientProcess client;
+    ASSERT_TRUE(client.Start({"connect", "Tarnix", "PTData", "warm", "Live", "1",  //
+                              "signal", client.Event("linked"),                    //
+                              "advised", "1", "request", "Live", "1"}));
+    ASSERT_TRUE(client.AwaitEvent("linked"));
+    const std::string table = DdeTableText(SomeReadings(451.0));
+    server.PublishTable(table);
+    EXPECT_EQ(client.Finish(), (Records{Ok("connect", "Tarnix:PTData"),
+                                        Ok("warm", "Live"),
+                                        Ok("signal", client.Event("linked")),
+                                        {"advise", "Live", "nodata", ""},
+                                        Ok("advised", "1"),
+                                        Data("request", "Live", table + '\0')}));
+}
+
+TEST(DdeServer, ServiceAndTopicMatchWithoutRegardToCaseAndAreCounted) {
+    DdeServer server;
+    server.SetServiceName("Tarnix");
+    server.PublishTable(NoReadings());
+    DdeClientProcess client;
+    ASSERT_TRUE(client.Start({"connect", "TARNIX", "ptdata", "connect", "Tarnix", "Other", "signal",
+                              client.Event("connected"),         //
+                              "await", client.Event("counted"),  //
+                              "request", "Live", "1"}));
+    ASSERT_TRUE(client.AwaitEvent("connected"));
+    EXPECT_EQ(server.Links().DdeLinkCount(), 1);
+    EXPECT_EQ(server.Links().DdeLabelText(), "DDE Links: 1");
+    client.SetEvent("counted");
+    const Records records = client.Finish();
+    ASSERT_EQ(records.size(), 5u);
+    EXPECT_EQ(records[0], Ok("connect", "TARNIX:ptdata"));
+    EXPECT_EQ(records[1], Refused("connect", "Tarnix:Other"));
+    EXPECT_EQ(records[4], Data("request", "Live", TableWithoutReadings() + '\0'));
+    EXPECT_TRUE(ServeMessagesUntil([&] { return server.Links().DdeLinkCount() == 0; }));
+}
+
+TEST(DdeServer, TheLabelFollowsConversationsOpeningAndClosing) {
+    DdeServer server;
+    server.SetServiceName("Tarnix");
+    std::vector<std::string> labels;
+    server.Links().Subscribe([&](const DdeLinkCounter& c) { labels.push_back(c.DdeLabelText()); });
+    // Two programs, since one DDEML client holds one conversation per service
+    // and topic.
+    DdeClientProcess first;
+    DdeClientProcess second;
+    ASSERT_TRUE(first.Start({"connect", "Tarnix", "PTData", "signal", first.Event("open"),  //
+                             "await", first.Event("close")}));
+    ASSERT_TRUE(first.AwaitEvent("open"));
+    ASSERT_TRUE(second.Start({"connect", "Tarnix", "PTData", "disconnect"}));
+    second.Finish();
+    EXPECT_TRUE(ServeMessagesUntil([&] { return labels.size() == 4; }));
+    EXPECT_EQ(server.Links().DdeLabelText(), "DDE Links: 1");
+    first.SetEvent("close");
+    first.Finish();
+    EXPECT_TRUE(ServeMessagesUntil([&] { return server.Links().DdeLinkCount() == 0; }));
+    EXPECT_EQ(labels,
+              (std::vector<std::string>{"", "DDE Links: 1", "DDE Links: 2", "DDE Links: 1", ""}));
+}
+
+TEST(DdeServer, WildcardConnectsFindTheOneServiceAndTopic) {
+    DdeServer server;
+    server.SetServiceName("Tarnix");
+    server.PublishTable(NoReadings());
+    const std::string table = TableWithoutReadings() + '\0';
+    DdeClientProcess client;
+    ASSERT_TRUE(client.Start({"connect", "*", "PTData", "request", "Live", "1",  //
+                              "connect", "Tarnix", "*", "request", "Live", "1",  //
+                              "signal", client.Event("connected"), "await", client.Event("seen")}));
+    ASSERT_TRUE(client.AwaitEvent("connected"));
+    EXPECT_EQ(server.Links().DdeLinkCount(), 2);
+    client.SetEvent("seen");
+    const Records records = client.Finish();
+    ASSERT_EQ(records.size(), 6u);
+    EXPECT_EQ(records[0], Ok("connect", "*:PTData"));
+    EXPECT_EQ(records[1], Data("request", "Live", table));
+    EXPECT_EQ(records[2], Ok("connect", "Tarnix:*"));
+    EXPECT_EQ(records[3], Data("request", "Live", table));
+}
+
+TEST(DdeServer, PokesAndExecutesAreRefusedAndChangeNothing) {
+    DdeServer server;
+    server.SetServiceName("Tarnix");
+    const std::string table = DdeTableText(SomeReadings(70.0));
+    server.PublishTable(table);
+    EXPECT_EQ(RunClient({"connect", "Tarnix", "PTData", "poke", "Live", "Ch\t999", "execute",
+                         "[Close()]", "request", "Live", "1"}),
+              (Records{Ok("connect", "Tarnix:PTData"), Refused("poke", "Live"),
+                       Refused("execute", "[Close()]"), Data("request", "Live", table + '\0')}));
+    EXPECT_EQ(server.Item().Data(), table);
+}
+
+TEST(DdeServer, ConnectingAndDisconnectingManyTimesLeavesNoLinkCounted) {
+    DdeServer server;
+    server.SetServiceName("Tarnix");
+    server.PublishTable(NoReadings());
+    int changes = 0;
+    server.Links().Subscribe([&](const DdeLinkCounter&) { ++changes; });
+    const Records records = RunClient({"cycle", "300", "Tarnix", "PTData", "connect", "Tarnix",
+                                       "PTData", "request", "Live", "1"});
+    EXPECT_EQ(records, (Records{{"cycle", "Tarnix:PTData", "ok", "300"},
+                                Ok("connect", "Tarnix:PTData"),
+                                Data("request", "Live", TableWithoutReadings() + '\0')}));
+    EXPECT_TRUE(ServeMessagesUntil([&] { return changes == 1 + 2 * 301; })) << changes;
+    EXPECT_EQ(server.Links().DdeLinkCount(), 0);
+    EXPECT_EQ(server.Links().DdeLabelText(), "");
+}
+
+TEST(DdeServer, ClosingTheServerEndsItsClientsConversations) {
+    auto server = std::make_unique<DdeServer>();
+    server->SetServiceName("Tarnix");
+    DdeClientProcess client;
+    ASSERT_TRUE(client.Start({"connect", "Tarnix", "PTData", "hot", "Live", "1",  //
+                              "signal", client.Event("linked"), "disconnected"}));
+    ASSERT_TRUE(client.AwaitEvent("linked"));
+    server.reset();
+    EXPECT_EQ(client.Finish(),
+              (Records{Ok("connect", "Tarnix:PTData"), Ok("hot", "Live"),
+                       Ok("signal", client.Event("linked")), Ok("disconnected", "-")}));
+}
+
+TEST(DdeServer, OnlyOneServerRunsAtATime) {
+    DdeServer server;
+    EXPECT_THROW(
+        {
+            try {
+                DdeServer second;
+            } catch (const Exception& e) {
+                EXPECT_STREQ(e.what(), "The program already has a DDE server");
+                throw;
+            }
+        },
+        Exception);
+}
+
+}  // namespace
+}  // namespace tarnix
