@@ -15,6 +15,13 @@ namespace {
 // DDEML's callback carries no pointer of ours; the program has one server.
 DdeServer* theServer = nullptr;
 
+// True under Wine, whose DDEML posts one global atom to all links of an advise.
+bool DdePostAdviseSharesOneAtom() {
+    static const bool wine =
+        GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
+    return wine;
+}
+
 std::string DdeErrorText(DWORD instance) {
     return "DDE error " + std::to_string(DdeGetLastError(instance));
 }
@@ -103,12 +110,30 @@ void DdeServer::PublishTable(std::string_view tableText) {
     item_.SetText(std::string(tableText));
     // DDEML asks for each link's data (XTYP_ADVREQ) inside DdePostAdvise, so
     // hot links get the one-line value. Without an advise loop there is nobody
-    // to tell, and the call is skipped: some DDEML versions leave a global atom
-    // behind for every advise that reaches no link.
-    if (AnyAdviseLoop()) {
-        HSZ item = DdeCreateStringHandleA(instance_, std::string(DdeItemName).c_str(), CP_WINANSI);
-        if (item == nullptr || !DdePostAdvise(instance_, topic_, item)) {
+    // to tell, and the call is skipped: Wine's DDEML leaves a global atom behind
+    // for every advise that reaches no link.
+    const int loops = AdviseLoopCount();
+    if (loops > 0) {
+        const std::string itemName(DdeItemName);
+        // Wine's DdePostAdvise adds the item's global atom once and posts it to
+        // every link, and each client deletes it on receipt: from the second
+        // link on the name is gone before the client reads it, and that client
+        // drops the data. The references it misses are added here; Windows adds
+        // one per message itself.
+        if (DdePostAdviseSharesOneAtom()) {
+            for (int k = 1; k < loops; ++k) {
+                GlobalAddAtomA(itemName.c_str());
+            }
+        }
+        HSZ item = DdeCreateStringHandleA(instance_, itemName.c_str(), CP_WINANSI);
+        // One data handle of our own answers every link's XTYP_ADVREQ.
+        adviseData_ = item == nullptr ? nullptr : ItemData(item, HDATA_APPOWNED);
+        if (adviseData_ == nullptr || !DdePostAdvise(instance_, topic_, item)) {
             AddLogMessage("Cannot advise the DDE links, " + DdeErrorText(instance_));
+        }
+        if (adviseData_ != nullptr) {
+            DdeFreeDataHandle(adviseData_);
+            adviseData_ = nullptr;
         }
         if (item != nullptr) {
             DdeFreeStringHandle(instance_, item);
@@ -158,8 +183,12 @@ HDDEDATA DdeServer::Transaction(UINT type, UINT format, HCONV conv, HSZ hsz1, HS
             SetAdvising(conv, false);
             return nullptr;
         case XTYP_REQUEST:
+            return ServesItem(hsz2, format) ? ItemData(hsz2, 0) : nullptr;
         case XTYP_ADVREQ:
-            return ServesItem(hsz2, format) ? ItemData(hsz2) : nullptr;
+            if (!ServesItem(hsz2, format)) {
+                return nullptr;
+            }
+            return adviseData_ != nullptr ? adviseData_ : ItemData(hsz2, 0);
         case XTYP_POKE:
         case XTYP_EXECUTE:
             // Nobody but the poll changes what is published.
@@ -179,11 +208,11 @@ HDDEDATA DdeServer::WildConnect(HSZ topic, HSZ service) {
                                0, 0);
 }
 
-HDDEDATA DdeServer::ItemData(HSZ item) {
+HDDEDATA DdeServer::ItemData(HSZ item, UINT ownership) {
     const std::string& data = item_.Data();
     // c_str() supplies the NUL every transfer ends with.
     return DdeCreateDataHandle(instance_, reinterpret_cast<LPBYTE>(const_cast<char*>(data.c_str())),
-                               static_cast<DWORD>(data.size() + 1), 0, item, CF_TEXT, 0);
+                               static_cast<DWORD>(data.size() + 1), 0, item, CF_TEXT, ownership);
 }
 
 void DdeServer::Opened(HCONV conv) {
@@ -207,9 +236,10 @@ void DdeServer::SetAdvising(HCONV conv, bool advising) {
     }
 }
 
-bool DdeServer::AnyAdviseLoop() const {
-    return std::any_of(conversations_.begin(), conversations_.end(),
-                       [](const auto& conversation) { return conversation.second; });
+int DdeServer::AdviseLoopCount() const {
+    return static_cast<int>(
+        std::count_if(conversations_.begin(), conversations_.end(),
+                      [](const auto& conversation) { return conversation.second; }));
 }
 
 bool DdeServer::IsService(HSZ hsz) const {

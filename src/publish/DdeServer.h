@@ -55,11 +55,13 @@ private:
                                       HDDEDATA data, ULONG_PTR data1, ULONG_PTR data2);
     HDDEDATA Transaction(UINT type, UINT format, HCONV conv, HSZ hsz1, HSZ hsz2);
     HDDEDATA WildConnect(HSZ topic, HSZ service);
-    HDDEDATA ItemData(HSZ item);
+    // The item's value and its NUL; ownership 0 hands the handle to DDEML,
+    // HDATA_APPOWNED keeps it ours to give out again and free.
+    HDDEDATA ItemData(HSZ item, UINT ownership);
     void Opened(HCONV conv);
     void Closed(HCONV conv);
     void SetAdvising(HCONV conv, bool advising);
-    bool AnyAdviseLoop() const;
+    int AdviseLoopCount() const;
 
     bool IsService(HSZ hsz) const;
     bool IsTopic(HSZ hsz) const;
@@ -81,6 +83,8 @@ private:
     // The open conversations on "PTData", and whether each holds an advise loop
     // on the item.
     std::map<HCONV, bool> conversations_;
+    // While PublishTable advises: the value every link is sent.
+    HDDEDATA adviseData_ = nullptr;
 };
 
 }  // namespace tarnix

@@ -147,6 +147,37 @@ TEST(DdeServer, AHotLinkGetsEachTableWithOneMoreLineEnd) {
                        Data("request", "Live", second + '\0')}));
 }
 
+TEST(DdeServer, EveryHotAndWarmLinkIsAdvisedOfEachPublication) {
+    DdeServer server;
+    server.SetServiceName("Tarnix");
+    std::vector<std::unique_ptr<DdeClientProcess>> clients;
+    for (const char* link : {"hot", "warm", "hot", "hot"}) {
+        auto client = std::make_unique<DdeClientProcess>();
+        ASSERT_TRUE(client->Start({"connect", "Tarnix", "PTData", link, "Live", "1",  //
+                                   "signal", client->Event("linked"), "advised", "3"}));
+        clients.push_back(std::move(client));
+    }
+    for (auto& client : clients) {
+        ASSERT_TRUE(client->AwaitEvent("linked"));
+    }
+    std::vector<std::string> tables;
+    for (double first : {1.0, 2.0, 3.0}) {
+        tables.push_back(DdeTableText(SomeReadings(first)));
+        server.PublishTable(tables.back());
+    }
+    for (std::size_t k = 0; k < clients.size(); ++k) {
+        const bool hot = k != 1;
+        Records expected{Ok("connect", "Tarnix:PTData"), Ok(hot ? "hot" : "warm", "Live"),
+                         Ok("signal", clients[k]->Event("linked"))};
+        for (const std::string& table : tables) {
+            expected.push_back(hot ? Data("advise", "Live", table + "\r\n" + '\0')
+                                   : DdeRecord{"advise", "Live", "nodata", ""});
+        }
+        expected.push_back(Ok("advised", "3"));
+        EXPECT_EQ(clients[k]->Finish(), expected) << "client " << k;
+    }
+}
+
 TEST(DdeServer, AWarmLinkIsToldAndItsRequestGetsTheTableExactly) {
     DdeServer server;
     server.SetServiceName("Tarnix");
