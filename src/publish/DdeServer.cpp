@@ -1,7 +1,6 @@
 #include "publish/DdeServer.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "app/EventLog.h"
 #include "common/Exception.h"

@@ -35,8 +35,14 @@ bool IsSet(HANDLE handle) {
     return WaitForSingleObject(handle, 0) == WAIT_OBJECT_0;
 }
 
-std::string Quoted(const std::string& arg) {
-    return "\"" + arg + "\"";
+// Appends arg to a command line as one quoted argument.
+void AppendArgument(std::string& commandLine, const std::string& arg) {
+    if (!commandLine.empty()) {
+        commandLine += ' ';
+    }
+    commandLine += '"';
+    commandLine += arg;
+    commandLine += '"';
 }
 
 std::vector<DdeRecord> ReadRecords(const std::string& path) {
@@ -136,9 +142,11 @@ bool DdeClientProcess::Start(const std::vector<std::string>& steps) {
         return false;
     }
     outputPath_ = path;
-    std::string commandLine = Quoted(TARNIX_DDE_CLIENT) + " " + Quoted(outputPath_);
+    std::string commandLine;
+    AppendArgument(commandLine, TARNIX_DDE_CLIENT);
+    AppendArgument(commandLine, outputPath_);
     for (const std::string& step : steps) {
-        commandLine += " " + Quoted(step);
+        AppendArgument(commandLine, step);
     }
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
