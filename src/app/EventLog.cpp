@@ -1,11 +1,14 @@
 #include "app/EventLog.h"
 
+#include <algorithm>
+
 namespace tarnix {
 
 void EventLog::Add(const std::string& text) {
     const bool follows =
         selected_ == NoSelection || selected_ == static_cast<int>(lines_.size()) - 1;
     lines_.push_back(text);
+    ++linesAdded_;
     if (follows) {
         selected_ = static_cast<int>(lines_.size()) - 1;
     }
@@ -19,8 +22,24 @@ void EventLog::Add(const std::string& text) {
     } else {
         countText_ = std::to_string(lines_.size());
     }
-    for (const Observer& observer : observers_) {
-        observer(*this);
+    Notify();
+}
+
+void EventLog::Notify() {
+    // An observer may subscribe, unsubscribe (itself or another) or log while
+    // being told: only those still subscribed when their turn comes are called,
+    // each through a copy that outlives its own unsubscribing.
+    std::vector<int> ids;
+    for (const auto& entry : observers_) {
+        ids.push_back(entry.first);
+    }
+    for (int id : ids) {
+        const auto it = std::find_if(observers_.begin(), observers_.end(),
+                                     [id](const auto& entry) { return entry.first == id; });
+        if (it != observers_.end()) {
+            const Observer observer = it->second;
+            observer(*this);
+        }
     }
 }
 
@@ -32,9 +51,16 @@ std::string EventLog::ButtonCaption() const {
     return countText_.empty() ? "Event Log" : "View Log(" + countText_ + ")";
 }
 
-void EventLog::Subscribe(Observer observer) {
-    observers_.push_back(std::move(observer));
-    observers_.back()(*this);
+int EventLog::Subscribe(Observer observer) {
+    const int id = nextObserverId_++;
+    observers_.emplace_back(id, std::move(observer));
+    const Observer first = observers_.back().second;
+    first(*this);
+    return id;
+}
+
+void EventLog::Unsubscribe(int id) {
+    std::erase_if(observers_, [id](const auto& entry) { return entry.first == id; });
 }
 
 EventLog& TheEventLog() {

@@ -4,9 +4,11 @@
 // window and the main window attach to it as observers.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tarnix {
@@ -27,20 +29,31 @@ public:
     const std::deque<std::string>& Lines() const { return lines_; }
     int Selected() const { return selected_; }
 
+    // How many lines were ever added, dropped ones included: an observer that
+    // remembers it knows which lines are new since it last looked.
+    std::uint64_t LinesAdded() const { return linesAdded_; }
+
     // "Event Log" before the first line, then "View Log(n)", or "View Log(64+)"
     // once lines have been dropped.
     std::string ButtonCaption() const;
 
-    // Called after every change, and once at once on subscribing, so that an
-    // observer attached late still sees the lines logged before it existed.
+    // Called after every added line, and once at once on subscribing, so that an
+    // observer attached late still sees the lines logged before it existed. The
+    // result identifies the observer for Unsubscribe; an observer that lives
+    // shorter than the log (a window) must unsubscribe before it goes.
     using Observer = std::function<void(const EventLog&)>;
-    void Subscribe(Observer observer);
+    int Subscribe(Observer observer);
+    void Unsubscribe(int id);
 
 private:
+    void Notify();
+
     std::deque<std::string> lines_;
     int selected_ = NoSelection;
     std::string countText_;
-    std::vector<Observer> observers_;
+    std::uint64_t linesAdded_ = 0;
+    int nextObserverId_ = 1;
+    std::vector<std::pair<int, Observer>> observers_;
 };
 
 // The program's one event log, alive from the first line of the program on.

@@ -75,5 +75,61 @@ TEST(EventLog, LateObserverSeesEarlierLines) {
     EXPECT_EQ(calls, 2);
 }
 
+TEST(EventLog, LinesAddedCountsDroppedLinesToo) {
+    EventLog log;
+    EXPECT_EQ(log.LinesAdded(), 0u);
+    AddNumbered(log, 1, 70);
+    EXPECT_EQ(log.LinesAdded(), 70u);
+    EXPECT_EQ(log.Lines().size(), 64u);
+}
+
+TEST(EventLog, UnsubscribedObserversAreNoLongerCalled) {
+    EventLog log;
+    std::vector<std::string> seen;
+    int second = 0;
+    const int first = log.Subscribe([&](const EventLog& l) {
+        if (!l.Lines().empty()) {
+            seen.push_back("first " + l.Lines().back());
+        }
+    });
+    second = log.Subscribe([&](const EventLog& l) {
+        if (!l.Lines().empty()) {
+            seen.push_back("second " + l.Lines().back());
+        }
+    });
+    log.Add("a");
+    log.Unsubscribe(first);
+    log.Add("b");
+    log.Unsubscribe(second);
+    log.Add("c");
+    EXPECT_EQ(seen, (std::vector<std::string>{"first a", "second a", "second b"}));
+}
+
+TEST(EventLog, AnObserverMayUnsubscribeOthersOrLogWhileBeingTold) {
+    EventLog log;
+    std::vector<std::string> seen;
+    int later = 0;
+    bool reported = false;
+    log.Subscribe([&](const EventLog& l) {
+        if (l.Lines().empty()) {
+            return;
+        }
+        seen.push_back("first " + l.Lines().back());
+        log.Unsubscribe(later);  // a window going away while the log reports
+        if (!reported) {
+            reported = true;
+            log.Add("reported from an observer");
+        }
+    });
+    later = log.Subscribe([&](const EventLog& l) {
+        if (!l.Lines().empty()) {
+            seen.push_back("later " + l.Lines().back());
+        }
+    });
+    log.Add("a");
+    EXPECT_EQ(seen, (std::vector<std::string>{"first a", "first reported from an observer"}));
+    EXPECT_EQ(log.Lines().size(), 2u);
+}
+
 }  // namespace
 }  // namespace tarnix

@@ -1,0 +1,46 @@
+// The simulated board's script: the board's index before and after a rescan,
+// channels pinned to fixed words, and the calls that fail with a given code.
+// Read from the file ZELKOR_SIM names, one directive a line, '#' starts a
+// comment:
+//   board N | board none       what PickBoard(-2) returns (default 0)
+//   rescan N | rescan none     what it returns after RescanBoards (default: as board)
+//   word CH VALUE              channel CH (0-127) always reads VALUE (0-65535)
+//   fail setup K CODE          the K-th WriteAdcSetup of the run returns CODE
+//   fail scan K CODE           the K-th ReadAdcScan of the run returns CODE
+// Numbers are decimal or 0x-hexadecimal; a later line for the same thing
+// replaces an earlier one.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarnix::sim {
+
+constexpr std::int32_t NoBoard = -1;
+
+struct SimScript {
+    std::int32_t board = 0;
+    std::optional<std::int32_t> rescan;  // none given: as board
+    std::array<std::optional<std::uint16_t>, 128> words;
+    std::map<std::uint64_t, std::uint32_t> failSetup;  // K-th call → code
+    std::map<std::uint64_t, std::uint32_t> failScan;
+    // One text per fault, such as: line 3: unknown directive "bord". A script
+    // with any fault is not used at all: the board then fails every call.
+    std::vector<std::string> errors;
+
+    bool Ok() const { return errors.empty(); }
+    std::int32_t BoardAfterRescan() const { return rescan.value_or(board); }
+};
+
+// Reads a script's text; faults are collected in errors, never thrown.
+SimScript ParseSimScript(std::string_view text);
+
+// Reads the script file at path; a file that cannot be read is a fault.
+SimScript LoadSimScript(const std::string& path);
+
+}  // namespace tarnix::sim

@@ -1,0 +1,105 @@
+#include "device/ZelkorDll.h"
+
+#include <windows.h>
+
+#include <string>
+
+#include "app/EventLog.h"
+#include "common/SystemErrorText.h"
+
+namespace tarnix {
+
+namespace {
+
+const std::string RunningWithoutBoard = "; running without the A/D board.";
+
+// The system's message for a code on one line, without its closing line break.
+std::string OneLineErrorText(DWORD code) {
+    std::string text = SystemErrorText(code);
+    while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ')) {
+        text.pop_back();
+    }
+    return text;
+}
+
+// GetProcAddress gives a generic function pointer; the entry point's own
+// signature is the one the library documents.
+template <typename Proc>
+Proc Resolve(HMODULE module, const char* name, std::string& missing) {
+    const FARPROC address = GetProcAddress(module, name);
+    if (address == nullptr) {
+        missing += (missing.empty() ? "" : ", ") + std::string(name);
+        return nullptr;
+    }
+    return reinterpret_cast<Proc>(reinterpret_cast<void*>(address));
+}
+
+}  // namespace
+
+ZelkorDll::~ZelkorDll() {
+    if (module_ != nullptr) {
+        FreeLibrary(static_cast<HMODULE>(module_));
+    }
+}
+
+bool ZelkorDll::Load() {
+    if (state_ != State::NotTried) {
+        return state_ == State::Loaded;
+    }
+    state_ = State::Missing;
+    const HMODULE module = LoadLibraryA(ZelkorLibraryName);
+    if (module == nullptr) {
+        const DWORD error = GetLastError();
+        std::string line =
+            std::string("Cannot load ") + ZelkorLibraryName + " (error " + std::to_string(error);
+        const std::string reason = OneLineErrorText(error);
+        if (!reason.empty()) {
+            line += ": " + reason;
+        }
+        AddLogMessage(line + ")" + RunningWithoutBoard);
+        return false;
+    }
+    std::string missing;
+    rescanBoards_ = Resolve<Zelkor_RescanBoardsProc>(module, "Zelkor_RescanBoards", missing);
+    pickBoard_ = Resolve<Zelkor_PickBoardProc>(module, "Zelkor_PickBoard", missing);
+    writeAdcSetup_ = Resolve<Zelkor_WriteAdcSetupProc>(module, "Zelkor_WriteAdcSetup", missing);
+    readAdcScan_ = Resolve<Zelkor_ReadAdcScanProc>(module, "Zelkor_ReadAdcScan", missing);
+    releaseBoard_ = Resolve<Zelkor_ReleaseBoardProc>(module, "Zelkor_ReleaseBoard", missing);
+    if (!missing.empty()) {
+        AddLogMessage(std::string(ZelkorLibraryName) + " lacks the entry points " + missing +
+                      RunningWithoutBoard);
+        rescanBoards_ = nullptr;
+        pickBoard_ = nullptr;
+        writeAdcSetup_ = nullptr;
+        readAdcScan_ = nullptr;
+        releaseBoard_ = nullptr;
+        FreeLibrary(module);
+        return false;
+    }
+    module_ = module;
+    state_ = State::Loaded;
+    return true;
+}
+
+std::uint32_t ZelkorDll::Zelkor_RescanBoards() {
+    return state_ == State::Loaded ? rescanBoards_() : ERROR_MOD_NOT_FOUND;
+}
+
+std::int32_t ZelkorDll::Zelkor_PickBoard(std::int32_t which) {
+    return state_ == State::Loaded ? pickBoard_(which) : -1;
+}
+
+std::uint32_t ZelkorDll::Zelkor_WriteAdcSetup(std::int32_t index, std::uint8_t* config,
+                                              std::uint32_t* size) {
+    return state_ == State::Loaded ? writeAdcSetup_(index, config, size) : ERROR_MOD_NOT_FOUND;
+}
+
+std::uint32_t ZelkorDll::Zelkor_ReadAdcScan(std::int32_t index, std::uint16_t* words) {
+    return state_ == State::Loaded ? readAdcScan_(index, words) : ERROR_MOD_NOT_FOUND;
+}
+
+std::uint32_t ZelkorDll::Zelkor_ReleaseBoard(std::int32_t index) {
+    return state_ == State::Loaded ? releaseBoard_(index) : ERROR_MOD_NOT_FOUND;
+}
+
+}  // namespace tarnix

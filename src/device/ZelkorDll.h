@@ -1,0 +1,46 @@
+// The run-time binding to the board maker's Zelkor.dll (Win32 edge): loaded on
+// first use through the normal DLL search order, so that the program runs on
+// without a board when the library or one of its entry points is missing.
+#pragma once
+
+#include "device/ZelkorEntryPoints.h"
+#include "device/ZelkorLibrary.h"
+
+namespace tarnix {
+
+class ZelkorDll : public ZelkorLibrary {
+public:
+    ZelkorDll() = default;
+    // Frees the library if it was loaded.
+    ~ZelkorDll() override;
+
+    ZelkorDll(const ZelkorDll&) = delete;
+    ZelkorDll& operator=(const ZelkorDll&) = delete;
+
+    // Loads the library and resolves the five entry points on the first call
+    // only; later calls give the first call's answer. A failure adds one
+    // event-log line naming the library or the missing entry points.
+    bool Load() override;
+
+    // Until Load succeeded these make no call: PickBoard gives -1, the others
+    // ERROR_MOD_NOT_FOUND.
+    std::uint32_t Zelkor_RescanBoards() override;
+    std::int32_t Zelkor_PickBoard(std::int32_t which) override;
+    std::uint32_t Zelkor_WriteAdcSetup(std::int32_t index, std::uint8_t* config,
+                                       std::uint32_t* size) override;
+    std::uint32_t Zelkor_ReadAdcScan(std::int32_t index, std::uint16_t* words) override;
+    std::uint32_t Zelkor_ReleaseBoard(std::int32_t index) override;
+
+private:
+    enum class State { NotTried, Loaded, Missing };
+
+    State state_ = State::NotTried;
+    void* module_ = nullptr;  // HMODULE
+    Zelkor_RescanBoardsProc rescanBoards_ = nullptr;
+    Zelkor_PickBoardProc pickBoard_ = nullptr;
+    Zelkor_WriteAdcSetupProc writeAdcSetup_ = nullptr;
+    Zelkor_ReadAdcScanProc readAdcScan_ = nullptr;
+    Zelkor_ReleaseBoardProc releaseBoard_ = nullptr;
+};
+
+}  // namespace tarnix

@@ -1,0 +1,299 @@
+#include "device/BoardControl.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "device/LogCapture.h"
+#include "device/RecordingZelkor.h"
+
+namespace tarnix {
+namespace {
+
+using Calls = std::vector<std::string>;
+
+const std::string Configuring =
+    " configuring A/D; please hotplug the device and then restart Tarnix.";
+const std::string Reading = " reading A/D; reinitializing...";
+const std::string Failed =
+    "Failed to reinitialize, please hotplug the device and then restart Tarnix.";
+
+Calls operator<<(Calls calls, const std::string& call) {
+    calls.push_back(call);
+    return calls;
+}
+
+Calls operator<<(Calls calls, const Calls& more) {
+    calls.insert(calls.end(), more.begin(), more.end());
+    return calls;
+}
+
+// CloseOtherDevices: every index 0 … 31 but the one in use.
+Calls ReleaseAllBut(int index) {
+    Calls calls;
+    for (int i = 0; i < 32; ++i) {
+        if (i != index) {
+            calls.push_back(std::string("ReleaseBoard ") + std::to_string(i));
+        }
+    }
+    return calls;
+}
+
+// Start-up with the board at index, the block scanning channels 0 … 127.
+Calls Startup(int index) {
+    Calls calls{"Load", "PickBoard -2"};
+    return calls << ReleaseAllBut(index) << "WriteAdcSetup " + std::to_string(index) + " F0 70";
+}
+
+// The passes 0 … n-1 of a read, configure and scan each.
+Calls Passes(int index, int n) {
+    static const char* const Byte20[] = {"10", "32", "54", "76"};
+    Calls calls;
+    for (int pass = 0; pass < n; ++pass) {
+        calls = calls << "WriteAdcSetup " + std::to_string(index) + " F0 " + Byte20[pass]
+                      << "ReadAdcScan " + std::to_string(index);
+    }
+    return calls;
+}
+
+TEST(BoardControl, InitADConfigGivesTheStartBlock) {
+    const ADConfigBlock expected = {7, 2, 7, 7, 7, 7, 7,    7,    7, 7,   7,
+                                    7, 7, 7, 7, 7, 0, 0x14, 0xF0, 1, 0x70};
+    RecordingZelkor zelkor;
+    BoardControl board(zelkor);
+    EXPECT_EQ(board.ADConfig(), expected);
+    EXPECT_EQ(board.DeviceIndex(), -1);  // nothing chosen before start-up
+
+    zelkor.picks = {0};
+    board.OpenDevice();
+    ScanWords words;
+    board.ReadAllChannels(words);
+    EXPECT_NE(board.ADConfig(), expected);  // the passes changed bytes 18 and 20
+    board.InitADConfig();
+    EXPECT_EQ(board.ADConfig(), expected);
+}
+
+// Each row: what the library answers, then start-up and (for the rows after
+// the first two) one read, with the calls, the event-log lines and the board
+// index that must follow.
+struct FailureCase {
+    const char* situation;
+    std::deque<std::int32_t> picks;
+    std::map<int, std::uint32_t> setupFailures;
+    std::map<int, std::uint32_t> scanFailures;
+    bool read;
+    std::uint32_t readResult;
+    Calls calls;
+    std::vector<std::string> lines;
+    std::int32_t deviceIndex;
+};
+
+TEST(BoardControl, FailureTable) {
+    const FailureCase cases[] = {
+        {"no board at start-up",
+         {-1},
+         {},
+         {},
+         false,
+         0,
+         Calls{"Load", "PickBoard -2"} << ReleaseAllBut(-1),
+         {},
+         -1},
+        {"configuration refused at start-up",
+         {0},
+         {{1, 5}},
+         {},
+         false,
+         0,
+         Startup(0) << "ReleaseBoard 0",
+         {"Error 5" + Configuring},
+         -1},
+        {"a pass fails, board comes back (at another index)",
+         {0, 2},
+         {},
+         {{1, 1167}},
+         true,
+         1167,
+         Startup(0) << Passes(0, 1) << "ReleaseBoard 0"
+                    << "RescanBoards"
+                    << "PickBoard -2" << ReleaseAllBut(2) << "WriteAdcSetup 2 F0 10",
+         {"Error 1167" + Reading, "Reinitialized."},
+         2},
+        {"a configuring pass fails, board not found",
+         {0, -1},
+         {{3, 0x80000000u}},
+         {},
+         true,
+         0x80000000u,
+         Startup(0) << Passes(0, 1) << "WriteAdcSetup 0 F0 32"
+                    << "ReleaseBoard 0"
+                    << "RescanBoards"
+                    << "PickBoard -2" << ReleaseAllBut(-1),
+         {"Error 2147483648" + Reading, Failed},
+         -1},
+        {"the last pass fails, board found but configuration refused",
+         {0, 0},
+         {{6, 31}},
+         {{4, 0xFFFFFFFFu}},
+         true,
+         0xFFFFFFFFu,
+         Startup(0) << Passes(0, 4) << "ReleaseBoard 0"
+                    << "RescanBoards"
+                    << "PickBoard -2" << ReleaseAllBut(0) << "WriteAdcSetup 0 F0 76"
+                    << "ReleaseBoard 0",
+         {"Error 4294967295" + Reading, "Error 31" + Configuring, Failed},
+         -1},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.situation);
+        RecordingZelkor zelkor;
+        zelkor.picks = c.picks;
+        zelkor.setupFailures = c.setupFailures;
+        zelkor.scanFailures = c.scanFailures;
+        BoardControl board(zelkor);
+        LogCapture log;
+        board.OpenDevice();
+        if (c.read) {
+            ScanWords words;
+            EXPECT_EQ(board.ReadAllChannels(words), c.readResult);
+        }
+        EXPECT_EQ(zelkor.calls, c.calls);
+        EXPECT_EQ(log.Lines(), c.lines);
+        EXPECT_EQ(board.DeviceIndex(), c.deviceIndex);
+    }
+}
+
+TEST(BoardControl, FourPassesFillAllWords) {
+    RecordingZelkor zelkor;
+    zelkor.picks = {0};
+    BoardControl board(zelkor);
+    LogCapture log;
+    board.OpenDevice();
+    ScanWords words;
+    words.fill(7);
+    EXPECT_EQ(board.ReadAllChannels(words), 0u);
+    for (int w = 0; w < 128; ++w) {
+        EXPECT_EQ(words[w], 1000 + w) << "word " << w;
+    }
+    EXPECT_EQ(zelkor.calls, Startup(0) << Passes(0, 4));
+    EXPECT_TRUE(log.Lines().empty());
+
+    // Bytes 18 and 20 of each pass; the rest of the block never changes, and
+    // every call passes the size 21.
+    const std::uint8_t expected[4][2] = {{0xF0, 0x10}, {0xF0, 0x32}, {0xF0, 0x54}, {0xF0, 0x76}};
+    ASSERT_EQ(zelkor.blocks.size(), 5u);
+    for (int pass = 0; pass < 4; ++pass) {
+        ADConfigBlock block = zelkor.blocks[1 + pass];
+        EXPECT_EQ(block[18], expected[pass][0]) << "pass " << pass;
+        EXPECT_EQ(block[20], expected[pass][1]) << "pass " << pass;
+        block[18] = 0xF0;
+        block[20] = 0x70;
+        EXPECT_EQ(block, InitialADConfig()) << "pass " << pass;
+    }
+    EXPECT_EQ(zelkor.sizes, std::vector<std::uint32_t>(5, 21));
+
+    // The next poll runs the same four passes again.
+    zelkor.calls.clear();
+    EXPECT_EQ(board.ReadAllChannels(words), 0u);
+    EXPECT_EQ(zelkor.calls, Passes(0, 4));
+}
+
+TEST(BoardControl, FailureInPass2ReinitialisesAndSendsTheBlockAsLeft) {
+    RecordingZelkor zelkor;
+    zelkor.picks = {0, 0};
+    zelkor.scanFailures = {{3, 4}};
+    BoardControl board(zelkor);
+    LogCapture log;
+    board.OpenDevice();
+    ScanWords words;
+    words.fill(7);
+    EXPECT_EQ(board.ReadAllChannels(words), 4u);
+    // The earlier passes filled their words; the failed one and the next did not.
+    EXPECT_EQ(words[0], 1000);
+    EXPECT_EQ(words[63], 1063);
+    EXPECT_EQ(words[64], 0);
+    EXPECT_EQ(words[127], 0);
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"Error 4" + Reading, "Reinitialized."}));
+    EXPECT_EQ(board.DeviceIndex(), 0);
+
+    // After recovery the board gets the block with byte 20 as pass 2 left it.
+    const ADConfigBlock& resent = zelkor.blocks.back();
+    EXPECT_EQ(resent[18], 0xF0);
+    EXPECT_EQ(resent[20], 0x54);
+    EXPECT_EQ(zelkor.calls.back(), "WriteAdcSetup 0 F0 54");
+
+    // The next poll reads everything again.
+    zelkor.calls.clear();
+    EXPECT_EQ(board.ReadAllChannels(words), 0u);
+    EXPECT_EQ(zelkor.calls, Passes(0, 4));
+    EXPECT_EQ(words[127], 1127);
+}
+
+TEST(BoardControl, PickBoardIndexDecidesWhatIsReleasedAndConfigured) {
+    struct Case {
+        std::int32_t picked;
+        Calls calls;
+    };
+    const Case cases[] = {
+        // Indexes 0 … 4 and 6 … 31 released, 5 kept and configured.
+        {5, Calls{"Load", "PickBoard -2"} << ReleaseAllBut(5) << "WriteAdcSetup 5 F0 70"},
+        // No board: all 32 released, nothing sent.
+        {-1, Calls{"Load", "PickBoard -2"} << ReleaseAllBut(-1)},
+        // An index the library should never give is still used as given.
+        {40, Calls{"Load", "PickBoard -2"} << ReleaseAllBut(-1) << "WriteAdcSetup 40 F0 70"},
+        {-7, Calls{"Load", "PickBoard -2"} << ReleaseAllBut(-1) << "WriteAdcSetup -7 F0 70"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("PickBoard gives " + std::to_string(c.picked));
+        RecordingZelkor zelkor;
+        zelkor.picks = {c.picked};
+        BoardControl board(zelkor);
+        board.OpenDevice();
+        EXPECT_EQ(zelkor.calls, c.calls);
+        EXPECT_EQ(board.DeviceIndex(), c.picked);
+    }
+}
+
+TEST(BoardControl, WithoutABoardNothingIsCalled) {
+    struct Case {
+        const char* situation;
+        bool loads;
+        Calls calls;
+    };
+    const Case cases[] = {
+        {"library missing", false, {"Load"}},
+        {"no board", true, Calls{"Load", "PickBoard -2"} << ReleaseAllBut(-1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.situation);
+        RecordingZelkor zelkor;
+        zelkor.loads = c.loads;
+        zelkor.picks = {-1};
+        BoardControl board(zelkor);
+        LogCapture log;
+        board.OpenDevice();
+        EXPECT_EQ(board.DeviceIndex(), -1);
+        ScanWords words;
+        words.fill(7);
+        EXPECT_EQ(board.ReadAllChannels(words), ReadWithoutBoard);
+        EXPECT_EQ(words, ScanWords{});  // zeroed, never a stale scan
+        EXPECT_EQ(zelkor.calls, c.calls);
+        EXPECT_TRUE(log.Lines().empty());
+    }
+}
+
+TEST(BoardControl, AFirstPassFailureLeavesAllWordsZero) {
+    RecordingZelkor zelkor;
+    zelkor.picks = {0, 0};
+    zelkor.setupFailures = {{2, 9}};
+    BoardControl board(zelkor);
+    board.OpenDevice();
+    ScanWords words;
+    words.fill(0xBEEF);
+    EXPECT_EQ(board.ReadAllChannels(words), 9u);
+    EXPECT_EQ(words, ScanWords{});
+}
+
+}  // namespace
+}  // namespace tarnix

@@ -1,0 +1,81 @@
+// A stand-in for Zelkor.dll that records every call and answers as a test
+// scripts it; a successful scan writes 1000 + channel into the words of the
+// channel range the last block selected, as the real board does.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "device/BoardControl.h"
+#include "device/ZelkorLibrary.h"
+
+namespace tarnix {
+
+struct RecordingZelkor : ZelkorLibrary {
+    bool loads = true;
+    std::deque<std::int32_t> picks;              // successive PickBoard results
+    std::map<int, std::uint32_t> setupFailures;  // 1-based WriteAdcSetup call → code
+    std::map<int, std::uint32_t> scanFailures;   // 1-based ReadAdcScan call → code
+
+    std::vector<std::string> calls;
+    std::vector<ADConfigBlock> blocks;  // every block sent
+    std::vector<std::uint32_t> sizes;   // the size passed with each
+
+    bool Load() override {
+        calls.push_back("Load");
+        return loads;
+    }
+    std::uint32_t Zelkor_RescanBoards() override {
+        calls.push_back("RescanBoards");
+        return 0;
+    }
+    std::int32_t Zelkor_PickBoard(std::int32_t which) override {
+        calls.push_back("PickBoard " + std::to_string(which));
+        const std::int32_t index = picks.empty() ? -1 : picks.front();
+        if (!picks.empty()) {
+            picks.pop_front();
+        }
+        return index;
+    }
+    std::uint32_t Zelkor_WriteAdcSetup(std::int32_t index, std::uint8_t* config,
+                                       std::uint32_t* size) override {
+        ADConfigBlock block;
+        std::copy(config, config + ADConfigSize, block.begin());
+        blocks.push_back(block);
+        sizes.push_back(*size);
+        char text[64];
+        std::snprintf(text, sizeof text, "WriteAdcSetup %d %02X %02X", static_cast<int>(index),
+                      block[18], block[20]);
+        calls.push_back(text);
+        const auto failure = setupFailures.find(static_cast<int>(blocks.size()));
+        return failure == setupFailures.end() ? 0 : failure->second;
+    }
+    std::uint32_t Zelkor_ReadAdcScan(std::int32_t index, std::uint16_t* words) override {
+        calls.push_back("ReadAdcScan " + std::to_string(index));
+        ++scans;
+        const auto failure = scanFailures.find(scans);
+        if (failure != scanFailures.end()) {
+            return failure->second;
+        }
+        const ADConfigBlock& block = blocks.back();
+        const int first = (block[18] & 0x0F) | (block[20] & 0x0F) << 4;
+        const int last = block[18] >> 4 | (block[20] >> 4) << 4;
+        for (int channel = first; channel <= last && channel < 128; ++channel) {
+            words[channel] = static_cast<std::uint16_t>(1000 + channel);
+        }
+        return 0;
+    }
+    std::uint32_t Zelkor_ReleaseBoard(std::int32_t index) override {
+        calls.push_back("ReleaseBoard " + std::to_string(index));
+        return 0;
+    }
+
+private:
+    int scans = 0;
+};
+
+}  // namespace tarnix
