@@ -54,7 +54,7 @@ LogForm::~LogForm() {
 }
 
 void LogForm::SetOwner(HWND owner) {
-    // The documented way to change an existing window's owner.
+    // A top-level window keeps its owner here; SetParent would make it a child.
     SetWindowLongPtrA(hwnd_, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
 }
 
