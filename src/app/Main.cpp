@@ -1,0 +1,34 @@
+// Program entry: the application titled "Tarnix", its main window, then the
+// event log window, and the message loop until the main window closes.
+#include <windows.h>
+
+#include <cstdlib>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "app/Application.h"
+#include "app/LogForm.h"
+#include "app/MainForm.h"
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
+    using namespace tarnix;
+    try {
+        Application& application = TheApplication();
+        application.SetTitle("Tarnix");
+        // The C runtime has split the command line by the usual Windows rules,
+        // so "/I= 15" in double quotes arrives as one argument.
+        const std::vector<std::string> arguments(__argv + 1, __argv + __argc);
+        TMainForm mainForm(arguments);
+        application.SetMainWindow(mainForm.Handle());
+        // Owned by the main window: it stays above it and goes with it.
+        LogForm logForm(mainForm.Handle());
+        mainForm.SetLogForm(&logForm);
+        ShowWindow(mainForm.Handle(), showCommand);
+        return application.Run();
+    } catch (const std::exception& e) {
+        // Without a window there is no event log to report in.
+        OutputDebugStringA(e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,92 @@
+// Runs tarnix.exe from the build tree as a separate process in a folder of its
+// own and reads its windows with the Win32 calls any other program could use.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace tarnix::test {
+
+// A fresh, empty folder under the system's temporary folder, removed with
+// everything in it at the end.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::string& Path() const { return path_; }
+    std::string File(const std::string& name) const { return path_ + "\\" + name; }
+    // The names of the files in it, sorted.
+    std::vector<std::string> Files() const;
+
+private:
+    std::string path_;
+};
+
+std::string ReadWholeFile(const std::string& path);
+
+class TarnixProcess {
+public:
+    // Starts tarnix.exe with the given command-line tail in folder; show is
+    // what the program is asked to show its window as (SW_...).
+    TarnixProcess(const std::string& arguments, const std::string& folder,
+                  WORD show = SW_SHOWNORMAL);
+    // Closes the program if it still runs, and ends it by force only if it
+    // will not close.
+    ~TarnixProcess();
+    TarnixProcess(const TarnixProcess&) = delete;
+    TarnixProcess& operator=(const TarnixProcess&) = delete;
+
+    // The main window, waiting for it to appear.
+    HWND MainWindow();
+    // Waits until the one-time start-up has run (the "Copy DDE" button is enabled).
+    void WaitForStartUp();
+    // A control of the main window by its id, searched through the panels.
+    HWND Control(int id);
+    // A top-level window of the program other than the main window with this
+    // class name, waiting up to timeoutMs for it; nullptr when none came.
+    HWND WaitForOtherWindow(const char* className, DWORD timeoutMs);
+
+    // The window with the keyboard focus in the program's thread.
+    HWND Focus();
+
+    // Asks the main window to close and waits for the program to end; its exit code.
+    DWORD Close();
+    bool Running() const;
+    DWORD ProcessId() const { return info_.dwProcessId; }
+
+private:
+    PROCESS_INFORMATION info_ = {};
+    HWND mainWindow_ = nullptr;
+};
+
+// The text of any window, in this process or another.
+std::string Text(HWND window);
+
+// A window's rectangle in the client coordinates of another (the main window).
+RECT RectIn(HWND window, HWND reference);
+
+// Waits, pumping this thread's messages, until condition() holds or timeoutMs
+// passed; the last value of condition().
+template <class Condition>
+bool WaitFor(Condition condition, DWORD timeoutMs) {
+    const DWORD start = GetTickCount();
+    while (!condition()) {
+        if (GetTickCount() - start > timeoutMs) {
+            return condition();
+        }
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        Sleep(20);
+    }
+    return true;
+}
+
+}  // namespace tarnix::test
