@@ -10,22 +10,23 @@
 namespace tarnix {
 namespace {
 
+struct ControlSearch {
+    int id;
+    HWND found;
+};
+
+BOOL CALLBACK MatchControl(HWND window, LPARAM lParam) {
+    ControlSearch& search = *reinterpret_cast<ControlSearch*>(lParam);
+    if (GetDlgCtrlID(window) == search.id) {
+        search.found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 HWND FindControl(HWND main, int id) {
-    struct Search {
-        int id;
-        HWND found;
-    } search{id, nullptr};
-    EnumChildWindows(
-        main,
-        [](HWND w, LPARAM p) -> BOOL {
-            auto& s = *reinterpret_cast<Search*>(p);
-            if (GetDlgCtrlID(w) == s.id) {
-                s.found = w;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    ControlSearch search{id, nullptr};
+    EnumChildWindows(main, MatchControl, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 

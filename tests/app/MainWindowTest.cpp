@@ -82,7 +82,8 @@ TEST(MainWindow, ShowsEveryControlAtItsPlaceWithItsCaption) {
         {SetIntervalButton, "Set"},  {IntervalEdit, "10"}, {LogButton, "Event Log"},
     };
     for (const auto& c : captions) {
-        EXPECT_EQ(Text(tarnix.Control(c.id)), c.text) << c.id;
+        HWND control = tarnix.Control(c.id);
+        EXPECT_EQ(c.id == IntervalEdit ? EditText(control) : Text(control), c.text) << c.id;
     }
     EXPECT_EQ(tarnix.Close(), 0u);
 }
@@ -139,7 +140,7 @@ TEST(MainWindow, TakesTheIntervalFromTheCommandLine) {
         const auto& c = cases[i];
         TarnixProcess& tarnix = *programs[i];
         tarnix.WaitForStartUp();
-        EXPECT_EQ(Text(tarnix.Control(IntervalEdit)), c.edit) << c.arguments;
+        EXPECT_EQ(EditText(tarnix.Control(IntervalEdit)), c.edit) << c.arguments;
         EXPECT_EQ(Text(tarnix.Control(IntervalLabel)), c.label) << c.arguments;
         EXPECT_EQ(Text(tarnix.Control(LogButton)), c.logButton) << c.arguments;
     }
@@ -167,7 +168,7 @@ TEST(MainWindow, ReportsAnInvalidCommandLineIntervalInTheEventLog) {
     TempFolder folder;
     TarnixProcess tarnix("/I=abc", folder.Path());
     tarnix.WaitForStartUp();
-    EXPECT_EQ(Text(tarnix.Control(IntervalEdit)), "10");
+    EXPECT_EQ(EditText(tarnix.Control(IntervalEdit)), "10");
     EXPECT_EQ(Text(tarnix.Control(IntervalLabel)), "Every 10sec");
     EXPECT_EQ(Text(tarnix.Control(LogButton)), "View Log(1)");
 
@@ -229,7 +230,7 @@ TEST(MainWindow, ShowsAnErrorBoxForATypedInvalidInterval) {
         error.texts.end());
     ASSERT_TRUE(WaitFor([&] { return !IsWindow(box); }, 5000));
     EXPECT_EQ(Text(tarnix.Control(IntervalLabel)), "Every 10sec");
-    EXPECT_EQ(Text(tarnix.Control(IntervalEdit)), "15 ");
+    EXPECT_EQ(EditText(tarnix.Control(IntervalEdit)), "15 ");
 
     // A leading blank is allowed, and a valid entry shows no box.
     TypeInterval(tarnix, " 15");

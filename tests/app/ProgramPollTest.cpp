@@ -9,7 +9,7 @@
 namespace tarnix::test {
 namespace {
 
-enum : int { HoverPanel = 108, HoverLabel, LogLabel };
+enum : int { CopyDDEButton = 101, DDELabel, MainPaint = 107, HoverPanel, HoverLabel, LogLabel };
 
 // The data lines of the CSV files in folder, all files together.
 std::vector<std::string> CsvRows(const TempFolder& folder) {
@@ -36,35 +36,60 @@ HDDEDATA CALLBACK IgnoreDde(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, ULONG_PTR, UL
     return nullptr;
 }
 
-// The value of the item "Live" on topic "PTData" of service "Tarnix", as a DDE
-// client requests it in plain text; empty when there is no such server.
-std::string RequestLive() {
-    DWORD instance = 0;
-    if (DdeInitializeA(&instance, IgnoreDde, APPCMD_CLIENTONLY, 0) != DMLERR_NO_ERROR) {
-        return {};
+// A DDE client's conversation with service "Tarnix" on topic "PTData".
+class DdeConversation {
+public:
+    DdeConversation() {
+        if (DdeInitializeA(&instance_, IgnoreDde, APPCMD_CLIENTONLY, 0) != DMLERR_NO_ERROR) {
+            instance_ = 0;
+            return;
+        }
+        HSZ service = DdeCreateStringHandleA(instance_, "Tarnix", CP_WINANSI);
+        HSZ topic = DdeCreateStringHandleA(instance_, "PTData", CP_WINANSI);
+        conversation_ = DdeConnect(instance_, service, topic, nullptr);
+        DdeFreeStringHandle(instance_, topic);
+        DdeFreeStringHandle(instance_, service);
     }
-    std::string value;
-    HSZ service = DdeCreateStringHandleA(instance, "Tarnix", CP_WINANSI);
-    HSZ topic = DdeCreateStringHandleA(instance, "PTData", CP_WINANSI);
-    HSZ item = DdeCreateStringHandleA(instance, "Live", CP_WINANSI);
-    HCONV conversation = DdeConnect(instance, service, topic, nullptr);
-    if (conversation != nullptr) {
-        HDDEDATA data = DdeClientTransaction(nullptr, 0, conversation, item, CF_TEXT, XTYP_REQUEST,
+    ~DdeConversation() {
+        if (conversation_ != nullptr) {
+            DdeDisconnect(conversation_);
+        }
+        if (instance_ != 0) {
+            DdeUninitialize(instance_);
+        }
+    }
+    DdeConversation(const DdeConversation&) = delete;
+    DdeConversation& operator=(const DdeConversation&) = delete;
+
+    bool Connected() const { return conversation_ != nullptr; }
+
+    // The item "Live" in plain text, without its NUL; empty when refused.
+    std::string RequestLive() {
+        std::string value;
+        if (conversation_ == nullptr) {
+            return value;
+        }
+        HSZ item = DdeCreateStringHandleA(instance_, "Live", CP_WINANSI);
+        HDDEDATA data = DdeClientTransaction(nullptr, 0, conversation_, item, CF_TEXT, XTYP_REQUEST,
                                              5000, nullptr);
         if (data != nullptr) {
             DWORD size = 0;
             const char* bytes = reinterpret_cast<const char*>(DdeAccessData(data, &size));
-            value.assign(bytes, size > 0 ? size - 1 : 0);  // without the NUL
+            value.assign(bytes, size > 0 ? size - 1 : 0);
             DdeUnaccessData(data);
             DdeFreeDataHandle(data);
         }
-        DdeDisconnect(conversation);
+        DdeFreeStringHandle(instance_, item);
+        return value;
     }
-    DdeFreeStringHandle(instance, item);
-    DdeFreeStringHandle(instance, topic);
-    DdeFreeStringHandle(instance, service);
-    DdeUninitialize(instance);
-    return value;
+
+private:
+    DWORD instance_ = 0;
+    HCONV conversation_ = nullptr;
+};
+
+std::string RequestLive() {
+    return DdeConversation().RequestLive();
 }
 
 TEST(ProgramPoll, PollsAtOnceOnStartUp) {
@@ -176,6 +201,72 @@ TEST(ProgramPoll, PublishesEmptyReadingsWithoutABoard) {
     ASSERT_TRUE(WaitFor([&] { return !CsvRows(folder).empty(); }, 15000));
     EXPECT_EQ(RowValues(CsvRows(folder).at(0)), std::vector<std::string>(120, ""));
     EXPECT_EQ(TableValues(RequestLive()), std::vector<std::string>(120, ""));
+    EXPECT_EQ(tarnix.Close(), 0u);
+}
+
+// The clipboard's plain text, or nothing when it holds none.
+std::string ClipboardText() {
+    std::string text;
+    if (OpenClipboard(nullptr)) {
+        if (HANDLE data = GetClipboardData(CF_TEXT)) {
+            text = static_cast<const char*>(GlobalLock(data));
+            GlobalUnlock(data);
+        }
+        CloseClipboard();
+    }
+    return text;
+}
+
+TEST(ProgramPoll, CountsDdeLinksAndCopiesALink) {
+    TempFolder folder;
+    TarnixProcess tarnix("/I=60", folder.Path());
+    tarnix.WaitForStartUp();
+    HWND label = tarnix.Control(DDELabel);
+    EXPECT_EQ(Text(label), "");
+    {
+        DdeConversation first;
+        DdeConversation second;
+        ASSERT_TRUE(first.Connected() && second.Connected());
+        EXPECT_TRUE(WaitFor([&] { return Text(label) == "DDE Links: 2"; }, 5000)) << Text(label);
+    }
+    EXPECT_TRUE(WaitFor([&] { return Text(label).empty(); }, 5000)) << Text(label);
+
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
+    PostMessageA(tarnix.Control(CopyDDEButton), BM_CLICK, 0, 0);
+    // The item's first line: the table's header.
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            return ClipboardText() ==
+                   "Ch\t\xB0"
+                   "F";
+        },
+        5000))
+        << ClipboardText();
+    EXPECT_TRUE(IsClipboardFormatAvailable(RegisterClipboardFormatA("Link")));
+    EXPECT_EQ(tarnix.Close(), 0u);
+}
+
+TEST(ProgramPoll, ShowsTheHoveredChannelBelowTheChart) {
+    TempFolder folder;
+    // Channel 41 (A/D channel 49) open: no reading, where the demo board has one.
+    ScriptedBoard board(folder, "word 49 65535\n");
+    TarnixProcess tarnix("/I=60", folder.Path());
+    tarnix.WaitForStartUp();
+    HWND paint = tarnix.Control(MainPaint);
+    ASSERT_NE(paint, nullptr);
+    RECT client;
+    GetClientRect(paint, &client);
+    // Column 1 of row 1 in a paint area 40 columns wide and 3 rows high.
+    POINT point = {client.right / 40 + 2, client.bottom / 3 + 12};
+    ClientToScreen(paint, &point);
+    SetCursorPos(point.x, point.y);
+    ScreenToClient(paint, &point);
+    SendMessageA(paint, WM_MOUSEMOVE, 0, MAKELPARAM(point.x, point.y));
+    HWND hover = tarnix.Control(HoverLabel);
+    EXPECT_TRUE(WaitFor([&] { return Text(hover) == "#41"; }, 5000)) << Text(hover);
     EXPECT_EQ(tarnix.Close(), 0u);
 }
 

@@ -238,8 +238,14 @@ DWORD TarnixProcess::Close() {
 
 std::string Text(HWND window) {
     char text[4096] = {};
+    const int length = GetWindowTextA(window, text, sizeof text);
+    return std::string(text, static_cast<std::size_t>(std::max(length, 0)));
+}
+
+std::string EditText(HWND edit) {
+    char text[4096] = {};
     DWORD_PTR length = 0;
-    SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text),
+    SendMessageTimeoutA(edit, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text),
                         SMTO_ABORTIFHUNG, 5000, &length);
     return std::string(text, std::min<std::size_t>(length, sizeof text - 1));
 }

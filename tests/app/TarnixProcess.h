@@ -64,8 +64,12 @@ private:
     HWND mainWindow_ = nullptr;
 };
 
-// The text of any window, in this process or another.
+// The text of a window of another process, as GetWindowTextA gives it.
 std::string Text(HWND window);
+
+// The text of an edit control of another process: it keeps its text itself,
+// where GetWindowTextA from outside does not reach, so it is asked for it.
+std::string EditText(HWND edit);
 
 // A window's rectangle in the client coordinates of another (the main window).
 RECT RectIn(HWND window, HWND reference);
