@@ -12,6 +12,11 @@ if(WIN32)
   target_compile_definitions(tarnix_settings INTERFACE
     WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
 endif()
+if(TARNIX_FUZZ)
+  target_compile_options(tarnix_settings INTERFACE
+    -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all)
+  target_link_options(tarnix_settings INTERFACE -fsanitize=address,undefined)
+endif()
 if(TARNIX_SANITIZE)
   target_compile_options(tarnix_settings INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
