@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "measurement/FormatReading.h"
+#include "support/DecimalSeparatorGuard.h"
 
 namespace tarnix {
 namespace {
@@ -37,9 +38,8 @@ TEST(HoverLine, ChannelNumberAndReading) {
 TEST(HoverLine, UsesTheUsersDecimalSymbol) {
     Readings readings = NoReadings();
     readings[17] = 71.327;
-    SetDecimalSeparator(',');
+    const testing::DecimalSeparatorGuard comma(',');
     const std::string text = HoverLine(17, readings);
-    SetDecimalSeparator('.');
     EXPECT_EQ(text,
               "#17: 71,327\xB0"
               "F");

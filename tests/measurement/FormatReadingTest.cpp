@@ -3,18 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "measurement/Readings.h"
+#include "support/DecimalSeparatorGuard.h"
 
 namespace tarnix {
 namespace {
 
-class DecimalSeparatorGuard {
-public:
-    explicit DecimalSeparatorGuard(char c) : saved_(DecimalSeparator()) { SetDecimalSeparator(c); }
-    ~DecimalSeparatorGuard() { SetDecimalSeparator(saved_); }
-
-private:
-    char saved_;
-};
+using testing::DecimalSeparatorGuard;
 
 TEST(FormatReading, RoundsToThreeDecimalsHalfAwayFromZero) {
     const struct {

@@ -4,6 +4,7 @@
 
 #include "measurement/FormatReading.h"
 #include "measurement/Readings.h"
+#include "support/DecimalSeparatorGuard.h"
 
 namespace tarnix {
 namespace {
@@ -69,12 +70,10 @@ TEST(DdeTable, CarriesEachReadingAsFormatReadingShowsIt) {
 }
 
 TEST(DdeTable, UsesTheDecimalSeparatorInForce) {
-    const char saved = DecimalSeparator();
-    SetDecimalSeparator(',');
+    const testing::DecimalSeparatorGuard comma(',');
     Readings readings = NoReadings();
     readings[1] = 20.25;
     const std::string text = DdeTableText(readings);
-    SetDecimalSeparator(saved);
     EXPECT_NE(text.find("\r\n1\t20,250\r\n"), std::string::npos);
 }
 

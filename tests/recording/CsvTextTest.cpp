@@ -6,18 +6,12 @@
 #include <vector>
 
 #include "measurement/FormatReading.h"
+#include "support/DecimalSeparatorGuard.h"
 
 namespace tarnix {
 namespace {
 
-class DecimalSeparatorGuard {
-public:
-    explicit DecimalSeparatorGuard(char c) : saved_(DecimalSeparator()) { SetDecimalSeparator(c); }
-    ~DecimalSeparatorGuard() { SetDecimalSeparator(saved_); }
-
-private:
-    char saved_;
-};
+using testing::DecimalSeparatorGuard;
 
 // How a spreadsheet reads one line (RFC 4180): the fields, unquoted. The line
 // must end in CR LF.

@@ -10,6 +10,7 @@
 #include "measurement/FormatReading.h"
 #include "recording/CsvText.h"
 #include "recording/TempFolder.h"
+#include "support/DecimalSeparatorGuard.h"
 
 namespace tarnix {
 namespace {
@@ -305,15 +306,13 @@ TEST_F(HourLogTest, NewFileWhoseHeaderCannotBeWrittenIsNotKept) {
 }
 
 TEST_F(HourLogTest, DecimalCommaReadingsAreQuotedInTheFile) {
-    const char saved = DecimalSeparator();
-    SetDecimalSeparator(',');
+    const testing::DecimalSeparatorGuard comma(',');
     HourLog log;
     log.OpenHourLog({2024, 3, 7, 9, 0, 4});
     Readings readings = NoReadings();
     readings[0] = 71.327;
     readings[119] = -3.25;
     log.AppendRow({2024, 3, 7, 9, 0, 4}, readings);
-    SetDecimalSeparator(saved);
     EXPECT_EQ(ReadFileBytes(File09),
               CsvHeader() + "09:00:04,\"71,327\"" + std::string(118, ',') + ",\"-3,250\"\r\n");
 }
