@@ -4,25 +4,10 @@
 
 #include <memory>
 
-#include "TarnixProcess.h"
+#include "support/ProgramOutputs.h"
 
 namespace tarnix::test {
 namespace {
-
-// Control ids of the main window.
-enum : int {
-    Panel1 = 100,
-    CopyDDEButton,
-    DDELabel,
-    IntervalLabel,
-    SetIntervalButton,
-    IntervalEdit,
-    LogButton,
-    MainPaint,
-    HoverPanel,
-    HoverLabel,
-    LogLabel,
-};
 
 struct Place {
     int id;
@@ -145,23 +130,6 @@ TEST(MainWindow, TakesTheIntervalFromTheCommandLine) {
         EXPECT_EQ(Text(tarnix.Control(LogButton)), c.logButton) << c.arguments;
     }
     programs.clear();
-}
-
-// The lines of the event log window's list.
-std::vector<std::string> LogLines(HWND logForm) {
-    std::vector<std::string> lines;
-    HWND list = FindWindowExA(logForm, nullptr, "ListBox", nullptr);
-    const LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
-    for (LRESULT i = 0; i < count; ++i) {
-        // Across processes Wine hands the A form only the first character; the
-        // W form carries the whole text.
-        wchar_t wide[512] = {};
-        SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(wide));
-        char text[512] = {};
-        WideCharToMultiByte(CP_ACP, 0, wide, -1, text, sizeof text, nullptr, nullptr);
-        lines.push_back(text);
-    }
-    return lines;
 }
 
 TEST(MainWindow, ReportsAnInvalidCommandLineIntervalInTheEventLog) {

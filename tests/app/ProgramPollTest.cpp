@@ -1,96 +1,12 @@
 // The running program's start-up and polls, seen in its CSV files and windows.
 #include <windows.h>
 
-#include <ddeml.h>
 #include <gtest/gtest.h>
 
-#include "TarnixProcess.h"
+#include "support/ProgramOutputs.h"
 
 namespace tarnix::test {
 namespace {
-
-enum : int { CopyDDEButton = 101, DDELabel, MainPaint = 107, HoverPanel, HoverLabel, LogLabel };
-
-// The data lines of the CSV files in folder, all files together.
-std::vector<std::string> CsvRows(const TempFolder& folder) {
-    std::vector<std::string> rows;
-    for (const std::string& name : folder.Files()) {
-        if (name.size() < 4 || name.substr(name.size() - 4) != ".csv") {
-            continue;
-        }
-        const std::string content = ReadWholeFile(folder.File(name));
-        std::size_t at = content.find("\r\n");  // after the header
-        while (at != std::string::npos && at + 2 < content.size()) {
-            const std::size_t end = content.find("\r\n", at + 2);
-            if (end == std::string::npos) {
-                break;
-            }
-            rows.push_back(content.substr(at + 2, end - at - 2));
-            at = end;
-        }
-    }
-    return rows;
-}
-
-HDDEDATA CALLBACK IgnoreDde(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, ULONG_PTR, ULONG_PTR) {
-    return nullptr;
-}
-
-// A DDE client's conversation with service "Tarnix" on topic "PTData".
-class DdeConversation {
-public:
-    DdeConversation() {
-        if (DdeInitializeA(&instance_, IgnoreDde, APPCMD_CLIENTONLY, 0) != DMLERR_NO_ERROR) {
-            instance_ = 0;
-            return;
-        }
-        HSZ service = DdeCreateStringHandleA(instance_, "Tarnix", CP_WINANSI);
-        HSZ topic = DdeCreateStringHandleA(instance_, "PTData", CP_WINANSI);
-        conversation_ = DdeConnect(instance_, service, topic, nullptr);
-        DdeFreeStringHandle(instance_, topic);
-        DdeFreeStringHandle(instance_, service);
-    }
-    ~DdeConversation() {
-        if (conversation_ != nullptr) {
-            DdeDisconnect(conversation_);
-        }
-        if (instance_ != 0) {
-            DdeUninitialize(instance_);
-        }
-    }
-    DdeConversation(const DdeConversation&) = delete;
-    DdeConversation& operator=(const DdeConversation&) = delete;
-
-    bool Connected() const { return conversation_ != nullptr; }
-
-    // The item "Live" in plain text, without its NUL; empty when refused.
-    std::string RequestLive() {
-        std::string value;
-        if (conversation_ == nullptr) {
-            return value;
-        }
-        HSZ item = DdeCreateStringHandleA(instance_, "Live", CP_WINANSI);
-        HDDEDATA data = DdeClientTransaction(nullptr, 0, conversation_, item, CF_TEXT, XTYP_REQUEST,
-                                             5000, nullptr);
-        if (data != nullptr) {
-            DWORD size = 0;
-            const char* bytes = reinterpret_cast<const char*>(DdeAccessData(data, &size));
-            value.assign(bytes, size > 0 ? size - 1 : 0);
-            DdeUnaccessData(data);
-            DdeFreeDataHandle(data);
-        }
-        DdeFreeStringHandle(instance_, item);
-        return value;
-    }
-
-private:
-    DWORD instance_ = 0;
-    HCONV conversation_ = nullptr;
-};
-
-std::string RequestLive() {
-    return DdeConversation().RequestLive();
-}
 
 TEST(ProgramPoll, PollsAtOnceOnStartUp) {
     TempFolder folder;
@@ -128,52 +44,6 @@ TEST(ProgramPoll, PollsAtOnceOnStartUp) {
     EXPECT_EQ(tarnix.Close(), 0u);
 }
 
-// The value texts of a table: what follows the TAB on each channel's line.
-std::vector<std::string> TableValues(const std::string& table) {
-    std::vector<std::string> values;
-    std::size_t at = table.find("\r\n");
-    while (at != std::string::npos && at + 2 < table.size()) {
-        const std::size_t tab = table.find('\t', at + 2);
-        const std::size_t end = table.find("\r\n", at + 2);
-        if (tab == std::string::npos || end == std::string::npos) {
-            break;
-        }
-        values.push_back(table.substr(tab + 1, end - tab - 1));
-        at = end;
-    }
-    return values;
-}
-
-// The value fields of a data line, after its time.
-std::vector<std::string> RowValues(const std::string& row) {
-    std::vector<std::string> values;
-    std::size_t at = row.find(',');
-    while (at != std::string::npos) {
-        const std::size_t next = row.find(',', at + 1);
-        values.push_back(row.substr(at + 1, next == std::string::npos ? next : next - at - 1));
-        at = next;
-    }
-    return values;
-}
-
-// Runs the program with the simulated board following script.
-class ScriptedBoard {
-public:
-    ScriptedBoard(const TempFolder& folder, const std::string& script)
-        : path_(folder.File("board.txt")) {
-        HANDLE file = CreateFileA(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-        DWORD written = 0;
-        WriteFile(file, script.data(), static_cast<DWORD>(script.size()), &written, nullptr);
-        CloseHandle(file);
-        SetEnvironmentVariableA("ZELKOR_SIM", path_.c_str());
-    }
-    ~ScriptedBoard() { SetEnvironmentVariableA("ZELKOR_SIM", nullptr); }
-
-private:
-    std::string path_;
-};
-
 TEST(ProgramPoll, RecordsAndPublishesTheSameReadingsOfTheBoard) {
     TempFolder folder;
     // The cold junction open (72 °F), thermocouple channel 8 (A/D channel 16)
@@ -202,19 +72,6 @@ TEST(ProgramPoll, PublishesEmptyReadingsWithoutABoard) {
     EXPECT_EQ(RowValues(CsvRows(folder).at(0)), std::vector<std::string>(120, ""));
     EXPECT_EQ(TableValues(RequestLive()), std::vector<std::string>(120, ""));
     EXPECT_EQ(tarnix.Close(), 0u);
-}
-
-// The clipboard's plain text, or nothing when it holds none.
-std::string ClipboardText() {
-    std::string text;
-    if (OpenClipboard(nullptr)) {
-        if (HANDLE data = GetClipboardData(CF_TEXT)) {
-            text = static_cast<const char*>(GlobalLock(data));
-            GlobalUnlock(data);
-        }
-        CloseClipboard();
-    }
-    return text;
 }
 
 TEST(ProgramPoll, CountsDdeLinksAndCopiesALink) {

@@ -29,6 +29,8 @@
 #include <string>
 #include <vector>
 
+#include "support/MessagePump.h"
+
 namespace {
 
 constexpr DWORD TransactionTimeoutMs = 10000;
@@ -90,26 +92,7 @@ HDDEDATA CALLBACK Callback(UINT type, UINT, HCONV conv, HSZ, HSZ item, HDDEDATA 
 // handle is set when given; false after the timeout.
 template <typename Done>
 bool Serve(Done done, HANDLE handle = nullptr) {
-    const DWORD start = GetTickCount();
-    for (;;) {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        if (done()) {
-            return true;
-        }
-        const DWORD elapsed = GetTickCount() - start;
-        if (elapsed >= WaitTimeoutMs) {
-            return false;
-        }
-        const DWORD woken = MsgWaitForMultipleObjects(handle != nullptr ? 1 : 0, &handle, FALSE,
-                                                      WaitTimeoutMs - elapsed, QS_ALLINPUT);
-        if (handle != nullptr && woken == WAIT_OBJECT_0) {
-            return true;
-        }
-    }
+    return tarnix::test::ServeMessagesUntil(done, WaitTimeoutMs, handle, WaitTimeoutMs);
 }
 
 class Name {

@@ -1,5 +1,7 @@
 #include "publish/DdeClientProcess.h"
 
+#include "support/MessagePump.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -12,23 +14,7 @@ namespace {
 
 // Served in slices so that a condition set by a callback is seen promptly.
 bool ServeUntil(const std::function<bool()>& done, HANDLE handle, DWORD timeoutMs) {
-    const DWORD start = GetTickCount();
-    for (;;) {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        if (done()) {
-            return true;
-        }
-        const DWORD elapsed = GetTickCount() - start;
-        if (elapsed >= timeoutMs) {
-            return false;
-        }
-        MsgWaitForMultipleObjects(handle != nullptr ? 1 : 0, &handle, FALSE,
-                                  std::min<DWORD>(timeoutMs - elapsed, 50), QS_ALLINPUT);
-    }
+    return test::ServeMessagesUntil(done, timeoutMs, handle) && done();
 }
 
 bool IsSet(HANDLE handle) {

@@ -11,13 +11,6 @@ namespace tarnix::test {
 
 namespace {
 
-// The build tree's path of the program in the form Windows takes it.
-std::string ProgramPath() {
-    std::string path = TARNIX_EXE;
-    std::replace(path.begin(), path.end(), '/', '\\');
-    return path;
-}
-
 struct FindData {
     DWORD processId;
     const char* className;
@@ -85,6 +78,12 @@ void RemoveTree(const std::string& path) {
 
 }  // namespace
 
+std::string TarnixProgramPath() {
+    std::string path = TARNIX_EXE;
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+}
+
 TempFolder::TempFolder() {
     char base[MAX_PATH];
     GetTempPathA(MAX_PATH, base);
@@ -136,8 +135,9 @@ std::string ReadWholeFile(const std::string& path) {
     return content;
 }
 
-TarnixProcess::TarnixProcess(const std::string& arguments, const std::string& folder, WORD show) {
-    const std::string program = ProgramPath();
+TarnixProcess::TarnixProcess(const std::string& arguments, const std::string& folder, WORD show,
+                             const std::string& programPath) {
+    const std::string program = programPath.empty() ? TarnixProgramPath() : programPath;
     std::string commandLine = "\"" + program + "\"";
     if (!arguments.empty()) {
         commandLine += " " + arguments;

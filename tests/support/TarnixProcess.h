@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/MessagePump.h"
+
 namespace tarnix::test {
 
 // A fresh, empty folder under the system's temporary folder, removed with
@@ -29,12 +31,16 @@ private:
 
 std::string ReadWholeFile(const std::string& path);
 
+// The build tree's tarnix.exe, next to which the simulated Zelkor.dll is built.
+std::string TarnixProgramPath();
+
 class TarnixProcess {
 public:
     // Starts tarnix.exe with the given command-line tail in folder; show is
-    // what the program is asked to show its window as (SW_...).
+    // what the program is asked to show its window as (SW_...); program names
+    // a copy of tarnix.exe to start instead of the build tree's.
     TarnixProcess(const std::string& arguments, const std::string& folder,
-                  WORD show = SW_SHOWNORMAL);
+                  WORD show = SW_SHOWNORMAL, const std::string& program = {});
     // Closes the program if it still runs, and ends it by force only if it
     // will not close.
     ~TarnixProcess();
@@ -74,23 +80,11 @@ std::string EditText(HWND edit);
 // A window's rectangle in the client coordinates of another (the main window).
 RECT RectIn(HWND window, HWND reference);
 
-// Waits, pumping this thread's messages, until condition() holds or timeoutMs
+// Waits, serving this thread's messages, until condition() holds or timeoutMs
 // passed; the last value of condition().
 template <class Condition>
 bool WaitFor(Condition condition, DWORD timeoutMs) {
-    const DWORD start = GetTickCount();
-    while (!condition()) {
-        if (GetTickCount() - start > timeoutMs) {
-            return condition();
-        }
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        Sleep(20);
-    }
-    return true;
+    return ServeMessagesUntil(condition, timeoutMs) || condition();
 }
 
 }  // namespace tarnix::test

@@ -1,0 +1,205 @@
+// The whole program from outside when the board is missing, refuses its
+// configuration or stops answering: the event log, the log button's caption,
+// the rows and the board's calls.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "e2e/KnownWords.h"
+#include "support/ProgramOutputs.h"
+
+namespace tarnix::test {
+namespace {
+
+// Opens the event log window and reads its lines.
+std::vector<std::string> EventLogLines(TarnixProcess& tarnix) {
+    PostMessageA(tarnix.Control(LogButton), BM_CLICK, 0, 0);
+    HWND logForm = tarnix.WaitForOtherWindow("TLogForm", 10000);
+    if (logForm == nullptr) {
+        ADD_FAILURE() << "no event log window";
+        return {};
+    }
+    return LogLines(logForm);
+}
+
+std::string EmptyTable() {
+    std::string table =
+        "Ch\t\xB0"
+        "F\r\n";
+    for (int channel = 0; channel < 120; ++channel) {
+        table += std::to_string(channel) + "\t\r\n";
+    }
+    return table;
+}
+
+TEST(EndToEnd, RunsWithoutABoardQuietly) {
+    TempFolder folder;
+    ScriptedBoard board(folder, "board none\n");
+    BoardTrace trace(folder);
+    TarnixProcess tarnix("/I=1", folder.Path());
+    tarnix.WaitForStartUp();
+    ASSERT_TRUE(WaitFor([&] { return CsvRows(folder).size() >= 2; }, 20000));
+    EXPECT_EQ(RequestLive(), EmptyTable());
+    EXPECT_EQ(Text(tarnix.Control(LogButton)), "Event Log");
+    EXPECT_EQ(tarnix.Close(), 0u);
+
+    // The time and 120 commas, under the header.
+    const std::vector<std::string> files = folder.Files();
+    for (const std::string& row : CsvRows(folder)) {
+        EXPECT_EQ(row.size(), 8u + 120u) << row;
+        EXPECT_EQ(row.find_first_not_of(','), 0u) << row;
+        EXPECT_EQ(row.find_first_of(',', 0), 8u) << row;
+        EXPECT_EQ(row.find_first_not_of(',', 8), std::string::npos) << row;
+    }
+    // Every index released, nothing configured or scanned.
+    std::vector<std::string> expected = {"PickBoard -2 -> -1"};
+    for (int index = 0; index < 32; ++index) {
+        expected.push_back("ReleaseBoard " + std::to_string(index));
+    }
+    EXPECT_EQ(trace.Lines(), expected);
+}
+
+constexpr const char* Hotplug = "please hotplug the device and then restart Tarnix";
+
+std::string ConfiguringLine(const char* code) {
+    return std::string("Error ") + code + " configuring A/D; " + Hotplug + ".";
+}
+
+std::string ReadingLine(const char* code) {
+    return std::string("Error ") + code + " reading A/D; reinitializing...";
+}
+
+const std::string Reinitialized = "Reinitialized.";
+const std::string FailedToReinitialize =
+    "Failed to reinitialize, please hotplug the device and then restart Tarnix.";
+
+// The first polls' rows: the known readings, or none.
+enum Row { Readings, Empty };
+
+struct FaultCase {
+    const char* what;
+    const char* script;  // added to the known words
+    std::vector<std::string> log;
+    std::vector<Row> rows;
+};
+
+// Start-up configures once and each poll four times, scanning after each, so
+// the second poll's first configuration is the 6th and its first scan the 5th.
+TEST(EndToEnd, ReportsBoardFaultsAndGoesOnPolling) {
+    const FaultCase cases[] = {
+        {"a scan fails, the board comes back",
+         "fail scan 5 31\n",
+         {ReadingLine("31"), Reinitialized},
+         {Readings, Empty, Readings, Readings}},
+        {"a later pass's configuration fails, the board comes back",
+         "fail setup 8 2147483648\n",
+         {ReadingLine("2147483648"), Reinitialized},
+         {Readings, Empty, Readings, Readings}},
+        {"a scan fails, the board is gone",
+         "rescan none\nfail scan 5 31\n",
+         {ReadingLine("31"), FailedToReinitialize},
+         {Readings, Empty, Empty, Empty}},
+        {"a scan fails, the board comes back and refuses its configuration",
+         "fail scan 5 31\nfail setup 7 4294967295\n",
+         {ReadingLine("31"), ConfiguringLine("4294967295"), FailedToReinitialize},
+         {Readings, Empty, Empty, Empty}},
+        {"the board's script has a fault: the board refuses everything",
+         "word 128 5\n",
+         {ConfiguringLine("1610")},
+         {Empty, Empty, Empty}},
+        {"the configuration is refused at start-up",
+         "fail setup 1 87\n",
+         {ConfiguringLine("87")},
+         {Empty, Empty, Empty}},
+    };
+    // All at once: each program takes a while to start under Wine.
+    std::vector<std::unique_ptr<TempFolder>> folders;
+    std::vector<std::unique_ptr<TarnixProcess>> programs;
+    for (const FaultCase& c : cases) {
+        folders.push_back(std::make_unique<TempFolder>());
+        ScriptedBoard board(*folders.back(), KnownWordsScript() + c.script);
+        programs.push_back(std::make_unique<TarnixProcess>("/I=1", folders.back()->Path()));
+    }
+    const std::vector<std::string> none(120, "");
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const FaultCase& c = cases[i];
+        TarnixProcess& tarnix = *programs[i];
+        const TempFolder& folder = *folders[i];
+        tarnix.WaitForStartUp();
+        ASSERT_TRUE(WaitFor([&] { return CsvRows(folder).size() >= c.rows.size(); }, 30000))
+            << c.what;
+        const std::vector<std::string> rows = CsvRows(folder);
+        for (std::size_t r = 0; r < c.rows.size(); ++r) {
+            EXPECT_EQ(RowValues(rows[r]), c.rows[r] == Readings ? KnownWordsReadings() : none)
+                << c.what << ", row " << r;
+        }
+        EXPECT_EQ(Text(tarnix.Control(LogButton)), "View Log(" + std::to_string(c.log.size()) + ")")
+            << c.what;
+        EXPECT_EQ(EventLogLines(tarnix), c.log) << c.what;
+        EXPECT_TRUE(tarnix.Running()) << c.what;
+        EXPECT_EQ(tarnix.Close(), 0u) << c.what;
+    }
+}
+
+std::string OneLineSystemText(DWORD code) {
+    char* text = nullptr;
+    FormatMessageA(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    std::string result = text != nullptr ? text : "";
+    LocalFree(text);
+    while (!result.empty() &&
+           (result.back() == '\r' || result.back() == '\n' || result.back() == ' ')) {
+        result.pop_back();
+    }
+    return result;
+}
+
+TEST(EndToEnd, RunsWithoutTheBoardLibraryAndSaysSo) {
+    TempFolder folder;
+    // A copy of the program in a folder of its own, with no Zelkor.dll beside it.
+    const std::string program = folder.File("tarnix.exe");
+    ASSERT_TRUE(CopyFileA(TarnixProgramPath().c_str(), program.c_str(), FALSE));
+    TarnixProcess tarnix("/I=1", folder.Path(), SW_SHOWNORMAL, program);
+    tarnix.WaitForStartUp();
+    ASSERT_TRUE(WaitFor([&] { return CsvRows(folder).size() >= 2; }, 20000));
+    EXPECT_EQ(RowValues(CsvRows(folder).back()), std::vector<std::string>(120, ""));
+    EXPECT_EQ(EventLogLines(tarnix),
+              std::vector<std::string>{
+                  "Cannot load Zelkor.dll (error 126: " + OneLineSystemText(ERROR_MOD_NOT_FOUND) +
+                  "); running without the A/D board."});
+    EXPECT_EQ(tarnix.Close(), 0u);
+}
+
+TEST(EndToEnd, ReconfiguresWithTheBlockTheFailedPassLeft) {
+    TempFolder folder;
+    // The second poll's second scan (channels 32-63) fails.
+    ScriptedBoard board(folder, KnownWordsScript() + "fail scan 6 21\n");
+    BoardTrace trace(folder);
+    TarnixProcess tarnix("/I=1", folder.Path());
+    tarnix.WaitForStartUp();
+    ASSERT_TRUE(WaitFor([&] { return CsvRows(folder).size() >= 3; }, 20000));
+    EXPECT_EQ(tarnix.Close(), 0u);
+
+    const std::vector<std::string> lines = trace.Lines();
+    const auto failed = std::find(lines.begin(), lines.end(), "ReadAdcScan 0 -> 21");
+    ASSERT_NE(failed, lines.end());
+    std::vector<std::string> expected = {"ReleaseBoard 0", "RescanBoards", "PickBoard -2 -> 0"};
+    for (int index = 1; index < 32; ++index) {
+        expected.push_back("ReleaseBoard " + std::to_string(index));
+    }
+    expected.push_back("WriteAdcSetup 0 07020707070707070707070707070707" +
+                       std::string("0014F00132") + " -> 0");
+    // The next poll's four passes follow.
+    expected.push_back("WriteAdcSetup 0 07020707070707070707070707070707" +
+                       std::string("0014F00110") + " -> 0");
+    ASSERT_GT(lines.end() - failed, static_cast<std::ptrdiff_t>(expected.size()));
+    EXPECT_EQ(std::vector<std::string>(failed + 1,
+                                       failed + 1 + static_cast<std::ptrdiff_t>(expected.size())),
+              expected);
+}
+
+}  // namespace
+}  // namespace tarnix::test

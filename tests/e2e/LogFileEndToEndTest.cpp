@@ -1,0 +1,110 @@
+// The whole program from outside when the current hour's CSV file is held
+// open by another program that lets no one else write to it.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "support/ProgramOutputs.h"
+
+namespace tarnix::test {
+namespace {
+
+std::string CurrentHourFileName() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    char name[64];
+    std::snprintf(name, sizeof name, "Tarnix TC %.4d.%.2d.%.2d %.2d.csv", now.wYear, now.wMonth,
+                  now.wDay, now.wHour);
+    return name;
+}
+
+std::string SystemText(DWORD code) {
+    char* text = nullptr;
+    FormatMessageA(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    std::string result = text != nullptr ? text : "";
+    LocalFree(text);
+    return result;
+}
+
+TEST(EndToEnd, ReportsACsvFileHeldOpenElsewhere) {
+    // Tried again should the hour change while the program starts.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        TempFolder folder;
+        BoardTrace trace(folder);
+        const std::string name = CurrentHourFileName();
+        HANDLE held = CreateFileA(folder.File(name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        TarnixProcess tarnix("/I=1", folder.Path());
+        tarnix.WaitForStartUp();
+        // Three polls, counted by the board's scans.
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                const std::vector<std::string> lines = trace.Lines();
+                return std::count(lines.begin(), lines.end(), "ReadAdcScan 0 -> 0") >= 12;
+            },
+            20000));
+        if (CurrentHourFileName() != name) {
+            CloseHandle(held);
+            continue;
+        }
+        EXPECT_EQ(Text(tarnix.Control(LogLabel)),
+                  "Unable to create/open log file \"" + name + "\": EFOpenError=Cannot open file " +
+                      name + ", error 32: " + SystemText(ERROR_SHARING_VIOLATION));
+        EXPECT_EQ(Text(tarnix.Control(LogButton)), "View Log(1)");
+        PostMessageA(tarnix.Control(LogButton), BM_CLICK, 0, 0);
+        HWND logForm = tarnix.WaitForOtherWindow("TLogForm", 10000);
+        ASSERT_NE(logForm, nullptr);
+        EXPECT_EQ(LogLines(logForm),
+                  std::vector<std::string>{"Unable to create/open log file \"" + name + "\"."});
+        EXPECT_TRUE(tarnix.Running());
+        EXPECT_EQ(tarnix.Close(), 0u);
+        // No rows anywhere: not in the held file, nor in another one.
+        EXPECT_EQ(GetFileSize(held, nullptr), 0u);
+        CloseHandle(held);
+        const std::vector<std::string> files = folder.Files();
+        EXPECT_EQ(std::count_if(files.begin(), files.end(),
+                                [](const std::string& f) { return f.find(".csv") != f.npos; }),
+                  1);
+        return;
+    }
+    FAIL() << "the hour changed twice while the program ran";
+}
+
+TEST(EndToEnd, AppendsToTheCurrentHoursFileOfAnEarlierRun) {
+    const std::string earlier = "\"Time\",\"T0\"\r\n00:00:00,1.000\r\n";
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        TempFolder folder;
+        const std::string name = CurrentHourFileName();
+        HANDLE file = CreateFileA(folder.File(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        DWORD written = 0;
+        WriteFile(file, earlier.data(), static_cast<DWORD>(earlier.size()), &written, nullptr);
+        CloseHandle(file);
+        TarnixProcess tarnix("/I=1", folder.Path());
+        tarnix.WaitForStartUp();
+        ASSERT_TRUE(WaitFor([&] { return CsvRows(folder).size() >= 3; }, 20000));
+        EXPECT_EQ(tarnix.Close(), 0u);
+        if (CurrentHourFileName() != name) {
+            continue;
+        }
+        // The earlier lines stay first; no second header follows them.
+        const std::string content = ReadWholeFile(folder.File(name));
+        EXPECT_EQ(content.substr(0, earlier.size()), earlier);
+        EXPECT_EQ(content.find("\"Time\"", 1), std::string::npos);
+        const std::vector<std::string> rows = CsvRows(folder);
+        for (std::size_t r = 1; r < rows.size(); ++r) {
+            EXPECT_EQ(RowValues(rows[r]).size(), 120u) << rows[r];
+        }
+        return;
+    }
+    FAIL() << "the hour changed twice while the program ran";
+}
+
+}  // namespace
+}  // namespace tarnix::test

@@ -1,0 +1,193 @@
+#include "support/ProgramOutputs.h"
+
+#include <algorithm>
+
+namespace tarnix::test {
+
+std::vector<std::string> CsvRows(const TempFolder& folder) {
+    std::vector<std::string> rows;
+    for (const std::string& name : folder.Files()) {
+        if (name.size() < 4 || name.substr(name.size() - 4) != ".csv") {
+            continue;
+        }
+        const std::string content = ReadWholeFile(folder.File(name));
+        std::size_t at = content.find("\r\n");  // after the header
+        while (at != std::string::npos && at + 2 < content.size()) {
+            const std::size_t end = content.find("\r\n", at + 2);
+            if (end == std::string::npos) {
+                break;
+            }
+            rows.push_back(content.substr(at + 2, end - at - 2));
+            at = end;
+        }
+    }
+    return rows;
+}
+
+std::vector<std::string> RowValues(const std::string& row) {
+    std::vector<std::string> values;
+    std::size_t at = row.find(',');
+    while (at != std::string::npos) {
+        const std::size_t next = row.find(',', at + 1);
+        values.push_back(row.substr(at + 1, next == std::string::npos ? next : next - at - 1));
+        at = next;
+    }
+    return values;
+}
+
+std::vector<std::string> TableValues(const std::string& table) {
+    std::vector<std::string> values;
+    std::size_t at = table.find("\r\n");
+    while (at != std::string::npos && at + 2 < table.size()) {
+        const std::size_t tab = table.find('\t', at + 2);
+        const std::size_t end = table.find("\r\n", at + 2);
+        if (tab == std::string::npos || end == std::string::npos) {
+            break;
+        }
+        values.push_back(table.substr(tab + 1, end - tab - 1));
+        at = end;
+    }
+    return values;
+}
+
+namespace {
+
+HDDEDATA CALLBACK IgnoreDde(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, ULONG_PTR, ULONG_PTR) {
+    return nullptr;
+}
+
+void WriteWholeFile(const std::string& path, const std::string& content) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written = 0;
+    WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
+}  // namespace
+
+DdeConversation::DdeConversation() {
+    if (DdeInitializeA(&instance_, IgnoreDde, APPCMD_CLIENTONLY, 0) != DMLERR_NO_ERROR) {
+        instance_ = 0;
+        return;
+    }
+    HSZ service = DdeCreateStringHandleA(instance_, "Tarnix", CP_WINANSI);
+    HSZ topic = DdeCreateStringHandleA(instance_, "PTData", CP_WINANSI);
+    conversation_ = DdeConnect(instance_, service, topic, nullptr);
+    DdeFreeStringHandle(instance_, topic);
+    DdeFreeStringHandle(instance_, service);
+}
+
+DdeConversation::~DdeConversation() {
+    if (conversation_ != nullptr) {
+        DdeDisconnect(conversation_);
+    }
+    if (instance_ != 0) {
+        DdeUninitialize(instance_);
+    }
+}
+
+std::string DdeConversation::RequestLive() {
+    std::string value;
+    if (conversation_ == nullptr) {
+        return value;
+    }
+    HSZ item = DdeCreateStringHandleA(instance_, "Live", CP_WINANSI);
+    HDDEDATA data =
+        DdeClientTransaction(nullptr, 0, conversation_, item, CF_TEXT, XTYP_REQUEST, 5000, nullptr);
+    if (data != nullptr) {
+        DWORD size = 0;
+        const char* bytes = reinterpret_cast<const char*>(DdeAccessData(data, &size));
+        value.assign(bytes, size > 0 ? size - 1 : 0);
+        DdeUnaccessData(data);
+        DdeFreeDataHandle(data);
+    }
+    DdeFreeStringHandle(instance_, item);
+    return value;
+}
+
+std::string RequestLive() {
+    return DdeConversation().RequestLive();
+}
+
+ScriptedBoard::ScriptedBoard(const TempFolder& folder, const std::string& script)
+    : path_(folder.File("board.txt")) {
+    WriteWholeFile(path_, script);
+    SetEnvironmentVariableA("ZELKOR_SIM", path_.c_str());
+}
+
+ScriptedBoard::~ScriptedBoard() {
+    SetEnvironmentVariableA("ZELKOR_SIM", nullptr);
+}
+
+BoardTrace::BoardTrace(const TempFolder& folder) : path_(folder.File("trace.txt")) {
+    SetEnvironmentVariableA("ZELKOR_SIM_TRACE", path_.c_str());
+}
+
+BoardTrace::~BoardTrace() {
+    SetEnvironmentVariableA("ZELKOR_SIM_TRACE", nullptr);
+}
+
+std::vector<std::string> BoardTrace::Lines() const {
+    const std::string content = ReadWholeFile(path_);
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    for (std::size_t end; (end = content.find("\r\n", at)) != std::string::npos; at = end + 2) {
+        lines.push_back(content.substr(at, end - at));
+    }
+    return lines;
+}
+
+std::vector<std::string> LogLines(HWND logForm) {
+    std::vector<std::string> lines;
+    HWND list = FindWindowExA(logForm, nullptr, "ListBox", nullptr);
+    const LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        // Across processes Wine hands the A form only the first character; the
+        // W form carries the whole text.
+        const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
+        if (length < 0) {
+            continue;
+        }
+        std::wstring wide(static_cast<std::size_t>(length) + 1, L'\0');
+        SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(i),
+                     reinterpret_cast<LPARAM>(wide.data()));
+        wide.resize(wcslen(wide.c_str()));
+        std::string text(wide.size() * 2 + 1, '\0');
+        const int bytes =
+            WideCharToMultiByte(CP_ACP, 0, wide.c_str(), static_cast<int>(wide.size()), text.data(),
+                                static_cast<int>(text.size()), nullptr, nullptr);
+        text.resize(static_cast<std::size_t>(std::max(bytes, 0)));
+        lines.push_back(text);
+    }
+    return lines;
+}
+
+std::string ClipboardBytes(UINT format) {
+    std::string bytes;
+    if (OpenClipboard(nullptr)) {
+        if (HANDLE data = GetClipboardData(format)) {
+            const char* memory = static_cast<const char*>(GlobalLock(data));
+            if (memory != nullptr) {
+                bytes.assign(memory, GlobalSize(data));
+                GlobalUnlock(data);
+            }
+        }
+        CloseClipboard();
+    }
+    return bytes;
+}
+
+std::string ClipboardText() {
+    const std::string bytes = ClipboardBytes(CF_TEXT);
+    return bytes.substr(0, bytes.find('\0'));
+}
+
+void EmptyTheClipboard() {
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
+}
+
+}  // namespace tarnix::test

@@ -1,0 +1,102 @@
+// What the running program shows other programs: its CSV files, its DDE item,
+// its event log window and the clipboard, and the simulated board it is
+// started with.
+#pragma once
+
+#include <windows.h>
+
+#include <ddeml.h>
+
+#include <string>
+#include <vector>
+
+#include "support/TarnixProcess.h"
+
+namespace tarnix::test {
+
+// Control ids of the main window.
+enum MainFormControl : int {
+    Panel1 = 100,
+    CopyDDEButton,
+    DDELabel,
+    IntervalLabel,
+    SetIntervalButton,
+    IntervalEdit,
+    LogButton,
+    MainPaint,
+    HoverPanel,
+    HoverLabel,
+    LogLabel,
+};
+
+// The data lines of the CSV files in folder, all files together, in the order
+// of the files' names.
+std::vector<std::string> CsvRows(const TempFolder& folder);
+
+// The value fields of a data line, after its time.
+std::vector<std::string> RowValues(const std::string& row);
+
+// The value texts of a DDE table: what follows the TAB on each channel's line.
+std::vector<std::string> TableValues(const std::string& table);
+
+// A DDE client's conversation with service "Tarnix" on topic "PTData".
+class DdeConversation {
+public:
+    DdeConversation();
+    ~DdeConversation();
+    DdeConversation(const DdeConversation&) = delete;
+    DdeConversation& operator=(const DdeConversation&) = delete;
+
+    bool Connected() const { return conversation_ != nullptr; }
+    // The item "Live" in plain text, without its NUL; empty when refused.
+    std::string RequestLive();
+
+private:
+    DWORD instance_ = 0;
+    HCONV conversation_ = nullptr;
+};
+
+// The item "Live" over a conversation of its own.
+std::string RequestLive();
+
+// Runs the programs started while it lives with the simulated board following
+// script, written to board.txt in folder.
+class ScriptedBoard {
+public:
+    ScriptedBoard(const TempFolder& folder, const std::string& script);
+    ~ScriptedBoard();
+    ScriptedBoard(const ScriptedBoard&) = delete;
+    ScriptedBoard& operator=(const ScriptedBoard&) = delete;
+
+private:
+    std::string path_;
+};
+
+// Has the simulated board of the programs started while it lives append a
+// line per call to trace.txt in folder.
+class BoardTrace {
+public:
+    explicit BoardTrace(const TempFolder& folder);
+    ~BoardTrace();
+    BoardTrace(const BoardTrace&) = delete;
+    BoardTrace& operator=(const BoardTrace&) = delete;
+
+    // The lines traced so far.
+    std::vector<std::string> Lines() const;
+
+private:
+    std::string path_;
+};
+
+// The lines of the event log window's list.
+std::vector<std::string> LogLines(HWND logForm);
+
+// The clipboard's plain text, or nothing when it holds none.
+std::string ClipboardText();
+
+// The bytes of a clipboard format, or nothing when it is not there.
+std::string ClipboardBytes(UINT format);
+
+void EmptyTheClipboard();
+
+}  // namespace tarnix::test
