@@ -11,11 +11,6 @@ namespace tarnix {
 
 namespace {
 
-bool FileExists(const std::string& name) {
-    const DWORD attributes = GetFileAttributesA(name.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
-
 std::string CurrentFolder() {
     std::string folder(MAX_PATH, '\0');
     DWORD length = GetCurrentDirectoryA(static_cast<DWORD>(folder.size()), folder.data());
@@ -77,8 +72,8 @@ void HourLog::RollOverLog(const LocalTime& now) {
 void HourLog::OpenLogFile(const std::string& name, bool adoptName) {
     bool created = false;
     try {
-        const bool existed = FileExists(name);
         stream_ = openStream_(name, dfOpenAlways | dfReadWrite);
+        const bool existed = stream_->OpenedExisting();
         created = !existed;
         if (adoptName) {
             logName_ = name;
@@ -109,7 +104,14 @@ void HourLog::AppendRow(std::string_view row) {
     if (!stream_) {
         return;
     }
-    const std::int64_t start = stream_->Position();
+    // Every row goes to the end of the file as it is now, not where this
+    // program last stopped: another program appending to the same file (a
+    // second Tarnix in this folder) or cutting it short must not have its lines
+    // overwritten or leave a gap before this row.
+    std::int64_t start = stream_->Seek(0, SeekOrigin::End);
+    if (start < 0) {
+        start = stream_->Position();
+    }
     if (stream_->WriteString(row) == row.size()) {
         return;
     }

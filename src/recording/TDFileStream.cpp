@@ -10,7 +10,8 @@ namespace tarnix {
 
 namespace {
 
-HANDLE OpenFileHandle(const std::string& fileName, TDFileMode mode) {
+// The handle, and whether a disposition that may create the file found it there.
+std::pair<HANDLE, bool> OpenFileHandle(const std::string& fileName, TDFileMode mode) {
     const CreateFileArguments args = CreateFileArgumentsFor(mode);
     const HANDLE handle = CreateFileA(fileName.c_str(), args.access, args.share, nullptr,
                                       args.disposition, args.attributes, nullptr);
@@ -20,7 +21,8 @@ HANDLE OpenFileHandle(const std::string& fileName, TDFileMode mode) {
             std::string((mode & dfCreate) ? "Cannot create file " : "Cannot open file ") +
             fileName + ", error " + std::to_string(code) + ": " + SystemErrorText(code));
     }
-    return handle;
+    const bool mayCreate = args.disposition == OPEN_ALWAYS || args.disposition == CREATE_ALWAYS;
+    return {handle, mayCreate && GetLastError() == ERROR_ALREADY_EXISTS};
 }
 
 }  // namespace
@@ -62,9 +64,14 @@ CreateFileArguments CreateFileArgumentsFor(TDFileMode mode) {
 }
 
 TDFileStream::TDFileStream(const std::string& fileName, TDFileMode mode)
-    : THandleStream(OpenFileHandle(fileName, mode)),
+    : TDFileStream(fileName, mode, OpenFileHandle(fileName, mode)) {}
+
+TDFileStream::TDFileStream(const std::string& fileName, TDFileMode mode,
+                           std::pair<HANDLE, bool> opened)
+    : THandleStream(opened.first),
       notify_((mode & (dfWrite | dfDeleteOnClose)) != 0),
-      fileName_(fileName) {}
+      fileName_(fileName),
+      openedExisting_(opened.second) {}
 
 TDFileStream::~TDFileStream() {
     const HANDLE handle = Handle();

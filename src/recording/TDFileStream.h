@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "common/Exception.h"
 #include "recording/HandleStream.h"
@@ -65,9 +66,17 @@ public:
 
     const std::string& FileName() const { return fileName_; }
 
+    // True when a mode that may create the file found it already there. The
+    // opening itself answers, so two programs opening the same new file at once
+    // cannot both take it for new.
+    bool OpenedExisting() const { return openedExisting_; }
+
 private:
+    TDFileStream(const std::string& fileName, TDFileMode mode, std::pair<HANDLE, bool> opened);
+
     bool notify_;
     std::string fileName_;
+    bool openedExisting_;
 };
 
 }  // namespace tarnix

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "support/ProgramOutputs.h"
@@ -104,6 +105,60 @@ TEST(EndToEnd, AppendsToTheCurrentHoursFileOfAnEarlierRun) {
         return;
     }
     FAIL() << "the hour changed twice while the program ran";
+}
+
+// A data line: the time of day and 120 fields, numbers with three decimals or empty.
+bool IsDataLine(const std::string& line) {
+    if (line.size() < 8 || line[2] != ':' || line[5] != ':') {
+        return false;
+    }
+    const std::vector<std::string> values = RowValues(line);
+    return values.size() == 120 &&
+           std::all_of(values.begin(), values.end(), [](const std::string& v) {
+               return v.empty() || (v.size() >= 5 && v[v.size() - 4] == '.' &&
+                                    v.find_first_not_of("-0123456789.") == std::string::npos);
+           });
+}
+
+TEST(EndToEnd, KeepsEveryRowWhenTwoProgramsShareTheFolder) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        TempFolder folder;
+        const std::string name = CurrentHourFileName();
+        BoardTrace trace(folder);
+        TarnixProcess first("/I=1", folder.Path());
+        TarnixProcess second("/I=1", folder.Path());
+        first.WaitForStartUp();
+        second.WaitForStartUp();
+        // Both programs poll the board: four scans each.
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                const std::vector<std::string> lines = trace.Lines();
+                return std::count(lines.begin(), lines.end(), "ReadAdcScan 0 -> 0") >= 40;
+            },
+            30000));
+        EXPECT_EQ(first.Close(), 0u);
+        EXPECT_EQ(second.Close(), 0u);
+        if (CurrentHourFileName() != name) {
+            continue;
+        }
+        const std::vector<std::string> lines = trace.Lines();
+        const long polls =
+            static_cast<long>(std::count(lines.begin(), lines.end(), "ReadAdcScan 0 -> 0") / 4);
+        const std::string content = ReadWholeFile(folder.File(name));
+        // One header, then one whole line for each poll of either program.
+        ASSERT_EQ(content.substr(0, 7), "\"Time\",");
+        std::size_t at = content.find("\r\n") + 2;
+        long rows = 0;
+        for (std::size_t end; (end = content.find("\r\n", at)) != std::string::npos; at = end + 2) {
+            const std::string line = content.substr(at, end - at);
+            EXPECT_TRUE(IsDataLine(line)) << line;
+            ++rows;
+        }
+        EXPECT_EQ(at, content.size());
+        EXPECT_EQ(rows, polls);
+        return;
+    }
+    FAIL() << "the hour changed twice while the programs ran";
 }
 
 }  // namespace

@@ -173,5 +173,36 @@ TEST(EndToEnd, WritesTheDecimalSymbolOfTheRegionalSettings) {
     EXPECT_EQ(tarnix.Close(), 0u);
 }
 
+TEST(EndToEnd, EndsPromptlyWhileASpreadsheetHoldsALink) {
+    TempFolder folder;
+    TarnixProcess tarnix("/I=1", folder.Path());
+    tarnix.WaitForStartUp();
+    DdeClientProcess client;
+    ASSERT_TRUE(client.Start({"connect", "Tarnix", "PTData", "hot", "Live", "1", "advised", "1",
+                              "signal", client.Event("linked"), "disconnected"}));
+    ASSERT_TRUE(client.AwaitEvent("linked"));
+    EXPECT_TRUE(WaitFor([&] { return Text(tarnix.Control(DDELabel)) == "DDE Links: 1"; }, 5000));
+    EXPECT_EQ(tarnix.Close(), 0u);
+    const std::vector<DdeRecord> records = client.Finish();
+    ASSERT_FALSE(records.empty());
+    // The client is told that the conversation ended.
+    EXPECT_EQ(records.back(), (DdeRecord{"disconnected", "-", "ok", ""}));
+}
+
+TEST(EndToEnd, PollsAtANewIntervalSetInTheWindow) {
+    TempFolder folder;
+    TarnixProcess tarnix("/I=3600", folder.Path());
+    tarnix.WaitForStartUp();
+    ASSERT_TRUE(WaitFor([&] { return CsvRows(folder).size() == 1; }, 20000));
+    HWND edit = tarnix.Control(IntervalEdit);
+    SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("1"));
+    PostMessageA(tarnix.Control(SetIntervalButton), BM_CLICK, 0, 0);
+    EXPECT_TRUE(WaitFor([&] { return Text(tarnix.Control(IntervalLabel)) == "Every 1sec"; }, 5000));
+    // Polls now come every second instead of every hour.
+    EXPECT_TRUE(WaitFor([&] { return CsvRows(folder).size() >= 4; }, 15000))
+        << CsvRows(folder).size() << " rows";
+    EXPECT_EQ(tarnix.Close(), 0u);
+}
+
 }  // namespace
 }  // namespace tarnix::test

@@ -135,6 +135,28 @@ TEST_F(HourLogTest, ExistingFileGetsRowsAppendedWithoutASecondHeader) {
     }
 }
 
+TEST_F(HourLogTest, RowsGoToTheEndOfTheFileAsItIsNow) {
+    HourLog log;
+    log.OpenHourLog({2024, 3, 7, 9, 0, 4});
+    const std::string row1 = Poll(log, {2024, 3, 7, 9, 0, 4}, 1.0);
+    // Another program appends a line of its own: it stays, and the next row follows it.
+    const std::string other = "09:00:05" + std::string(120, ',') + "\r\n";
+    {
+        HeldFile held(File09, FILE_SHARE_READ | FILE_SHARE_WRITE);
+        ASSERT_TRUE(held.Append(other));
+    }
+    const std::string row2 = Poll(log, {2024, 3, 7, 9, 0, 14}, 2.0);
+    EXPECT_EQ(ReadFileBytes(File09), CsvHeader() + row1 + other + row2);
+    // Cut short by another program: the next row follows what is left, with no gap.
+    {
+        HeldFile held(File09, FILE_SHARE_READ | FILE_SHARE_WRITE);
+        ASSERT_TRUE(held.Truncate(CsvHeader().size()));
+    }
+    const std::string row3 = Poll(log, {2024, 3, 7, 9, 0, 24}, 3.0);
+    EXPECT_EQ(ReadFileBytes(File09), CsvHeader() + row3);
+    EXPECT_TRUE(LoggedLines().empty());
+}
+
 TEST_F(HourLogTest, EachDateAndHourHasItsOwnFile) {
     const struct {
         const char* what;

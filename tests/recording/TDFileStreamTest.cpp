@@ -93,6 +93,9 @@ TEST(TDFileStream, OpensOrCreatesAsTheDispositionSays) {
             EXPECT_EQ(stream.Position(), 0);
             EXPECT_EQ(stream.Size(), static_cast<std::int64_t>(std::string(c.after).size()));
             EXPECT_EQ(stream.FileName(), "f.csv");
+            // Only a disposition that may create the file tells whether it did.
+            const bool mayCreate = (c.mode & dfAlways) != 0;
+            EXPECT_EQ(stream.OpenedExisting(), mayCreate && c.existed);
         }
         EXPECT_EQ(ReadFileBytes("f.csv"), c.after);
     }

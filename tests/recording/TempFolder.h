@@ -101,6 +101,23 @@ public:
     HeldFile& operator=(const HeldFile&) = delete;
 
     bool Held() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+    // Writes bytes at the file's end, as another program logging to it would.
+    bool Append(const std::string& bytes) {
+        DWORD written = 0;
+        return SetFilePointer(handle_, 0, nullptr, FILE_END) != INVALID_SET_FILE_POINTER &&
+               WriteFile(handle_, bytes.data(), static_cast<DWORD>(bytes.size()), &written,
+                         nullptr) &&
+               written == bytes.size();
+    }
+
+    // Cuts the file to size bytes.
+    bool Truncate(std::size_t size) {
+        return SetFilePointer(handle_, static_cast<LONG>(size), nullptr, FILE_BEGIN) !=
+                   INVALID_SET_FILE_POINTER &&
+               SetEndOfFile(handle_);
+    }
+
     void Release() {
         if (handle_ != INVALID_HANDLE_VALUE) {
             CloseHandle(handle_);
