@@ -67,6 +67,30 @@ TEST(EndToEnd, RecordsAndPublishesTheTextsOfKnownWords) {
     EXPECT_EQ(content.size(), CsvHeader().size() + rows.size() * (rows[0].size() + 2));
 }
 
+TEST(EndToEnd, ServesOnlyItsItemInPlainTextAndTakesNothingIn) {
+    TempFolder folder;
+    ScriptedBoard board(folder, KnownWordsScript());
+    TarnixProcess tarnix("/I=3600", folder.Path());
+    tarnix.WaitForStartUp();
+    DdeClientProcess client;
+    // Service and topic in any case; the item exactly, in CF_TEXT (1) only.
+    ASSERT_TRUE(client.Start({"connect", "TARNIX", "ptdata",  //
+                              "request", "live", "1",         //
+                              "request", "Live", "13",        //
+                              "poke", "Live", "1,2,3",        //
+                              "execute", "[Close]",           //
+                              "request", "Live", "1"}));
+    EXPECT_EQ(client.Finish(),
+              (std::vector<DdeRecord>{{"connect", "TARNIX:ptdata", "ok", ""},
+                                      {"request", "live", "refused", ""},
+                                      {"request", "Live", "refused", ""},
+                                      {"poke", "Live", "refused", ""},
+                                      {"execute", "[Close]", "refused", ""},
+                                      {"request", "Live", "data", KnownWordsTable() + '\0'}}));
+    EXPECT_TRUE(tarnix.Running());
+    EXPECT_EQ(tarnix.Close(), 0u);
+}
+
 // The configuration block as the board's trace shows it, bytes 18 and 20 given.
 std::string Block(const char* byte18, const char* byte20) {
     return std::string("0702") + "0707070707070707070707070707" + "0014" + byte18 + "01" + byte20;
@@ -98,6 +122,21 @@ TEST(EndToEnd, ReadsTheBoardInFourPassesEveryPoll) {
     EXPECT_EQ(trace.Lines(), expected);
 }
 
+// Puts the pointer at (x, y) of the paint area, waits until the system has it
+// there (the leave timer reads it), and tells the paint area it moved.
+void PointAt(HWND paint, int x, int y) {
+    POINT point = {x, y};
+    ClientToScreen(paint, &point);
+    SetCursorPos(point.x, point.y);
+    WaitFor(
+        [&] {
+            POINT now;
+            return GetCursorPos(&now) && now.x == point.x && now.y == point.y;
+        },
+        5000);
+    SendMessageA(paint, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+}
+
 TEST(EndToEnd, ShowsTheHoveredChannelAndClearsItWhenThePointerLeaves) {
     TempFolder folder;
     ScriptedBoard board(folder, KnownWordsScript());
@@ -109,11 +148,7 @@ TEST(EndToEnd, ShowsTheHoveredChannelAndClearsItWhenThePointerLeaves) {
     GetClientRect(paint, &client);
     // Channel 17: column 17 of row 0, in a paint area 40 columns wide.
     const int cell = std::max<int>(5, client.right / 40);
-    POINT point = {cell * 17 + cell / 2, 20};
-    ClientToScreen(paint, &point);
-    SetCursorPos(point.x, point.y);
-    ScreenToClient(paint, &point);
-    SendMessageA(paint, WM_MOUSEMOVE, 0, MAKELPARAM(point.x, point.y));
+    PointAt(paint, cell * 17 + cell / 2, 20);
     HWND hover = tarnix.Control(HoverLabel);
     const std::string expected = "#17: " + KnownWordsReadings()[17] + "\xB0" + "F";
     ASSERT_EQ(expected,
@@ -124,6 +159,36 @@ TEST(EndToEnd, ShowsTheHoveredChannelAndClearsItWhenThePointerLeaves) {
     // Away from the window: the leave timer clears the line.
     SetCursorPos(0, 0);
     EXPECT_TRUE(WaitFor([&] { return Text(hover).empty(); }, 5000)) << Text(hover);
+    EXPECT_EQ(tarnix.Close(), 0u);
+}
+
+TEST(EndToEnd, DrawsTheReadingsOnTheScreen) {
+    TempFolder folder;
+    ScriptedBoard board(folder, KnownWordsScript());
+    TarnixProcess tarnix("/I=3600", folder.Path());
+    tarnix.WaitForStartUp();
+    HWND main = tarnix.MainWindow();
+    SetForegroundWindow(main);
+    HWND paint = tarnix.Control(MainPaint);
+    RECT client;
+    GetClientRect(paint, &client);
+    // The design size: cells 20 wide, bar areas 98 high.
+    ASSERT_EQ(client.right / 40, 20);
+    ASSERT_EQ(client.bottom / 3 - 8, 98);
+    // Channel c's cell centre in row 0, three quarters down its bar area.
+    auto screenColour = [&](int channel) {
+        POINT point = {20 * channel + 10, 4 + 98 * 3 / 4};
+        ClientToScreen(paint, &point);
+        HDC screen = GetDC(nullptr);
+        const COLORREF colour = GetPixel(screen, point.x, point.y);
+        ReleaseDC(nullptr, screen);
+        return colour;
+    };
+    // Channel 7 at 2499.097 F fills its cell: the middle column of an 11 pixel
+    // wide bar is (52, 52, 157). Channel 2 has no reading: black.
+    EXPECT_TRUE(WaitFor([&] { return screenColour(7) == RGB(52, 52, 157); }, 5000))
+        << std::hex << screenColour(7);
+    EXPECT_EQ(screenColour(2), RGB(0, 0, 0));
     EXPECT_EQ(tarnix.Close(), 0u);
 }
 
