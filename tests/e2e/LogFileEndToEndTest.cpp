@@ -120,30 +120,32 @@ bool IsDataLine(const std::string& line) {
            });
 }
 
+// The polls a board's trace shows: four scans each.
+long TracedPolls(const BoardTrace& trace) {
+    const std::vector<std::string> lines = trace.Lines();
+    return static_cast<long>(std::count(lines.begin(), lines.end(), "ReadAdcScan 0 -> 0") / 4);
+}
+
 TEST(EndToEnd, KeepsEveryRowWhenTwoProgramsShareTheFolder) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         TempFolder folder;
         const std::string name = CurrentHourFileName();
-        BoardTrace trace(folder);
+        // A trace each, two programs appending to one file would lose lines: the
+        // environment the second program starts with names its own.
+        BoardTrace firstTrace(folder, "first.txt");
         TarnixProcess first("/I=1", folder.Path());
+        BoardTrace secondTrace(folder, "second.txt");
         TarnixProcess second("/I=1", folder.Path());
         first.WaitForStartUp();
         second.WaitForStartUp();
-        // Both programs poll the board: four scans each.
         ASSERT_TRUE(WaitFor(
-            [&] {
-                const std::vector<std::string> lines = trace.Lines();
-                return std::count(lines.begin(), lines.end(), "ReadAdcScan 0 -> 0") >= 40;
-            },
-            30000));
+            [&] { return TracedPolls(firstTrace) + TracedPolls(secondTrace) >= 10; }, 30000));
         EXPECT_EQ(first.Close(), 0u);
         EXPECT_EQ(second.Close(), 0u);
         if (CurrentHourFileName() != name) {
             continue;
         }
-        const std::vector<std::string> lines = trace.Lines();
-        const long polls =
-            static_cast<long>(std::count(lines.begin(), lines.end(), "ReadAdcScan 0 -> 0") / 4);
+        const long polls = TracedPolls(firstTrace) + TracedPolls(secondTrace);
         const std::string content = ReadWholeFile(folder.File(name));
         // One header, then one whole line for each poll of either program.
         ASSERT_EQ(content.substr(0, 7), "\"Time\",");

@@ -120,7 +120,8 @@ ScriptedBoard::~ScriptedBoard() {
     SetEnvironmentVariableA("ZELKOR_SIM", nullptr);
 }
 
-BoardTrace::BoardTrace(const TempFolder& folder) : path_(folder.File("trace.txt")) {
+BoardTrace::BoardTrace(const TempFolder& folder, const std::string& name)
+    : path_(folder.File(name)) {
     SetEnvironmentVariableA("ZELKOR_SIM_TRACE", path_.c_str());
 }
 

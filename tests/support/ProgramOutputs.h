@@ -73,10 +73,10 @@ private:
 };
 
 // Has the simulated board of the programs started while it lives append a
-// line per call to trace.txt in folder.
+// line per call to the file name (trace.txt unless told) in folder.
 class BoardTrace {
 public:
-    explicit BoardTrace(const TempFolder& folder);
+    explicit BoardTrace(const TempFolder& folder, const std::string& name = "trace.txt");
     ~BoardTrace();
     BoardTrace(const BoardTrace&) = delete;
     BoardTrace& operator=(const BoardTrace&) = delete;
