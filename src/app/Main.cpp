@@ -13,6 +13,11 @@
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
     using namespace tarnix;
+    // The current folder is where the CSV files go, not where libraries come
+    // from: take it out of the DLL search, so that a stray Zelkor.dll there is
+    // never loaded in place of the board maker's (beside the program, in the
+    // system folders or on the PATH).
+    SetDllDirectoryA("");
     try {
         Application& application = TheApplication();
         application.SetTitle("Tarnix");
