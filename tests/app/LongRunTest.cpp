@@ -32,6 +32,7 @@
 #include "recording/CsvText.h"
 #include "recording/HourLog.h"
 #include "recording/TempFolder.h"
+#include "support/LogCapture.h"
 
 namespace tarnix::testing {
 namespace {
@@ -119,31 +120,6 @@ private:
     DdeServer& server_;
     LocalTime time_;
     std::int64_t rollOvers_ = 0;
-};
-
-// The lines added to the program's event log since the last Clear.
-class PollLogLines {
-public:
-    PollLogLines() {
-        id_ = TheEventLog().Subscribe([this](const EventLog& log) {
-            if (seen_ != Unset && log.LinesAdded() > seen_) {
-                lines_.push_back(log.Lines().back());
-            }
-            seen_ = log.LinesAdded();
-        });
-    }
-    ~PollLogLines() { TheEventLog().Unsubscribe(id_); }
-    PollLogLines(const PollLogLines&) = delete;
-    PollLogLines& operator=(const PollLogLines&) = delete;
-
-    void Clear() { lines_.clear(); }
-    const std::vector<std::string>& Lines() const { return lines_; }
-
-private:
-    static constexpr std::uint64_t Unset = ~std::uint64_t{0};
-    int id_ = 0;
-    std::uint64_t seen_ = Unset;
-    std::vector<std::string> lines_;
 };
 
 class Faults {
@@ -251,7 +227,7 @@ TEST(LongRun, EveryPollIsRecordedAndNothingGrows) {
     DdeServer server;
     server.SetServiceName("Tarnix");
     LongRunPorts ports(board, hourLog, server);
-    PollLogLines log;
+    LogCapture log;
     Faults faults;
     Readings readings = NoReadings();
 

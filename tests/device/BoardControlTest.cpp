@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "device/LogCapture.h"
+#include "support/LogCapture.h"
 #include "device/RecordingZelkor.h"
 
 namespace tarnix {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "device/BoardControl.h"
-#include "device/LogCapture.h"
+#include "support/LogCapture.h"
 #include "measurement/Readings.h"
 
 namespace tarnix {

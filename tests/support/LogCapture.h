@@ -24,6 +24,7 @@ public:
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
+    void Clear() { lines_.clear(); }
     const std::vector<std::string>& Lines() const { return lines_; }
 
 private:
