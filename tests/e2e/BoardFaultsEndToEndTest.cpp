@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "e2e/KnownWords.h"
+#include "e2e/SystemText.h"
 #include "support/ProgramOutputs.h"
 
 namespace tarnix::test {
@@ -141,20 +142,6 @@ TEST(EndToEnd, ReportsBoardFaultsAndGoesOnPolling) {
         EXPECT_TRUE(tarnix.Running()) << c.what;
         EXPECT_EQ(tarnix.Close(), 0u) << c.what;
     }
-}
-
-std::string OneLineSystemText(DWORD code) {
-    char* text = nullptr;
-    FormatMessageA(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-    std::string result = text != nullptr ? text : "";
-    LocalFree(text);
-    while (!result.empty() &&
-           (result.back() == '\r' || result.back() == '\n' || result.back() == ' ')) {
-        result.pop_back();
-    }
-    return result;
 }
 
 TEST(EndToEnd, RunsWithoutTheBoardLibraryAndSaysSo) {

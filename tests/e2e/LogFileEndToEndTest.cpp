@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "e2e/SystemText.h"
 #include "support/ProgramOutputs.h"
 
 namespace tarnix::test {
@@ -19,16 +20,6 @@ std::string CurrentHourFileName() {
     std::snprintf(name, sizeof name, "Tarnix TC %.4d.%.2d.%.2d %.2d.csv", now.wYear, now.wMonth,
                   now.wDay, now.wHour);
     return name;
-}
-
-std::string SystemText(DWORD code) {
-    char* text = nullptr;
-    FormatMessageA(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-    std::string result = text != nullptr ? text : "";
-    LocalFree(text);
-    return result;
 }
 
 TEST(EndToEnd, ReportsACsvFileHeldOpenElsewhere) {
