@@ -6,29 +6,12 @@
 
 #include "app/Application.h"
 #include "measurement/FormatReading.h"
+#include "support/FindControl.h"
 
 namespace tarnix {
 namespace {
 
-struct ControlSearch {
-    int id;
-    HWND found;
-};
-
-BOOL CALLBACK MatchControl(HWND window, LPARAM lParam) {
-    ControlSearch& search = *reinterpret_cast<ControlSearch*>(lParam);
-    if (GetDlgCtrlID(window) == search.id) {
-        search.found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-HWND FindControl(HWND main, int id) {
-    ControlSearch search{id, nullptr};
-    EnumChildWindows(main, MatchControl, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
+using test::FindControl;
 
 TEST(MainForm, ControlsUseMsSansSerifAtHeightMinus11) {
     TMainForm form({});

@@ -1,5 +1,7 @@
 #include "TarnixProcess.h"
 
+#include "support/FindControl.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -37,20 +39,6 @@ HWND FindProgramWindow(DWORD processId, const char* className, HWND except) {
     FindData data{processId, className, except, nullptr};
     EnumWindows(FindTopLevel, reinterpret_cast<LPARAM>(&data));
     return data.found;
-}
-
-struct ControlSearch {
-    int id;
-    HWND found;
-};
-
-BOOL CALLBACK FindControl(HWND window, LPARAM lParam) {
-    ControlSearch& search = *reinterpret_cast<ControlSearch*>(lParam);
-    if (GetDlgCtrlID(window) == search.id) {
-        search.found = window;
-        return FALSE;
-    }
-    return TRUE;
 }
 
 void RemoveTree(const std::string& path) {
@@ -188,9 +176,7 @@ HWND TarnixProcess::MainWindow() {
 }
 
 HWND TarnixProcess::Control(int id) {
-    ControlSearch search{id, nullptr};
-    EnumChildWindows(MainWindow(), FindControl, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return FindControl(MainWindow(), id);
 }
 
 void TarnixProcess::WaitForStartUp() {
