@@ -9,8 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "chart/MainPaint.h"
 #include "chart/ScanBitmap.h"
+#include "support/ReportedLines.h"
+#include "windows/ChartWindow.h"
 
 namespace {
 
@@ -67,18 +68,19 @@ int main() {
         const int h = size.cy;
         HWND host = CreateWindowExA(0, "TarnixBenchHost", "", WS_POPUP | WS_VISIBLE, 0, 0, w, h,
                                     nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-        auto paint = std::make_unique<tarnix::TMainPaint>(host, full, RECT{0, 0, w, h});
+        tarnix::testing::ReportedLines reported;
+        auto paint = std::make_unique<tarnix::ChartWindow>(host, full, RECT{0, 0, w, h}, reported);
         PumpMessages();
 
-        // The chart drawn into ChartBitmap, then the whole MainPaintPaint
+        // The chart drawn into ChartBitmap, then the whole Redraw
         // (drawing, copying to the window, hover line) with a channel hovered.
-        tarnix::TChartPainter& chart = paint->Chart();
+        tarnix::ChartPainter& chart = paint->Chart();
         const double drawMs = MedianMs([&] { chart.Draw(w, h, full, -1); });
-        paint->MainPaintMouseMove(350, 50);
-        const double paintMs = MedianMs([&] { paint->MainPaintPaint(); });
+        paint->OnMouseMove(350, 50);
+        const double paintMs = MedianMs([&] { paint->Redraw(); });
 
         // The floor: clear a bitmap of the same size and copy it to the window.
-        tarnix::TScanBitmap floor;
+        tarnix::ScanBitmap floor;
         SelectObject(floor.Canvas(), GetStockObject(BLACK_BRUSH));
         floor.SetSize(w, h);
         HWND target = paint->Handle();

@@ -26,7 +26,7 @@ void BM_PollDataPath(benchmark::State& state) {
         const tarnix::Readings readings = tarnix::ConvertScan(words);
         std::size_t bytes = 0;
         for (double r : readings) {
-            bytes += tarnix::FormatReading(r).size();
+            bytes += tarnix::FormatReading(r, '.').size();
         }
         benchmark::DoNotOptimize(bytes);
     }

@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/ProcessFigures.h"
+#include "support/ProcessFigures.h"
 
 int main(int argc, char** argv) {
     const std::string wanted = argc > 1 ? argv[1] : "tarnix.exe";

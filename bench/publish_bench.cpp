@@ -11,9 +11,10 @@
 #include <vector>
 
 #include "measurement/Readings.h"
-#include "publish/DdeClientProcess.h"
 #include "publish/DdeServer.h"
 #include "publish/DdeTable.h"
+#include "support/DdeClientProcess.h"
+#include "support/ReportedLines.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ void Measure(tarnix::DdeServer& server, int clientCount) {
     for (int poll = 0; poll < Publications; ++poll) {
         // Built outside the timing: the poll builds the table together with
         // its CSV row.
-        const std::string table = tarnix::DdeTableText(PlantReadings(poll));
+        const std::string table = tarnix::DdeTableText(PlantReadings(poll), '.');
         const double start = Now();
         server.PublishTable(table);
         times.push_back(Now() - start);
@@ -76,7 +77,7 @@ void Measure(tarnix::DdeServer& server, int clientCount) {
             delivered += record.kind == "advise" && record.result == "data";
         }
     }
-    tarnix::ServeMessagesUntil([&] { return server.Links().DdeLinkCount() == 0; });
+    tarnix::ServeMessagesUntil([&] { return server.Links().Count() == 0; });
 
     std::sort(times.begin(), times.end());
     double sum = 0;
@@ -101,7 +102,8 @@ int main(int argc, char** argv) {
     if (counts.empty()) {
         counts = {0, 1, 10, 50};
     }
-    tarnix::DdeServer server;
+    tarnix::testing::ReportedLines log;
+    tarnix::DdeServer server(log);
     server.SetServiceName("Tarnix");
     std::printf("PublishTable, %d publications of the 121-line table each\n", Publications);
     for (int clients : counts) {

@@ -8,6 +8,8 @@
 
 #include "recording/CsvText.h"
 #include "recording/HourLog.h"
+#include "recording/Win32LogFile.h"
+#include "support/ReportedLines.h"
 
 namespace {
 
@@ -52,15 +54,17 @@ int main() {
     std::size_t rowBytes = 0;
     std::string fileName;
     {
-        tarnix::HourLog log;
-        log.OpenHourLog(PollTime(0));
-        fileName = log.LogName();
+        tarnix::testing::ReportedLines reported;
+        tarnix::Win32LogFolder files;
+        tarnix::HourLog log(files, reported);
+        log.Open(PollTime(0));
+        fileName = log.CurrentFileName();
         for (int poll = 0; poll < Polls; ++poll) {
             const tarnix::Readings readings = PlantReadings(poll);
             const tarnix::LocalTime now = PollTime(poll);
             LARGE_INTEGER t0, t1, t2;
             QueryPerformanceCounter(&t0);
-            const std::string row = tarnix::CsvRow(now, readings);
+            const std::string row = tarnix::CsvRow(now, readings, '.');
             QueryPerformanceCounter(&t1);
             log.AppendRow(row);
             QueryPerformanceCounter(&t2);

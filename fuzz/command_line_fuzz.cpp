@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/CommandLine.h"
-#include "app/IntegerText.h"
 #include "common/Exception.h"
+#include "windows/CommandLine.h"
+#include "windows/IntegerText.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     try {
         (void)tarnix::TextToInteger(result.intervalText);
-    } catch (const tarnix::EConvertError&) {
+    } catch (const tarnix::ConvertError&) {
         __builtin_trap();  // the box never keeps a text that is not a number
     }
     return 0;

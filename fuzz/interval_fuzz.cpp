@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/IntegerText.h"
-#include "app/PollInterval.h"
 #include "common/Exception.h"
+#include "windows/IntegerText.h"
+#include "windows/PollInterval.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         value = tarnix::TextToInteger(text);
         converted = true;
-    } catch (const tarnix::EConvertError& e) {
+    } catch (const tarnix::ConvertError& e) {
         if (e.Message() != "'" + text + "' is not a valid integer value") {
             __builtin_trap();
         }

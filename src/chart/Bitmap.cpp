@@ -9,7 +9,7 @@
 
 namespace tarnix {
 
-TBitmap::TBitmap() {
+Bitmap::Bitmap() {
     dc_ = CreateCompatibleDC(nullptr);
     if (dc_ == nullptr) {
         throw Exception("Cannot create a bitmap drawing surface: " +
@@ -18,7 +18,7 @@ TBitmap::TBitmap() {
     initialBitmap_ = GetCurrentObject(dc_, OBJ_BITMAP);
 }
 
-TBitmap::~TBitmap() {
+Bitmap::~Bitmap() {
     SelectObject(dc_, initialBitmap_);
     if (dib_ != nullptr) {
         DeleteObject(dib_);
@@ -26,15 +26,15 @@ TBitmap::~TBitmap() {
     DeleteDC(dc_);
 }
 
-void TBitmap::SetWidth(int width) {
+void Bitmap::SetWidth(int width) {
     SetSize(width, height_);
 }
 
-void TBitmap::SetHeight(int height) {
+void Bitmap::SetHeight(int height) {
     SetSize(width_, height);
 }
 
-void TBitmap::SetSize(int width, int height) {
+void Bitmap::SetSize(int width, int height) {
     width = std::max(width, 0);
     height = std::max(height, 0);
     if (width == width_ && height == height_) {
@@ -87,7 +87,7 @@ void TBitmap::SetSize(int width, int height) {
     PixelMemoryChanged();
 }
 
-std::uint8_t* TBitmap::ScanLine(int y) const {
+std::uint8_t* Bitmap::ScanLine(int y) const {
     if (y < 0 || y >= height_ || bits_ == nullptr) {
         throw Exception("Scan line " + std::to_string(y) + " is off the bitmap.");
     }

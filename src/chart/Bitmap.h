@@ -9,14 +9,14 @@
 
 namespace tarnix {
 
-class TBitmap {
+class Bitmap {
 public:
     // 0 × 0 pixels; the drawing surface exists from the start.
-    TBitmap();
-    virtual ~TBitmap();
+    Bitmap();
+    virtual ~Bitmap();
 
-    TBitmap(const TBitmap&) = delete;
-    TBitmap& operator=(const TBitmap&) = delete;
+    Bitmap(const Bitmap&) = delete;
+    Bitmap& operator=(const Bitmap&) = delete;
 
     int Width() const { return width_; }
     int Height() const { return height_; }

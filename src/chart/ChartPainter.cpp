@@ -39,7 +39,7 @@ int TextWidth(HDC dc, const std::string& text) {
 
 }  // namespace
 
-TChartPainter::TChartPainter() {
+ChartPainter::ChartPainter() {
     try {
         gridPen_ = MakePen(GridColour);
         outlinePen_ = MakePen(OutlineColour);
@@ -59,11 +59,11 @@ TChartPainter::TChartPainter() {
     }
 }
 
-TChartPainter::~TChartPainter() {
+ChartPainter::~ChartPainter() {
     ReleaseDrawingObjects();
 }
 
-void TChartPainter::ReleaseDrawingObjects() {
+void ChartPainter::ReleaseDrawingObjects() {
     HDC dc = chartBitmap_.Canvas();
     SelectObject(dc, GetStockObject(BLACK_PEN));
     SelectObject(dc, GetStockObject(SYSTEM_FONT));
@@ -76,7 +76,7 @@ void TChartPainter::ReleaseDrawingObjects() {
     }
 }
 
-void TChartPainter::SetFontPoints(int points) {
+void ChartPainter::SetFontPoints(int points) {
     if (font_ != nullptr && points == fontPoints_) {
         return;
     }
@@ -97,7 +97,7 @@ void TChartPainter::SetFontPoints(int points) {
     fontPoints_ = points;
 }
 
-void TChartPainter::Draw(int width, int height, const Readings& readings, int hoverIndex) {
+void ChartPainter::Draw(int width, int height, const Readings& readings, int hoverIndex) {
     HDC dc = chartBitmap_.Canvas();
 
     // Black background: a fill when the size is unchanged, else a fresh bitmap,
@@ -155,7 +155,7 @@ void TChartPainter::Draw(int width, int height, const Readings& readings, int ho
     }
 }
 
-void DrawCell(TScanBitmap& bitmap, int x, int hw, int label, int y0, int y1) {
+void DrawCell(ScanBitmap& bitmap, int x, int hw, int label, int y0, int y1) {
     HDC dc = bitmap.Canvas();
     Rectangle(dc, x - hw, y0, x + hw, y1);
     if (label != NoLabel) {

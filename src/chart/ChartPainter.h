@@ -13,21 +13,21 @@
 
 namespace tarnix {
 
-class TChartPainter {
+class ChartPainter {
 public:
     // Creates ChartBitmap with its font (Tahoma, colour $606060) and measures
     // FontRatio at 256 points.
-    TChartPainter();
-    ~TChartPainter();
+    ChartPainter();
+    ~ChartPainter();
 
-    TChartPainter(const TChartPainter&) = delete;
-    TChartPainter& operator=(const TChartPainter&) = delete;
+    ChartPainter(const ChartPainter&) = delete;
+    ChartPainter& operator=(const ChartPainter&) = delete;
 
     // Draws the chart for a paint area of width × height into ChartBitmap, which
     // then has exactly that size; hoverIndex is the highlighted channel or −1.
     void Draw(int width, int height, const Readings& readings, int hoverIndex);
 
-    TScanBitmap& ChartBitmap() { return chartBitmap_; }
+    ScanBitmap& ChartBitmap() { return chartBitmap_; }
 
     // 224 / the width in pixels of "200" at 256 points: the font size in points
     // per pixel of column width that makes "200" span about 7/8 of a column.
@@ -41,7 +41,7 @@ private:
     // Selects the stock objects back into ChartBitmap and deletes the pens and font.
     void ReleaseDrawingObjects();
 
-    TScanBitmap chartBitmap_;
+    ScanBitmap chartBitmap_;
     HPEN gridPen_ = nullptr;
     HPEN outlinePen_ = nullptr;
     HPEN hoverPen_ = nullptr;
@@ -60,6 +60,6 @@ constexpr int NoLabel = -1;
 // edges one pixel inside as GDI rectangles go, in the current pen; then, unless
 // label is NoLabel, the label's decimal number centred on x with its top at y0,
 // in the current text colour.
-void DrawCell(TScanBitmap& bitmap, int x, int hw, int label, int y0, int y1);
+void DrawCell(ScanBitmap& bitmap, int x, int hw, int label, int y0, int y1);
 
 }  // namespace tarnix

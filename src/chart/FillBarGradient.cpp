@@ -5,7 +5,7 @@
 
 namespace tarnix {
 
-void FillBarGradient(TScanBitmap& bitmap, const RECT& rectangle, const ChartColour& colour,
+void FillBarGradient(ScanBitmap& bitmap, const RECT& rectangle, const ChartColour& colour,
                      std::vector<std::uint32_t>& rowBuffer) {
     const std::int64_t left = std::min(rectangle.left, rectangle.right);
     const std::int64_t right = std::max(rectangle.left, rectangle.right);

@@ -17,7 +17,7 @@ namespace tarnix {
 // the rectangle's full width, clipped to the bitmap. rowBuffer is scratch space
 // the caller keeps between calls, so that filling allocates only when a wider
 // row than ever before is needed.
-void FillBarGradient(TScanBitmap& bitmap, const RECT& rectangle, const ChartColour& colour,
+void FillBarGradient(ScanBitmap& bitmap, const RECT& rectangle, const ChartColour& colour,
                      std::vector<std::uint32_t>& rowBuffer);
 
 }  // namespace tarnix

@@ -4,7 +4,7 @@
 
 namespace tarnix {
 
-std::string HoverLine(int index, const Readings& readings) {
+std::string HoverLine(int index, const Readings& readings, char decimalSeparator) {
     if (index < 0 || index >= ChannelCount) {
         return {};
     }
@@ -15,7 +15,7 @@ std::string HoverLine(int index, const Readings& readings) {
     const double v = readings[static_cast<std::size_t>(index)];
     if (!IsNoReading(v)) {
         text += ": ";
-        text += FormatReading(v);
+        text += FormatReading(v, decimalSeparator);
         text +=
             "\xB0"
             "F";  // the degree sign, then F

@@ -8,7 +8,8 @@
 namespace tarnix {
 
 // Empty for no channel (index −1); "#17" for a channel without a reading;
-// "#17: 71.327°F" otherwise, the degree sign being the byte 0xB0.
-std::string HoverLine(int index, const Readings& readings);
+// "#17: 71.327°F" otherwise, the degree sign being the byte 0xB0, the reading
+// written with decimalSeparator.
+std::string HoverLine(int index, const Readings& readings, char decimalSeparator);
 
 }  // namespace tarnix

@@ -6,15 +6,15 @@
 
 namespace tarnix {
 
-std::uint32_t TScanBitmap::GetPixel(int x, int y) {
+std::uint32_t ScanBitmap::GetPixel(int x, int y) {
     return *PixelPtrStrict(x, y) & 0x00FFFFFFu;
 }
 
-void TScanBitmap::SetPixel(int x, int y, std::uint32_t value) {
+void ScanBitmap::SetPixel(int x, int y, std::uint32_t value) {
     *PixelPtrStrict(x, y) = value;
 }
 
-std::uint32_t* TScanBitmap::PixelPtr(int x, int y) {
+std::uint32_t* ScanBitmap::PixelPtr(int x, int y) {
     if (x < 0 || y < 0 || x >= Width() || y >= Height()) {
         return nullptr;
     }
@@ -31,7 +31,7 @@ std::uint32_t* TScanBitmap::PixelPtr(int x, int y) {
     return reinterpret_cast<std::uint32_t*>(row) + x;
 }
 
-std::uint32_t* TScanBitmap::PixelPtrStrict(int x, int y) {
+std::uint32_t* ScanBitmap::PixelPtrStrict(int x, int y) {
     std::uint32_t* pixel = PixelPtr(x, y);
     if (pixel == nullptr) {
         throw Exception("Pixel (" + std::to_string(x) + "," + std::to_string(y) +
@@ -40,7 +40,7 @@ std::uint32_t* TScanBitmap::PixelPtrStrict(int x, int y) {
     return pixel;
 }
 
-void TScanBitmap::ClearRowCache() {
+void ScanBitmap::ClearRowCache() {
     rowCache_.clear();
 }
 

@@ -11,7 +11,7 @@ namespace tarnix {
 
 // A pixel in memory is blue, green, red and a fourth byte without meaning; read
 // as a little-endian 32-bit value it is 0x00RRGGBB.
-class TScanBitmap : public TBitmap {
+class ScanBitmap : public Bitmap {
 public:
     // Each operation reaches the pixel through the one below it, so that an
     // override of PixelPtr serves all four.

@@ -24,9 +24,9 @@ private:
 };
 
 // A text that is not a number where one is required (the poll interval).
-class EConvertError : public Exception {
+class ConvertError : public Exception {
 public:
-    explicit EConvertError(const std::string& message) : Exception(message, "EConvertError") {}
+    explicit ConvertError(const std::string& message) : Exception(message, "EConvertError") {}
 };
 
 }  // namespace tarnix

@@ -2,112 +2,89 @@
 
 #include <string>
 
-#include "app/EventLog.h"
-
 namespace tarnix {
 
 namespace {
 
-// Bytes 18 and 20 select the scanned channels: the low and the high nibbles of
-// the start channel (low nibble of each byte) and of the end channel (high
-// nibble of each byte).
-constexpr int ScanRangeLowByte = 18;
-constexpr int ScanRangeHighByte = 20;
-constexpr int Passes = 4;
+// Zelkor_PickBoard's argument for "the first board found".
+constexpr std::int32_t FirstBoardFound = -2;
 
 const std::string HotplugAdvice = "please hotplug the device and then restart Tarnix";
 
 }  // namespace
 
-ADConfigBlock InitialADConfig() {
-    ADConfigBlock block;
-    for (int group = 0; group < 16; ++group) {
-        block[group] = 7;  // ±1 V, the range CountsToMillivolts assumes
-    }
-    block[1] = 2;  // 0–5 V for channels 8 … 15, the LM335 on channel 8
-    block[16] = 0;
-    block[17] = 0x14;
-    block[ScanRangeLowByte] = 0xF0;  // channels 0 …
-    block[19] = 1;
-    block[ScanRangeHighByte] = 0x70;  // … 127
-    return block;
+BoardControl::BoardControl(ZelkorLibrary& library, Reporter& reporter)
+    : library_(library), reporter_(reporter), config_(InitialConfigBlock()) {}
+
+void BoardControl::ResetConfig() {
+    config_ = InitialConfigBlock();
 }
 
-BoardControl::BoardControl(ZelkorLibrary& library)
-    : library_(library), adConfig_(InitialADConfig()) {}
-
-void BoardControl::InitADConfig() {
-    adConfig_ = InitialADConfig();
-}
-
-void BoardControl::CloseOtherDevices() {
+void BoardControl::ReleaseOtherBoards() {
     // A board left picked by an earlier run stays claimed until released, so
     // every other index goes, whether or not a board sits there.
     for (std::int32_t index = 0; index < BoardIndexCount; ++index) {
-        if (index != deviceIndex_) {
+        if (index != boardIndex_) {
             library_.Zelkor_ReleaseBoard(index);
         }
     }
 }
 
-void BoardControl::ConfigureAD() {
-    std::uint32_t size = ADConfigSize;
-    const std::uint32_t r = library_.Zelkor_WriteAdcSetup(deviceIndex_, adConfig_.data(), &size);
+void BoardControl::Configure() {
+    std::uint32_t size = ConfigBlockSize;
+    const std::uint32_t r = library_.Zelkor_WriteAdcSetup(boardIndex_, config_.data(), &size);
     if (r != 0) {
-        AddLogMessage("Error " + std::to_string(r) + " configuring A/D; " + HotplugAdvice + ".");
-        library_.Zelkor_ReleaseBoard(deviceIndex_);
-        deviceIndex_ = NoDevice;
+        reporter_.Report("Error " + std::to_string(r) + " configuring A/D; " + HotplugAdvice + ".");
+        library_.Zelkor_ReleaseBoard(boardIndex_);
+        boardIndex_ = NoBoard;
     }
 }
 
-void BoardControl::OpenDevice() {
+void BoardControl::PickAndConfigure() {
+    boardIndex_ = library_.Zelkor_PickBoard(FirstBoardFound);
+    ReleaseOtherBoards();
+    if (boardIndex_ != NoBoard) {
+        Configure();
+    }
+}
+
+void BoardControl::Open() {
     if (!library_.Load()) {
-        deviceIndex_ = NoDevice;
+        boardIndex_ = NoBoard;
         return;
     }
-    deviceIndex_ = library_.Zelkor_PickBoard(-2);
-    CloseOtherDevices();
-    if (deviceIndex_ != NoDevice) {
-        ConfigureAD();
-    }
+    PickAndConfigure();
 }
 
 std::uint32_t BoardControl::ReadAllChannels(ScanWords& words) {
     words.fill(0);
-    if (deviceIndex_ == NoDevice) {
+    if (boardIndex_ == NoBoard) {
         return ReadWithoutBoard;
     }
-    std::uint32_t size = ADConfigSize;
+    std::uint32_t size = ConfigBlockSize;
     std::uint32_t r = 0;
-    for (int pass = 0; pass < Passes && r == 0; ++pass) {
-        // Channels 32·pass … 32·pass + 31: start and end share their low
-        // nibbles (0 and 15) and differ in the high ones (2·pass, 2·pass + 1).
-        adConfig_[ScanRangeLowByte] = 0xF0;
-        adConfig_[ScanRangeHighByte] = static_cast<std::uint8_t>(16 + 34 * pass);
-        r = library_.Zelkor_WriteAdcSetup(deviceIndex_, adConfig_.data(), &size);
+    for (int pass = 0; pass < ScanPasses && r == 0; ++pass) {
+        const int first = PassFirstChannel(pass);
+        const int last = PassLastChannel(pass);
+        config_[ScanRangeLowByte] = ScanRangeLow(first, last);
+        config_[ScanRangeHighByte] = ScanRangeHigh(first, last);
+        r = library_.Zelkor_WriteAdcSetup(boardIndex_, config_.data(), &size);
         if (r == 0) {
-            r = library_.Zelkor_ReadAdcScan(deviceIndex_, words.data());
+            r = library_.Zelkor_ReadAdcScan(boardIndex_, words.data());
         }
     }
     if (r == 0) {
         return 0;
     }
 
-    AddLogMessage("Error " + std::to_string(r) + " reading A/D; reinitializing...");
-    library_.Zelkor_ReleaseBoard(deviceIndex_);
+    reporter_.Report("Error " + std::to_string(r) + " reading A/D; reinitializing...");
+    library_.Zelkor_ReleaseBoard(boardIndex_);
     library_.Zelkor_RescanBoards();
-    deviceIndex_ = library_.Zelkor_PickBoard(-2);
-    CloseOtherDevices();
     // The block goes out as the failed pass left it; the next poll's passes
     // set the range again.
-    if (deviceIndex_ != NoDevice) {
-        ConfigureAD();
-    }
-    if (deviceIndex_ == NoDevice) {
-        AddLogMessage("Failed to reinitialize, " + HotplugAdvice + ".");
-    } else {
-        AddLogMessage("Reinitialized.");
-    }
+    PickAndConfigure();
+    reporter_.Report(boardIndex_ == NoBoard ? "Failed to reinitialize, " + HotplugAdvice + "."
+                                            : "Reinitialized.");
     return r;
 }
 

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "app/EventLog.h"
 #include "common/SystemErrorText.h"
 
 namespace tarnix {
@@ -56,7 +55,7 @@ bool ZelkorDll::Load() {
         if (!reason.empty()) {
             line += ": " + reason;
         }
-        AddLogMessage(line + ")" + RunningWithoutBoard);
+        reporter_.Report(line + ")" + RunningWithoutBoard);
         return false;
     }
     std::string missing;
@@ -66,8 +65,8 @@ bool ZelkorDll::Load() {
     readAdcScan_ = Resolve<Zelkor_ReadAdcScanProc>(module, "Zelkor_ReadAdcScan", missing);
     releaseBoard_ = Resolve<Zelkor_ReleaseBoardProc>(module, "Zelkor_ReleaseBoard", missing);
     if (!missing.empty()) {
-        AddLogMessage(std::string(ZelkorLibraryName) + " lacks the entry points " + missing +
-                      RunningWithoutBoard);
+        reporter_.Report(std::string(ZelkorLibraryName) + " lacks the entry points " + missing +
+                         RunningWithoutBoard);
         rescanBoards_ = nullptr;
         pickBoard_ = nullptr;
         writeAdcSetup_ = nullptr;

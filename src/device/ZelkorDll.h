@@ -3,6 +3,7 @@
 // without a board when the library or one of its entry points is missing.
 #pragma once
 
+#include "common/Reporter.h"
 #include "device/ZelkorEntryPoints.h"
 #include "device/ZelkorLibrary.h"
 
@@ -10,7 +11,8 @@ namespace tarnix {
 
 class ZelkorDll : public ZelkorLibrary {
 public:
-    ZelkorDll() = default;
+    // Reports through reporter, which must outlive the binding.
+    explicit ZelkorDll(Reporter& reporter) : reporter_(reporter) {}
     // Frees the library if it was loaded.
     ~ZelkorDll() override;
 
@@ -18,8 +20,8 @@ public:
     ZelkorDll& operator=(const ZelkorDll&) = delete;
 
     // Loads the library and resolves the five entry points on the first call
-    // only; later calls give the first call's answer. A failure adds one
-    // event-log line naming the library or the missing entry points.
+    // only; later calls give the first call's answer. A failure reports one
+    // line naming the library or the missing entry points.
     bool Load() override;
 
     // Until Load succeeded these make no call: PickBoard gives -1, the others
@@ -34,6 +36,7 @@ public:
 private:
     enum class State { NotTried, Loaded, Missing };
 
+    Reporter& reporter_;
     State state_ = State::NotTried;
     void* module_ = nullptr;  // HMODULE
     Zelkor_RescanBoardsProc rescanBoards_ = nullptr;

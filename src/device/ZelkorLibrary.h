@@ -11,8 +11,8 @@ class ZelkorLibrary {
 public:
     virtual ~ZelkorLibrary() = default;
 
-    // Makes the five calls available. False when they are not, after saying in
-    // the event log what is missing. Called before the first call.
+    // Makes the five calls available. False when they are not, after reporting
+    // what is missing. Called before the first call.
     virtual bool Load() = 0;
 
     // Re-enumerates the attached boards.

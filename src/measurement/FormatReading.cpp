@@ -12,8 +12,6 @@ namespace tarnix {
 
 namespace {
 
-char decimalSeparator = '.';
-
 constexpr int SignificantDigits = 15;
 constexpr int Decimals = 3;
 
@@ -51,15 +49,7 @@ std::uint64_t RoundedThousandths(double magnitude) {
 
 }  // namespace
 
-char DecimalSeparator() {
-    return decimalSeparator;
-}
-
-void SetDecimalSeparator(char separator) {
-    decimalSeparator = separator;
-}
-
-std::string FormatReading(double x) {
+std::string FormatReading(double x, char decimalSeparator) {
     if (IsNoReading(x)) {
         return {};
     }

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <string>
 
-#include "app/EventLog.h"
 #include "common/SystemErrorText.h"
 #include "publish/DdeLinkRecord.h"
 #include "publish/DdeNames.h"
@@ -36,19 +35,19 @@ HGLOBAL GlobalCopy(const std::string& bytes) {
 }
 
 // Hands block to the clipboard, or frees it and says why it could not.
-void PutOnClipboard(UINT format, HGLOBAL block) {
+void PutOnClipboard(UINT format, HGLOBAL block, Reporter& reporter) {
     if (SetClipboardData(format, block) == nullptr) {
-        AddLogMessage("Cannot put the DDE link on the clipboard, " + LastErrorText());
+        reporter.Report("Cannot put the DDE link on the clipboard, " + LastErrorText());
         GlobalFree(block);
     }
 }
 
 }  // namespace
 
-void CopyDDEButtonClick(HWND owner, const DdeServer& server) {
+void CopyDdeLink(HWND owner, const DdeServer& server, Reporter& reporter) {
     const UINT linkFormat = RegisterClipboardFormatA(LinkFormatName);
     if (linkFormat == 0) {
-        AddLogMessage("Cannot register the clipboard format \"Link\", " + LastErrorText());
+        reporter.Report("Cannot register the clipboard format \"Link\", " + LastErrorText());
         return;
     }
     // Both blocks are ready before the clipboard is touched, so a failure on
@@ -63,12 +62,12 @@ void CopyDDEButtonClick(HWND owner, const DdeServer& server) {
         if (link != nullptr) {
             GlobalFree(link);
         }
-        AddLogMessage("Cannot open the clipboard to copy the DDE link, " + error);
+        reporter.Report("Cannot open the clipboard to copy the DDE link, " + error);
         return;
     }
     EmptyClipboard();
-    PutOnClipboard(CF_TEXT, text);
-    PutOnClipboard(linkFormat, link);
+    PutOnClipboard(CF_TEXT, text, reporter);
+    PutOnClipboard(linkFormat, link, reporter);
     CloseClipboard();
 }
 

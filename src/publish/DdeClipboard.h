@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include "common/Reporter.h"
 #include "publish/DdeServer.h"
 
 namespace tarnix {
@@ -11,7 +12,7 @@ namespace tarnix {
 // CF_TEXT with the item's single-text value (the table's header line once a
 // poll has run) and a NUL, and the registered "Link" format with the service,
 // topic and item, each followed by a NUL. When the clipboard cannot be opened
-// (another program holds it) it is left as it was and the event log says so.
-void CopyDDEButtonClick(HWND owner, const DdeServer& server);
+// (another program holds it) it is left as it was and reporter says so.
+void CopyDdeLink(HWND owner, const DdeServer& server, Reporter& reporter);
 
 }  // namespace tarnix

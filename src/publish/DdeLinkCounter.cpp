@@ -2,29 +2,22 @@
 
 namespace tarnix {
 
-void DdeLinkCounter::PTDataOpen() {
+void DdeLinkCounter::Opened() {
     ++count_;
-    UpdateDdeLabel();
+    observers_.Notify(*this);
 }
 
-void DdeLinkCounter::PTDataClose() {
+void DdeLinkCounter::Closed() {
     --count_;
-    UpdateDdeLabel();
+    observers_.Notify(*this);
 }
 
-std::string DdeLinkCounter::DdeLabelText() const {
+std::string DdeLinkCounter::LabelText() const {
     return count_ == 0 ? std::string() : "DDE Links: " + std::to_string(count_);
 }
 
-void DdeLinkCounter::Subscribe(Observer observer) {
-    observers_.push_back(std::move(observer));
-    observers_.back()(*this);
-}
-
-void DdeLinkCounter::UpdateDdeLabel() {
-    for (const Observer& observer : observers_) {
-        observer(*this);
-    }
+int DdeLinkCounter::Subscribe(Observers<DdeLinkCounter>::Observer observer) {
+    return observers_.Subscribe(std::move(observer), *this);
 }
 
 }  // namespace tarnix

@@ -3,33 +3,31 @@
 // opening and closing; the main window subscribes and sets its label.
 #pragma once
 
-#include <functional>
 #include <string>
-#include <vector>
+
+#include "common/Observers.h"
 
 namespace tarnix {
 
 class DdeLinkCounter {
 public:
     // A conversation on "PTData" was opened / closed.
-    void PTDataOpen();
-    void PTDataClose();
+    void Opened();
+    void Closed();
 
-    int DdeLinkCount() const { return count_; }
+    int Count() const { return count_; }
 
     // "DDE Links: N" while conversations are open, empty when none are.
-    std::string DdeLabelText() const;
+    std::string LabelText() const;
 
     // Called after every change, and once at once on subscribing, so the label
     // is right from the moment it is connected.
-    using Observer = std::function<void(const DdeLinkCounter&)>;
-    void Subscribe(Observer observer);
+    int Subscribe(Observers<DdeLinkCounter>::Observer observer);
+    void Unsubscribe(int id) { observers_.Unsubscribe(id); }
 
 private:
-    void UpdateDdeLabel();
-
     int count_ = 0;
-    std::vector<Observer> observers_;
+    Observers<DdeLinkCounter> observers_;
 };
 
 }  // namespace tarnix

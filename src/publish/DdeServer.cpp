@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/EventLog.h"
 #include "common/Exception.h"
 #include "publish/DdeNames.h"
 #include "publish/DdeTable.h"
@@ -27,7 +26,7 @@ std::string DdeErrorText(DWORD instance) {
 
 }  // namespace
 
-DdeServer::DdeServer() {
+DdeServer::DdeServer(Reporter& reporter) : reporter_(reporter) {
     if (theServer != nullptr) {
         throw Exception("The program already has a DDE server");
     }
@@ -101,8 +100,8 @@ void DdeServer::SetServiceName(std::string_view name) {
     RegisterService(DdeServiceNameOf(name));
 }
 
-void DdeServer::PublishTable(const Readings& readings) {
-    PublishTable(DdeTableText(readings));
+void DdeServer::PublishTable(const Readings& readings, char decimalSeparator) {
+    PublishTable(DdeTableText(readings, decimalSeparator));
 }
 
 void DdeServer::PublishTable(std::string_view tableText) {
@@ -128,7 +127,7 @@ void DdeServer::PublishTable(std::string_view tableText) {
         // One data handle of our own answers every link's XTYP_ADVREQ.
         adviseData_ = item == nullptr ? nullptr : ItemData(item, HDATA_APPOWNED);
         if (adviseData_ == nullptr || !DdePostAdvise(instance_, topic_, item)) {
-            AddLogMessage("Cannot advise the DDE links, " + DdeErrorText(instance_));
+            reporter_.Report("Cannot advise the DDE links, " + DdeErrorText(instance_));
         }
         if (adviseData_ != nullptr) {
             DdeFreeDataHandle(adviseData_);
@@ -150,9 +149,9 @@ HDDEDATA CALLBACK DdeServer::Callback(UINT type, UINT format, HCONV conv, HSZ hs
     try {
         return theServer->Transaction(type, format, conv, hsz1, hsz2);
     } catch (const std::exception& e) {
-        AddLogMessage(std::string("DDE: ") + e.what());
+        theServer->reporter_.Report(std::string("DDE: ") + e.what());
     } catch (...) {
-        AddLogMessage("DDE: unexpected error");
+        theServer->reporter_.Report("DDE: unexpected error");
     }
     return nullptr;
 }
@@ -216,13 +215,13 @@ HDDEDATA DdeServer::ItemData(HSZ item, UINT ownership) {
 
 void DdeServer::Opened(HCONV conv) {
     if (conversations_.emplace(conv, false).second) {
-        links_.PTDataOpen();
+        links_.Opened();
     }
 }
 
 void DdeServer::Closed(HCONV conv) {
     if (conversations_.erase(conv) != 0) {
-        links_.PTDataClose();
+        links_.Closed();
     }
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/Reporter.h"
 #include "measurement/Readings.h"
 #include "publish/DdeItemValue.h"
 #include "publish/DdeLinkCounter.h"
@@ -23,8 +24,9 @@ public:
     // Starts the program's one DDEML instance on the calling thread and
     // registers the default service name, the executable's file name up to its
     // first "." (start-up replaces it with SetServiceName). Throws Exception when
-    // DDE cannot be started or a second server is created.
-    DdeServer();
+    // DDE cannot be started or a second server is created. Problems while
+    // serving are reported through reporter, which must outlive the server.
+    explicit DdeServer(Reporter& reporter);
     // Ends every conversation and the instance; no link counts are reported
     // while closing.
     ~DdeServer();
@@ -42,7 +44,7 @@ public:
     // table followed by one more CR LF; then as the table's 121 lines without a
     // further advise, so every later request receives the table exactly.
     void PublishTable(std::string_view tableText);
-    void PublishTable(const Readings& readings);
+    void PublishTable(const Readings& readings, char decimalSeparator);
 
     const DdeItemValue& Item() const { return item_; }
 
@@ -73,6 +75,7 @@ private:
     void UnregisterService();
     void Shutdown();
 
+    Reporter& reporter_;
     DWORD instance_ = 0;
     bool closing_ = false;
     HSZ topic_ = nullptr;

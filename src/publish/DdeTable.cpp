@@ -44,10 +44,10 @@ void AppendDdeTableLine(std::string& table, int channel, std::string_view valueT
     table.append(LineEnd);
 }
 
-std::string DdeTableText(const Readings& readings) {
+std::string DdeTableText(const Readings& readings, char decimalSeparator) {
     std::string table = StartDdeTable();
     for (int channel = 0; channel < ChannelCount; ++channel) {
-        AppendDdeTableLine(table, channel, FormatReading(readings[channel]));
+        AppendDdeTableLine(table, channel, FormatReading(readings[channel], decimalSeparator));
     }
     return table;
 }

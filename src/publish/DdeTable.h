@@ -19,6 +19,6 @@ std::string StartDdeTable();
 void AppendDdeTableLine(std::string& table, int channel, std::string_view valueText);
 
 // The whole 121-line table of one set of readings, built from the pieces above.
-std::string DdeTableText(const Readings& readings);
+std::string DdeTableText(const Readings& readings, char decimalSeparator);
 
 }  // namespace tarnix

@@ -73,11 +73,11 @@ void EndCsvRow(std::string& row) {
     row += "\r\n";
 }
 
-std::string CsvRow(const LocalTime& now, const Readings& readings) {
+std::string CsvRow(const LocalTime& now, const Readings& readings, char decimalSeparator) {
     std::string row;
     StartCsvRow(row, now);
     for (double reading : readings) {
-        AddCsvField(row, FormatReading(reading));
+        AddCsvField(row, FormatReading(reading, decimalSeparator));
     }
     EndCsvRow(row);
     return row;

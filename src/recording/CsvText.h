@@ -38,6 +38,6 @@ void AddCsvField(std::string& row, std::string_view valueText);
 void EndCsvRow(std::string& row);
 
 // The whole data line of a poll: the time, FormatReading of each channel, CR LF.
-std::string CsvRow(const LocalTime& now, const Readings& readings);
+std::string CsvRow(const LocalTime& now, const Readings& readings, char decimalSeparator);
 
 }  // namespace tarnix

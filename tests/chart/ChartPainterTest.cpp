@@ -36,7 +36,7 @@ struct Point {
     const char* what;
 };
 
-void ExpectPixels(TScanBitmap& bitmap, const std::vector<Point>& points) {
+void ExpectPixels(ScanBitmap& bitmap, const std::vector<Point>& points) {
     for (const Point& p : points) {
         EXPECT_EQ(bitmap.GetPixel(p.x, p.y), p.pixel)
             << p.what << " at (" << p.x << "," << p.y << ")";
@@ -49,7 +49,7 @@ struct Ink {
     int pixels = 0;
     std::uint32_t brightest = 0;
 };
-Ink InkIn(TScanBitmap& bitmap, int left, int top, int right, int bottom) {
+Ink InkIn(ScanBitmap& bitmap, int left, int top, int right, int bottom) {
     Ink ink;
     for (int y = top; y < bottom; ++y) {
         for (int x = left; x < right; ++x) {
@@ -73,13 +73,13 @@ protected:
         readings[4] = -100.0;  // one row
         readings[17] = 71.327;
     }
-    TChartPainter painter;
+    ChartPainter painter;
     Readings readings = NoReadings();
 };
 
 TEST_F(ChartPainting, PaintAreaOf801By319) {
     painter.Draw(801, 319, readings, -1);
-    TScanBitmap& bitmap = painter.ChartBitmap();
+    ScanBitmap& bitmap = painter.ChartBitmap();
     ASSERT_EQ(bitmap.Width(), 801);
     ASSERT_EQ(bitmap.Height(), 319);
 
@@ -146,7 +146,7 @@ TEST_F(ChartPainting, PaintAreaOf801By319) {
 
 TEST_F(ChartPainting, LabelsOnEveryFifthChannelInTheLabelColour) {
     painter.Draw(801, 319, readings, -1);
-    TScanBitmap& bitmap = painter.ChartBitmap();
+    ScanBitmap& bitmap = painter.ChartBitmap();
     // Channel 5 (centre 110) has its number at the top of its cell, inside the outline.
     const Ink five = InkIn(bitmap, 106, 5, 114, 24);
     EXPECT_GT(five.pixels, 3);
@@ -159,7 +159,7 @@ TEST_F(ChartPainting, LabelsOnEveryFifthChannelInTheLabelColour) {
 
 TEST_F(ChartPainting, HoveredCellIsSilverWithALighterOutline) {
     painter.Draw(801, 319, readings, 17);
-    TScanBitmap& bitmap = painter.ChartBitmap();
+    ScanBitmap& bitmap = painter.ChartBitmap();
     ExpectPixels(bitmap, {
                              {345, 4, HoverOutline, "channel 17 top left"},
                              {345, 60, HoverOutline, "channel 17 left edge"},
@@ -203,7 +203,7 @@ TEST_F(ChartPainting, EveryPaintStartsFromBlack) {
     full.fill(2499.9);
     painter.Draw(801, 319, full, 3);
     painter.Draw(801, 319, NoReadings(), -1);  // same size: cleared by a fill
-    TScanBitmap& bitmap = painter.ChartBitmap();
+    ScanBitmap& bitmap = painter.ChartBitmap();
     EXPECT_EQ(bitmap.GetPixel(30, 50), Black);
     EXPECT_EQ(bitmap.GetPixel(70, 60), Black);
 
@@ -223,7 +223,7 @@ TEST_F(ChartPainting, TinyPaintAreaClipsTheChart) {
     full.fill(2499.9);
     // a = 5, b = 1, bars 3 pixels wide and 2 rows high; most cells lie outside.
     painter.Draw(100, 20, full, 119);
-    TScanBitmap& bitmap = painter.ChartBitmap();
+    ScanBitmap& bitmap = painter.ChartBitmap();
     ExpectPixels(bitmap, {
                              {1, 4, Rgb(32, 32, 96), "channel 0 bar"},
                              {2, 4, Rgb(64, 64, 192), "channel 0 bar"},
@@ -240,7 +240,7 @@ TEST_F(ChartPainting, TinyPaintAreaClipsTheChart) {
 }
 
 TEST(FillBarGradient, ClipsToTheBitmapAndTakesCornersInEitherOrder) {
-    TScanBitmap bitmap;
+    ScanBitmap bitmap;
     bitmap.SetSize(8, 4);
     std::vector<std::uint32_t> row;
     const std::uint32_t Marker = 0xFF777777u;

@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "measurement/FormatReading.h"
-#include "support/DecimalSeparatorGuard.h"
-
 namespace tarnix {
 namespace {
 
@@ -31,15 +28,14 @@ TEST(HoverLine, ChannelNumberAndReading) {
         {120, ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(HoverLine(c.index, readings), c.expected) << "index " << c.index;
+        EXPECT_EQ(HoverLine(c.index, readings, '.'), c.expected) << "index " << c.index;
     }
 }
 
 TEST(HoverLine, UsesTheUsersDecimalSymbol) {
     Readings readings = NoReadings();
     readings[17] = 71.327;
-    const testing::DecimalSeparatorGuard comma(',');
-    const std::string text = HoverLine(17, readings);
+    const std::string text = HoverLine(17, readings, ',');
     EXPECT_EQ(text,
               "#17: 71,327\xB0"
               "F");

@@ -20,8 +20,8 @@ std::string OffBitmapMessage(const std::function<void()>& call) {
     return "(no exception)";
 }
 
-TEST(TScanBitmap, PixelPtrIsBoundedByTheBitmap) {
-    TScanBitmap bitmap;
+TEST(ScanBitmap, PixelPtrIsBoundedByTheBitmap) {
+    ScanBitmap bitmap;
     bitmap.SetSize(7, 5);
     const struct {
         int x;
@@ -51,13 +51,13 @@ TEST(TScanBitmap, PixelPtrIsBoundedByTheBitmap) {
         }
     }
 
-    TScanBitmap empty;
+    ScanBitmap empty;
     EXPECT_EQ(empty.PixelPtr(0, 0), nullptr);
     EXPECT_EQ(OffBitmapMessage([&] { empty.GetPixel(0, 0); }), "Pixel (0,0) is off the bitmap.");
 }
 
-TEST(TScanBitmap, PixelIsBlueGreenRedAndAByteWithoutMeaning) {
-    TScanBitmap bitmap;
+TEST(ScanBitmap, PixelIsBlueGreenRedAndAByteWithoutMeaning) {
+    ScanBitmap bitmap;
     bitmap.SetSize(3, 2);
     bitmap.SetPixel(0, 0, 0xFF123456u);
     EXPECT_EQ(bitmap.GetPixel(0, 0), 0x00123456u);
@@ -71,8 +71,8 @@ TEST(TScanBitmap, PixelIsBlueGreenRedAndAByteWithoutMeaning) {
     EXPECT_EQ(::GetPixel(bitmap.Canvas(), 0, 0), RGB(0x12, 0x34, 0x56));
 }
 
-TEST(TScanBitmap, DirectAccessSeesEarlierDrawing) {
-    TScanBitmap bitmap;
+TEST(ScanBitmap, DirectAccessSeesEarlierDrawing) {
+    ScanBitmap bitmap;
     bitmap.SetSize(8, 8);
     // A new surface's brush is white; reading a pixel caches its row before the drawing.
     ASSERT_EQ(bitmap.GetPixel(2, 2), 0xFFFFFFu);
@@ -88,8 +88,8 @@ TEST(TScanBitmap, DirectAccessSeesEarlierDrawing) {
     EXPECT_EQ(bitmap.GetPixel(6, 7), 0x0000FFu);
 }
 
-TEST(TScanBitmap, ResizingToZeroAndBackGivesTheBrushColour) {
-    TScanBitmap bitmap;
+TEST(ScanBitmap, ResizingToZeroAndBackGivesTheBrushColour) {
+    ScanBitmap bitmap;
     HBRUSH brush = CreateSolidBrush(RGB(0x12, 0x34, 0x56));
     HGDIOBJ previous = SelectObject(bitmap.Canvas(), brush);
     bitmap.SetSize(6, 4);
@@ -114,8 +114,8 @@ TEST(TScanBitmap, ResizingToZeroAndBackGivesTheBrushColour) {
     DeleteObject(brush);
 }
 
-TEST(TScanBitmap, RowCacheFillsRowByRowAndIsRefilledAfterResize) {
-    TScanBitmap bitmap;
+TEST(ScanBitmap, RowCacheFillsRowByRowAndIsRefilledAfterResize) {
+    ScanBitmap bitmap;
     bitmap.SetSize(7, 5);
     EXPECT_TRUE(bitmap.RowCache().empty());
     bitmap.PixelPtr(2, 3);
@@ -150,16 +150,16 @@ TEST(TScanBitmap, RowCacheFillsRowByRowAndIsRefilledAfterResize) {
 }
 
 // Every pixel operation goes through PixelPtr, so this mirror image serves all.
-class TMirroredBitmap : public TScanBitmap {
+class TMirroredBitmap : public ScanBitmap {
 public:
     std::uint32_t* PixelPtr(int x, int y) override {
-        return TScanBitmap::PixelPtr(Width() - 1 - x, y);
+        return ScanBitmap::PixelPtr(Width() - 1 - x, y);
     }
 };
 
-TEST(TScanBitmap, AnOverrideOfPixelPtrServesAllFourOperations) {
+TEST(ScanBitmap, AnOverrideOfPixelPtrServesAllFourOperations) {
     TMirroredBitmap mirrored;
-    TScanBitmap& bitmap = mirrored;
+    ScanBitmap& bitmap = mirrored;
     bitmap.SetSize(7, 2);
     bitmap.SetPixel(0, 1, 0xFF00BEEFu);
     std::uint32_t stored;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "support/LogCapture.h"
 #include "device/RecordingZelkor.h"
+#include "support/ReportedLines.h"
 
 namespace tarnix {
 namespace {
@@ -29,7 +29,7 @@ Calls operator<<(Calls calls, const Calls& more) {
     return calls;
 }
 
-// CloseOtherDevices: every index 0 … 31 but the one in use.
+// ReleaseOtherBoards: every index 0 … 31 but the one in use.
 Calls ReleaseAllBut(int index) {
     Calls calls;
     for (int i = 0; i < 32; ++i) {
@@ -58,20 +58,21 @@ Calls Passes(int index, int n) {
 }
 
 TEST(BoardControl, InitADConfigGivesTheStartBlock) {
-    const ADConfigBlock expected = {7, 2, 7, 7, 7, 7, 7,    7,    7, 7,   7,
-                                    7, 7, 7, 7, 7, 0, 0x14, 0xF0, 1, 0x70};
+    const ConfigBlock expected = {7, 2, 7, 7, 7, 7, 7,    7,    7, 7,   7,
+                                  7, 7, 7, 7, 7, 0, 0x14, 0xF0, 1, 0x70};
     RecordingZelkor zelkor;
-    BoardControl board(zelkor);
-    EXPECT_EQ(board.ADConfig(), expected);
-    EXPECT_EQ(board.DeviceIndex(), -1);  // nothing chosen before start-up
+    testing::ReportedLines log;
+    BoardControl board(zelkor, log);
+    EXPECT_EQ(board.Config(), expected);
+    EXPECT_EQ(board.BoardIndex(), -1);  // nothing chosen before start-up
 
     zelkor.picks = {0};
-    board.OpenDevice();
+    board.Open();
     ScanWords words;
     board.ReadAllChannels(words);
-    EXPECT_NE(board.ADConfig(), expected);  // the passes changed bytes 18 and 20
-    board.InitADConfig();
-    EXPECT_EQ(board.ADConfig(), expected);
+    EXPECT_NE(board.Config(), expected);  // the passes changed bytes 18 and 20
+    board.ResetConfig();
+    EXPECT_EQ(board.Config(), expected);
 }
 
 // Each row: what the library answers, then start-up and (for the rows after
@@ -151,25 +152,25 @@ TEST(BoardControl, FailureTable) {
         zelkor.picks = c.picks;
         zelkor.setupFailures = c.setupFailures;
         zelkor.scanFailures = c.scanFailures;
-        BoardControl board(zelkor);
-        LogCapture log;
-        board.OpenDevice();
+        testing::ReportedLines log;
+        BoardControl board(zelkor, log);
+        board.Open();
         if (c.read) {
             ScanWords words;
             EXPECT_EQ(board.ReadAllChannels(words), c.readResult);
         }
         EXPECT_EQ(zelkor.calls, c.calls);
         EXPECT_EQ(log.Lines(), c.lines);
-        EXPECT_EQ(board.DeviceIndex(), c.deviceIndex);
+        EXPECT_EQ(board.BoardIndex(), c.deviceIndex);
     }
 }
 
 TEST(BoardControl, FourPassesFillAllWords) {
     RecordingZelkor zelkor;
     zelkor.picks = {0};
-    BoardControl board(zelkor);
-    LogCapture log;
-    board.OpenDevice();
+    testing::ReportedLines log;
+    BoardControl board(zelkor, log);
+    board.Open();
     ScanWords words;
     words.fill(7);
     EXPECT_EQ(board.ReadAllChannels(words), 0u);
@@ -184,12 +185,12 @@ TEST(BoardControl, FourPassesFillAllWords) {
     const std::uint8_t expected[4][2] = {{0xF0, 0x10}, {0xF0, 0x32}, {0xF0, 0x54}, {0xF0, 0x76}};
     ASSERT_EQ(zelkor.blocks.size(), 5u);
     for (int pass = 0; pass < 4; ++pass) {
-        ADConfigBlock block = zelkor.blocks[1 + pass];
+        ConfigBlock block = zelkor.blocks[1 + pass];
         EXPECT_EQ(block[18], expected[pass][0]) << "pass " << pass;
         EXPECT_EQ(block[20], expected[pass][1]) << "pass " << pass;
         block[18] = 0xF0;
         block[20] = 0x70;
-        EXPECT_EQ(block, InitialADConfig()) << "pass " << pass;
+        EXPECT_EQ(block, InitialConfigBlock()) << "pass " << pass;
     }
     EXPECT_EQ(zelkor.sizes, std::vector<std::uint32_t>(5, 21));
 
@@ -203,9 +204,9 @@ TEST(BoardControl, FailureInPass2ReinitialisesAndSendsTheBlockAsLeft) {
     RecordingZelkor zelkor;
     zelkor.picks = {0, 0};
     zelkor.scanFailures = {{3, 4}};
-    BoardControl board(zelkor);
-    LogCapture log;
-    board.OpenDevice();
+    testing::ReportedLines log;
+    BoardControl board(zelkor, log);
+    board.Open();
     ScanWords words;
     words.fill(7);
     EXPECT_EQ(board.ReadAllChannels(words), 4u);
@@ -215,10 +216,10 @@ TEST(BoardControl, FailureInPass2ReinitialisesAndSendsTheBlockAsLeft) {
     EXPECT_EQ(words[64], 0);
     EXPECT_EQ(words[127], 0);
     EXPECT_EQ(log.Lines(), (std::vector<std::string>{"Error 4" + Reading, "Reinitialized."}));
-    EXPECT_EQ(board.DeviceIndex(), 0);
+    EXPECT_EQ(board.BoardIndex(), 0);
 
     // After recovery the board gets the block with byte 20 as pass 2 left it.
-    const ADConfigBlock& resent = zelkor.blocks.back();
+    const ConfigBlock& resent = zelkor.blocks.back();
     EXPECT_EQ(resent[18], 0xF0);
     EXPECT_EQ(resent[20], 0x54);
     EXPECT_EQ(zelkor.calls.back(), "WriteAdcSetup 0 F0 54");
@@ -248,10 +249,11 @@ TEST(BoardControl, PickBoardIndexDecidesWhatIsReleasedAndConfigured) {
         SCOPED_TRACE("PickBoard gives " + std::to_string(c.picked));
         RecordingZelkor zelkor;
         zelkor.picks = {c.picked};
-        BoardControl board(zelkor);
-        board.OpenDevice();
+        testing::ReportedLines log;
+        BoardControl board(zelkor, log);
+        board.Open();
         EXPECT_EQ(zelkor.calls, c.calls);
-        EXPECT_EQ(board.DeviceIndex(), c.picked);
+        EXPECT_EQ(board.BoardIndex(), c.picked);
     }
 }
 
@@ -270,10 +272,10 @@ TEST(BoardControl, WithoutABoardNothingIsCalled) {
         RecordingZelkor zelkor;
         zelkor.loads = c.loads;
         zelkor.picks = {-1};
-        BoardControl board(zelkor);
-        LogCapture log;
-        board.OpenDevice();
-        EXPECT_EQ(board.DeviceIndex(), -1);
+        testing::ReportedLines log;
+        BoardControl board(zelkor, log);
+        board.Open();
+        EXPECT_EQ(board.BoardIndex(), -1);
         ScanWords words;
         words.fill(7);
         EXPECT_EQ(board.ReadAllChannels(words), ReadWithoutBoard);
@@ -287,8 +289,9 @@ TEST(BoardControl, AFirstPassFailureLeavesAllWordsZero) {
     RecordingZelkor zelkor;
     zelkor.picks = {0, 0};
     zelkor.setupFailures = {{2, 9}};
-    BoardControl board(zelkor);
-    board.OpenDevice();
+    testing::ReportedLines log;
+    BoardControl board(zelkor, log);
+    board.Open();
     ScanWords words;
     words.fill(0xBEEF);
     EXPECT_EQ(board.ReadAllChannels(words), 9u);

@@ -22,8 +22,8 @@ struct RecordingZelkor : ZelkorLibrary {
     std::map<int, std::uint32_t> scanFailures;   // 1-based ReadAdcScan call → code
 
     std::vector<std::string> calls;
-    std::vector<ADConfigBlock> blocks;  // every block sent
-    std::vector<std::uint32_t> sizes;   // the size passed with each
+    std::vector<ConfigBlock> blocks;   // every block sent
+    std::vector<std::uint32_t> sizes;  // the size passed with each
 
     bool Load() override {
         calls.push_back("Load");
@@ -43,8 +43,8 @@ struct RecordingZelkor : ZelkorLibrary {
     }
     std::uint32_t Zelkor_WriteAdcSetup(std::int32_t index, std::uint8_t* config,
                                        std::uint32_t* size) override {
-        ADConfigBlock block;
-        std::copy(config, config + ADConfigSize, block.begin());
+        ConfigBlock block;
+        std::copy(config, config + ConfigBlockSize, block.begin());
         blocks.push_back(block);
         sizes.push_back(*size);
         char text[64];
@@ -61,7 +61,7 @@ struct RecordingZelkor : ZelkorLibrary {
         if (failure != scanFailures.end()) {
             return failure->second;
         }
-        const ADConfigBlock& block = blocks.back();
+        const ConfigBlock& block = blocks.back();
         const int first = (block[18] & 0x0F) | (block[20] & 0x0F) << 4;
         const int last = block[18] >> 4 | (block[20] >> 4) << 4;
         for (int channel = first; channel <= last && channel < 128; ++channel) {

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "device/BoardControl.h"
-#include "support/LogCapture.h"
 #include "measurement/Readings.h"
+#include "support/ReportedLines.h"
 
 namespace tarnix {
 namespace {
@@ -121,7 +121,7 @@ Lines operator+(Lines a, const Lines& b) {
 
 // One run of the simulated board: its script (if any) and trace in a temporary
 // folder, named in ZELKOR_SIM and ZELKOR_SIM_TRACE before the library loads.
-class SimulatedBoard : public testing::Test {
+class SimulatedBoard : public ::testing::Test {
 protected:
     void TearDown() override {
         // Every binding frees the library, so the next test's board starts afresh.
@@ -143,11 +143,11 @@ protected:
 };
 
 TEST_F(SimulatedBoard, DemoBoardFillsAllWordsWithPlausibleReadings) {
-    LogCapture log;
-    ZelkorDll dll;
-    BoardControl board(dll);
-    board.OpenDevice();
-    EXPECT_EQ(board.DeviceIndex(), 0);
+    testing::ReportedLines log;
+    ZelkorDll dll(log);
+    BoardControl board(dll, log);
+    board.Open();
+    EXPECT_EQ(board.BoardIndex(), 0);
     ScanWords words;
     ASSERT_EQ(board.ReadAllChannels(words), 0u);
     for (int w = 0; w < ScanWordCount; ++w) {
@@ -181,9 +181,10 @@ TEST_F(SimulatedBoard, ScriptedWordsArriveAtTheirChannels) {
         script += "word " + std::to_string(ch) + " " + std::to_string(30000 + 17 * ch) + "\n";
     }
     Script(script);
-    ZelkorDll dll;
-    BoardControl board(dll);
-    board.OpenDevice();
+    testing::ReportedLines log;
+    ZelkorDll dll(log);
+    BoardControl board(dll, log);
+    board.Open();
     ScanWords words;
     ASSERT_EQ(board.ReadAllChannels(words), 0u);
     for (int w = 0; w < ScanWordCount; ++w) {
@@ -193,15 +194,15 @@ TEST_F(SimulatedBoard, ScriptedWordsArriveAtTheirChannels) {
 
 TEST_F(SimulatedBoard, AScanFailureIsRecoveredAtTheNewIndex) {
     Script("fail scan 2 1167   # the second scan of the run\nrescan 3\n");
-    LogCapture log;
-    ZelkorDll dll;
-    BoardControl board(dll);
-    board.OpenDevice();
-    ASSERT_EQ(board.DeviceIndex(), 0);
+    testing::ReportedLines log;
+    ZelkorDll dll(log);
+    BoardControl board(dll, log);
+    board.Open();
+    ASSERT_EQ(board.BoardIndex(), 0);
     ScanWords words;
     EXPECT_EQ(board.ReadAllChannels(words), 1167u);
     EXPECT_EQ(log.Lines(), (Lines{"Error 1167" + ReadingLine, "Reinitialized."}));
-    EXPECT_EQ(board.DeviceIndex(), 3);
+    EXPECT_EQ(board.BoardIndex(), 3);
 
     const Lines trace = Trace();
     const Lines recovery =
@@ -245,16 +246,16 @@ TEST_F(SimulatedBoard, LostBoardsAndRefusals) {
         SCOPED_TRACE(c.script);
         DeleteFileA(tracePath_.c_str());
         Script(c.script);
-        LogCapture log;
+        testing::ReportedLines log;
         {
-            ZelkorDll dll;
-            BoardControl board(dll);
-            board.OpenDevice();
+            ZelkorDll dll(log);
+            BoardControl board(dll, log);
+            board.Open();
             if (c.read) {
                 ScanWords words;
                 EXPECT_NE(board.ReadAllChannels(words), 0u);
             }
-            EXPECT_EQ(board.DeviceIndex(), c.deviceIndex);
+            EXPECT_EQ(board.BoardIndex(), c.deviceIndex);
         }
         EXPECT_EQ(log.Lines(), c.lines);
     }
@@ -262,11 +263,11 @@ TEST_F(SimulatedBoard, LostBoardsAndRefusals) {
 
 TEST_F(SimulatedBoard, NoBoardIsTracedAsAllIndexesReleased) {
     Script("board none\n");
-    LogCapture log;
-    ZelkorDll dll;
-    BoardControl board(dll);
-    board.OpenDevice();
-    EXPECT_EQ(board.DeviceIndex(), -1);
+    testing::ReportedLines log;
+    ZelkorDll dll(log);
+    BoardControl board(dll, log);
+    board.Open();
+    EXPECT_EQ(board.BoardIndex(), -1);
     EXPECT_EQ(Trace(), Lines{"PickBoard -2 -> -1"} + ReleasesAllBut(-1));
     EXPECT_TRUE(log.Lines().empty());
 }
@@ -293,12 +294,12 @@ TEST_F(SimulatedBoard, AFaultyOrMissingScriptIsReportedAndFailsTheBoard) {
         } else {
             script_.emplace("ZELKOR_SIM", folder_.Path() + "missing.txt");
         }
-        LogCapture log;
+        testing::ReportedLines log;
         {
-            ZelkorDll dll;
-            BoardControl board(dll);
-            board.OpenDevice();
-            EXPECT_EQ(board.DeviceIndex(), -1);
+            ZelkorDll dll(log);
+            BoardControl board(dll, log);
+            board.Open();
+            EXPECT_EQ(board.BoardIndex(), -1);
         }
         EXPECT_EQ(log.Lines(), Lines{"Error 1610" + ConfiguringLine});
         const Lines trace = FileLines(tracePath_);
@@ -309,7 +310,8 @@ TEST_F(SimulatedBoard, AFaultyOrMissingScriptIsReportedAndFailsTheBoard) {
 }
 
 TEST_F(SimulatedBoard, HostileCallsAreRefusedNotCrashed) {
-    ZelkorDll dll;
+    testing::ReportedLines log;
+    ZelkorDll dll(log);
     ASSERT_TRUE(dll.Load());
     EXPECT_EQ(dll.Zelkor_PickBoard(-2), 0);
     std::uint8_t block[21] = {};
@@ -332,11 +334,11 @@ TEST_F(SimulatedBoard, HostileCallsAreRefusedNotCrashed) {
 TEST_F(SimulatedBoard, AMissingLibraryIsSaidOnceAndTheProgramRunsOn) {
     TempFolder empty;
     const CurrentDirectory inside(empty.Path());
-    LogCapture log;
-    ZelkorDll dll;
-    BoardControl board(dll);
-    board.OpenDevice();
-    EXPECT_EQ(board.DeviceIndex(), -1);
+    testing::ReportedLines log;
+    ZelkorDll dll(log);
+    BoardControl board(dll, log);
+    board.Open();
+    EXPECT_EQ(board.BoardIndex(), -1);
     EXPECT_FALSE(dll.Load());  // tried once only
     ASSERT_EQ(log.Lines().size(), 1u);
     const std::string& line = log.Lines()[0];
@@ -358,12 +360,12 @@ TEST_F(SimulatedBoard, MissingEntryPointsAreNamed) {
     ASSERT_TRUE(CopyFileA(partial.c_str(), (folder.Path() + "Zelkor.dll").c_str(), FALSE))
         << partial;
     const CurrentDirectory inside(folder.Path());
-    LogCapture log;
+    testing::ReportedLines log;
     {
-        ZelkorDll dll;
-        BoardControl board(dll);
-        board.OpenDevice();
-        EXPECT_EQ(board.DeviceIndex(), -1);
+        ZelkorDll dll(log);
+        BoardControl board(dll, log);
+        board.Open();
+        EXPECT_EQ(board.BoardIndex(), -1);
         EXPECT_EQ(dll.Zelkor_PickBoard(-2), -1);  // the two it has are not used either
     }
     EXPECT_EQ(log.Lines(),

@@ -7,7 +7,7 @@
 
 #include "e2e/KnownWords.h"
 #include "e2e/RegionalSettings.h"
-#include "publish/DdeClientProcess.h"
+#include "support/DdeClientProcess.h"
 #include "support/ProgramOutputs.h"
 
 namespace tarnix::test {

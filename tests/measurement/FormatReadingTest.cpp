@@ -3,12 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "measurement/Readings.h"
-#include "support/DecimalSeparatorGuard.h"
 
 namespace tarnix {
 namespace {
-
-using testing::DecimalSeparatorGuard;
 
 TEST(FormatReading, RoundsToThreeDecimalsHalfAwayFromZero) {
     const struct {
@@ -37,22 +34,19 @@ TEST(FormatReading, RoundsToThreeDecimalsHalfAwayFromZero) {
         {123456789.0125, "123456789.013"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(FormatReading(c.x), c.text) << c.x;
+        EXPECT_EQ(FormatReading(c.x, '.'), c.text) << c.x;
     }
 }
 
 TEST(FormatReading, NoReadingIsEmpty) {
-    EXPECT_EQ(FormatReading(NoReading), "");
+    EXPECT_EQ(FormatReading(NoReading, '.'), "");
 }
 
-TEST(FormatReading, UsesTheDecimalSeparatorInForceNow) {
-    EXPECT_EQ(FormatReading(71.327), "71.327");
-    {
-        DecimalSeparatorGuard comma(',');
-        EXPECT_EQ(FormatReading(71.327), "71,327");
-        EXPECT_EQ(FormatReading(-0.0625), "-0,063");
-    }
-    EXPECT_EQ(FormatReading(71.327), "71.327");
+TEST(FormatReading, UsesTheDecimalSeparatorItIsGiven) {
+    EXPECT_EQ(FormatReading(71.327, '.'), "71.327");
+    EXPECT_EQ(FormatReading(71.327, ','), "71,327");
+    EXPECT_EQ(FormatReading(-0.0625, ','), "-0,063");
+    EXPECT_EQ(FormatReading(1e15, ','), "1000000000000000,000");
 }
 
 }  // namespace

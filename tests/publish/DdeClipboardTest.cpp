@@ -6,9 +6,9 @@
 #include <string>
 #include <thread>
 
-#include "app/EventLog.h"
 #include "measurement/Readings.h"
 #include "publish/DdeServer.h"
+#include "support/ReportedLines.h"
 
 namespace tarnix {
 namespace {
@@ -55,14 +55,15 @@ void PutText(UINT format, const std::string& bytes) {
 
 const UINT LinkFormat = RegisterClipboardFormatA("Link");
 
-TEST(CopyDDEButtonClick, PutsTheHeaderLineAndTheLinkOnTheClipboard) {
-    DdeServer server;
+TEST(CopyDdeLink, PutsTheHeaderLineAndTheLinkOnTheClipboard) {
+    testing::ReportedLines log;
+    DdeServer server(log);
     server.SetServiceName("Tarnix");
-    server.PublishTable(NoReadings());
+    server.PublishTable(NoReadings(), '.');
     OwnerWindow owner;
     const UINT otherFormat = RegisterClipboardFormatA("Tarnix test leftovers");
     PutText(otherFormat, "left over");
-    CopyDDEButtonClick(owner.Handle(), server);
+    CopyDdeLink(owner.Handle(), server, log);
     EXPECT_EQ(ClipboardBytes(CF_TEXT),
               "Ch\t\xB0"
               "F\0"s);
@@ -71,18 +72,20 @@ TEST(CopyDDEButtonClick, PutsTheHeaderLineAndTheLinkOnTheClipboard) {
     EXPECT_EQ(ClipboardBytes(otherFormat), "(none)");
 }
 
-TEST(CopyDDEButtonClick, BeforeStartUpCopiesAnEmptyTextAndTheDefaultService) {
-    DdeServer server;
+TEST(CopyDdeLink, BeforeStartUpCopiesAnEmptyTextAndTheDefaultService) {
+    testing::ReportedLines log;
+    DdeServer server(log);
     OwnerWindow owner;
-    CopyDDEButtonClick(owner.Handle(), server);
+    CopyDdeLink(owner.Handle(), server, log);
     EXPECT_EQ(ClipboardBytes(CF_TEXT), "\0"s);
     EXPECT_EQ(ClipboardBytes(LinkFormat), "publish_win32_test\0PTData\0Live\0"s);
 }
 
-TEST(CopyDDEButtonClick, AClipboardHeldElsewhereIsLeftAsItWasAndLogged) {
-    DdeServer server;
+TEST(CopyDdeLink, AClipboardHeldElsewhereIsLeftAsItWasAndLogged) {
+    testing::ReportedLines log;
+    DdeServer server(log);
     server.SetServiceName("Tarnix");
-    server.PublishTable(NoReadings());
+    server.PublishTable(NoReadings(), '.');
     OwnerWindow owner;
     PutText(CF_TEXT, "kept\0"s);
 
@@ -97,18 +100,16 @@ TEST(CopyDDEButtonClick, AClipboardHeldElsewhereIsLeftAsItWasAndLogged) {
         }
     });
     WaitForSingleObject(held, 30000);
-    const std::size_t linesBefore = TheEventLog().Lines().size();
-    CopyDDEButtonClick(owner.Handle(), server);
+    CopyDdeLink(owner.Handle(), server, log);
     SetEvent(release);
     holder.join();
     CloseHandle(held);
     CloseHandle(release);
 
-    ASSERT_EQ(TheEventLog().Lines().size(), linesBefore + 1);
-    EXPECT_EQ(TheEventLog().Lines().back().rfind(
-                  "Cannot open the clipboard to copy the DDE link, error ", 0),
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines().back().rfind("Cannot open the clipboard to copy the DDE link, error ", 0),
               0u)
-        << TheEventLog().Lines().back();
+        << log.Lines().back();
     EXPECT_EQ(ClipboardBytes(CF_TEXT), "kept\0"s);
     EXPECT_EQ(ClipboardBytes(LinkFormat), "(none)");
 }

@@ -10,12 +10,12 @@ namespace {
 TEST(DdeLinkCounter, LabelShowsOpenConversationsOrNothing) {
     DdeLinkCounter counter;
     std::vector<std::string> labels;
-    counter.Subscribe([&](const DdeLinkCounter& c) { labels.push_back(c.DdeLabelText()); });
-    counter.PTDataOpen();
-    counter.PTDataOpen();
-    counter.PTDataClose();
-    EXPECT_EQ(counter.DdeLinkCount(), 1);
-    counter.PTDataClose();
+    counter.Subscribe([&](const DdeLinkCounter& c) { labels.push_back(c.LabelText()); });
+    counter.Opened();
+    counter.Opened();
+    counter.Closed();
+    EXPECT_EQ(counter.Count(), 1);
+    counter.Closed();
     EXPECT_EQ(labels,
               (std::vector<std::string>{"", "DDE Links: 1", "DDE Links: 2", "DDE Links: 1", ""}));
 }
@@ -23,16 +23,16 @@ TEST(DdeLinkCounter, LabelShowsOpenConversationsOrNothing) {
 TEST(DdeLinkCounter, CountsPastTenInDecimal) {
     DdeLinkCounter counter;
     for (int k = 0; k < 12; ++k) {
-        counter.PTDataOpen();
+        counter.Opened();
     }
-    EXPECT_EQ(counter.DdeLabelText(), "DDE Links: 12");
+    EXPECT_EQ(counter.LabelText(), "DDE Links: 12");
 }
 
 TEST(DdeLinkCounter, ALateObserverSeesTheCountAtOnce) {
     DdeLinkCounter counter;
-    counter.PTDataOpen();
+    counter.Opened();
     std::string label;
-    counter.Subscribe([&](const DdeLinkCounter& c) { label = c.DdeLabelText(); });
+    counter.Subscribe([&](const DdeLinkCounter& c) { label = c.LabelText(); });
     EXPECT_EQ(label, "DDE Links: 1");
 }
 

@@ -8,8 +8,9 @@
 
 #include "common/Exception.h"
 #include "measurement/Readings.h"
-#include "publish/DdeClientProcess.h"
 #include "publish/DdeTable.h"
+#include "support/DdeClientProcess.h"
+#include "support/ReportedLines.h"
 
 namespace tarnix {
 namespace {
@@ -63,9 +64,10 @@ Records RunClient(const std::vector<std::string>& steps) {
 // names differing in case go first and alone, and "Live" in other formats from
 // a client of its own.
 TEST(DdeServer, ServesItemLiveExactlyAndInPlainTextOnly) {
-    DdeServer server;
+    testing::ReportedLines log;
+    DdeServer server(log);
     server.SetServiceName("Tarnix");
-    server.PublishTable(NoReadings());
+    server.PublishTable(NoReadings(), '.');
     EXPECT_EQ(
         RunClient({"connect", "Tarnix", "PTData",  //
                    "request", "live", "1",         //
@@ -84,18 +86,20 @@ TEST(DdeServer, ServesItemLiveExactlyAndInPlainTextOnly) {
               (Records{Ok("connect", "Tarnix:PTData"), Refused("request", "Live"),
                        Refused("request", "Live"), Refused("hot", "Live"), Refused("warm", "Live"),
                        Data("request", "Live", TableWithoutReadings() + '\0')}));
-    EXPECT_EQ(server.Links().DdeLinkCount(), 0);
+    EXPECT_EQ(server.Links().Count(), 0);
 }
 
 TEST(DdeServer, BeforeAnyPublicationARequestGetsOneNul) {
-    DdeServer server;
+    testing::ReportedLines log;
+    DdeServer server(log);
     EXPECT_EQ(server.ServiceName(), DefaultService);
     EXPECT_EQ(RunClient({"connect", DefaultService, "PTData", "request", "Live", "1"}),
               (Records{Ok("connect", DefaultService + ":PTData"), Data("request", "Live", "\0"s)}));
 }
 
 TEST(DdeServer, TheDefaultServiceNameAnswersUntilTarnixReplacesIt) {
-    DdeServer server;
+    testing::ReportedLines log;
+    DdeServer server(log);
     EXPECT_EQ(
         RunClient({"connect", DefaultService, "PTData", "connect", "Tarnix", "PTData"}),
         (Records{Ok("connect", DefaultService + ":PTData"), Refused("connect", "Tarnix:PTData")}));
@@ -112,9 +116,10 @@ TEST(DdeServer, TheDefaultServiceNameAnswersUntilTarnixReplacesIt) {
 }
 
 TEST(DdeServer, AfterAPublicationWithoutReadingsARequestGetsTheEmptyTable) {
-    DdeServer server;
+    testing::ReportedLines log;
+    DdeServer server(log);
     server.SetServiceName("Tarnix");
-    server.PublishTable(NoReadings());
+    server.PublishTable(NoReadings(), '.');
     EXPECT_EQ(RunClient({"connect", "Tarnix", "PTData", "request", "Live", "1"}),
               (Records{Ok("connect", "Tarnix:PTData"),
                        Data("request", "Live", TableWithoutReadings() + '\0')}));
@@ -125,15 +130,16 @@ TEST(DdeServer, AfterAPublicationWithoutReadingsARequestGetsTheEmptyTable) {
 }
 
 TEST(DdeServer, AHotLinkGetsEachTableWithOneMoreLineEnd) {
-    DdeServer server;
+    testing::ReportedLines log;
+    DdeServer server(log);
     server.SetServiceName("Tarnix");
     DdeClientProcess client;
     ASSERT_TRUE(client.Start({"connect", "Tarnix", "PTData", "hot", "Live", "1",  //
                               "signal", client.Event("linked"),                   //
                               "advised", "2", "request", "Live", "1"}));
     ASSERT_TRUE(client.AwaitEvent("linked"));
-    const std::string first = DdeTableText(SomeReadings(71.3265));
-    const std::string second = DdeTableText(SomeReadings(-3.25));
+    const std::string first = DdeTableText(SomeReadings(71.3265), '.');
+    const std::string second = DdeTableText(SomeReadings(-3.25), '.');
     ASSERT_EQ(first.substr(0, 21),
               "Ch\t\xB0"
               "F\r\n0\t71.327\r\n1\t\r\n");
@@ -148,7 +154,8 @@ TEST(DdeServer, AHotLinkGetsEachTableWithOneMoreLineEnd) {
 }
 
 TEST(DdeServer, EveryHotAndWarmLinkIsAdvisedOfEachPublication) {
-    DdeServer server;
+    testing::ReportedLines log;
+    DdeServer server(log);
     server.SetServiceName("Tarnix");
     std::vector<std::unique_ptr<DdeClientProcess>> clients;
     for (const char* link : {"hot", "warm", "hot", "hot"}) {
@@ -162,7 +169,7 @@ TEST(DdeServer, EveryHotAndWarmLinkIsAdvisedOfEachPublication) {
     }
     std::vector<std::string> tables;
     for (double first : {1.0, 2.0, 3.0}) {
-        tables.push_back(DdeTableText(SomeReadings(first)));
+        tables.push_back(DdeTableText(SomeReadings(first), '.'));
         server.PublishTable(tables.back());
     }
     for (std::size_t k = 0; k < clients.size(); ++k) {
@@ -179,14 +186,15 @@ TEST(DdeServer, EveryHotAndWarmLinkIsAdvisedOfEachPublication) {
 }
 
 TEST(DdeServer, AWarmLinkIsToldAndItsRequestGetsTheTableExactly) {
-    DdeServer server;
+    testing::ReportedLines log;
+    DdeServer server(log);
     server.SetServiceName("Tarnix");
     DdeClientProcess client;
     ASSERT_TRUE(client.Start({"connect", "Tarnix", "PTData", "warm", "Live", "1",  //
                               "signal", client.Event("linked"),                    //
                               "advised", "1", "request", "Live", "1"}));
     ASSERT_TRUE(client.AwaitEvent("linked"));
-    const std::string table = DdeTableText(SomeReadings(451.0));
+    const std::string table = DdeTableText(SomeReadings(451.0), '.');
     server.PublishTable(table);
     EXPECT_EQ(client.Finish(), (Records{Ok("connect", "Tarnix:PTData"),
                                         Ok("warm", "Live"),
@@ -197,31 +205,33 @@ TEST(DdeServer, AWarmLinkIsToldAndItsRequestGetsTheTableExactly) {
 }
 
 TEST(DdeServer, ServiceAndTopicMatchWithoutRegardToCaseAndAreCounted) {
-    DdeServer server;
+    testing::ReportedLines log;
+    DdeServer server(log);
     server.SetServiceName("Tarnix");
-    server.PublishTable(NoReadings());
+    server.PublishTable(NoReadings(), '.');
     DdeClientProcess client;
     ASSERT_TRUE(client.Start({"connect", "TARNIX", "ptdata", "connect", "Tarnix", "Other", "signal",
                               client.Event("connected"),         //
                               "await", client.Event("counted"),  //
                               "request", "Live", "1"}));
     ASSERT_TRUE(client.AwaitEvent("connected"));
-    EXPECT_EQ(server.Links().DdeLinkCount(), 1);
-    EXPECT_EQ(server.Links().DdeLabelText(), "DDE Links: 1");
+    EXPECT_EQ(server.Links().Count(), 1);
+    EXPECT_EQ(server.Links().LabelText(), "DDE Links: 1");
     client.SetEvent("counted");
     const Records records = client.Finish();
     ASSERT_EQ(records.size(), 5u);
     EXPECT_EQ(records[0], Ok("connect", "TARNIX:ptdata"));
     EXPECT_EQ(records[1], Refused("connect", "Tarnix:Other"));
     EXPECT_EQ(records[4], Data("request", "Live", TableWithoutReadings() + '\0'));
-    EXPECT_TRUE(ServeMessagesUntil([&] { return server.Links().DdeLinkCount() == 0; }));
+    EXPECT_TRUE(ServeMessagesUntil([&] { return server.Links().Count() == 0; }));
 }
 
 TEST(DdeServer, TheLabelFollowsConversationsOpeningAndClosing) {
-    DdeServer server;
+    testing::ReportedLines log;
+    DdeServer server(log);
     server.SetServiceName("Tarnix");
     std::vector<std::string> labels;
-    server.Links().Subscribe([&](const DdeLinkCounter& c) { labels.push_back(c.DdeLabelText()); });
+    server.Links().Subscribe([&](const DdeLinkCounter& c) { labels.push_back(c.LabelText()); });
     // Two programs, since one DDEML client holds one conversation per service
     // and topic.
     DdeClientProcess first;
@@ -232,25 +242,26 @@ TEST(DdeServer, TheLabelFollowsConversationsOpeningAndClosing) {
     ASSERT_TRUE(second.Start({"connect", "Tarnix", "PTData", "disconnect"}));
     second.Finish();
     EXPECT_TRUE(ServeMessagesUntil([&] { return labels.size() == 4; }));
-    EXPECT_EQ(server.Links().DdeLabelText(), "DDE Links: 1");
+    EXPECT_EQ(server.Links().LabelText(), "DDE Links: 1");
     first.SetEvent("close");
     first.Finish();
-    EXPECT_TRUE(ServeMessagesUntil([&] { return server.Links().DdeLinkCount() == 0; }));
+    EXPECT_TRUE(ServeMessagesUntil([&] { return server.Links().Count() == 0; }));
     EXPECT_EQ(labels,
               (std::vector<std::string>{"", "DDE Links: 1", "DDE Links: 2", "DDE Links: 1", ""}));
 }
 
 TEST(DdeServer, WildcardConnectsFindTheOneServiceAndTopic) {
-    DdeServer server;
+    testing::ReportedLines log;
+    DdeServer server(log);
     server.SetServiceName("Tarnix");
-    server.PublishTable(NoReadings());
+    server.PublishTable(NoReadings(), '.');
     const std::string table = TableWithoutReadings() + '\0';
     DdeClientProcess client;
     ASSERT_TRUE(client.Start({"connect", "*", "PTData", "request", "Live", "1",  //
                               "connect", "Tarnix", "*", "request", "Live", "1",  //
                               "signal", client.Event("connected"), "await", client.Event("seen")}));
     ASSERT_TRUE(client.AwaitEvent("connected"));
-    EXPECT_EQ(server.Links().DdeLinkCount(), 2);
+    EXPECT_EQ(server.Links().Count(), 2);
     client.SetEvent("seen");
     const Records records = client.Finish();
     ASSERT_EQ(records.size(), 6u);
@@ -261,9 +272,10 @@ TEST(DdeServer, WildcardConnectsFindTheOneServiceAndTopic) {
 }
 
 TEST(DdeServer, PokesAndExecutesAreRefusedAndChangeNothing) {
-    DdeServer server;
+    testing::ReportedLines log;
+    DdeServer server(log);
     server.SetServiceName("Tarnix");
-    const std::string table = DdeTableText(SomeReadings(70.0));
+    const std::string table = DdeTableText(SomeReadings(70.0), '.');
     server.PublishTable(table);
     EXPECT_EQ(RunClient({"connect", "Tarnix", "PTData", "poke", "Live", "Ch\t999", "execute",
                          "[Close()]", "request", "Live", "1"}),
@@ -273,9 +285,10 @@ TEST(DdeServer, PokesAndExecutesAreRefusedAndChangeNothing) {
 }
 
 TEST(DdeServer, ConnectingAndDisconnectingManyTimesLeavesNoLinkCounted) {
-    DdeServer server;
+    testing::ReportedLines log;
+    DdeServer server(log);
     server.SetServiceName("Tarnix");
-    server.PublishTable(NoReadings());
+    server.PublishTable(NoReadings(), '.');
     int changes = 0;
     server.Links().Subscribe([&](const DdeLinkCounter&) { ++changes; });
     const Records records = RunClient({"cycle", "300", "Tarnix", "PTData", "connect", "Tarnix",
@@ -284,12 +297,13 @@ TEST(DdeServer, ConnectingAndDisconnectingManyTimesLeavesNoLinkCounted) {
                                 Ok("connect", "Tarnix:PTData"),
                                 Data("request", "Live", TableWithoutReadings() + '\0')}));
     EXPECT_TRUE(ServeMessagesUntil([&] { return changes == 1 + 2 * 301; })) << changes;
-    EXPECT_EQ(server.Links().DdeLinkCount(), 0);
-    EXPECT_EQ(server.Links().DdeLabelText(), "");
+    EXPECT_EQ(server.Links().Count(), 0);
+    EXPECT_EQ(server.Links().LabelText(), "");
 }
 
 TEST(DdeServer, ClosingTheServerEndsItsClientsConversations) {
-    auto server = std::make_unique<DdeServer>();
+    testing::ReportedLines log;
+    auto server = std::make_unique<DdeServer>(log);
     server->SetServiceName("Tarnix");
     DdeClientProcess client;
     ASSERT_TRUE(client.Start({"connect", "Tarnix", "PTData", "hot", "Live", "1",  //
@@ -302,11 +316,12 @@ TEST(DdeServer, ClosingTheServerEndsItsClientsConversations) {
 }
 
 TEST(DdeServer, OnlyOneServerRunsAtATime) {
-    DdeServer server;
+    testing::ReportedLines log;
+    DdeServer server(log);
     EXPECT_THROW(
         {
             try {
-                DdeServer second;
+                DdeServer second(log);
             } catch (const Exception& e) {
                 EXPECT_STREQ(e.what(), "The program already has a DDE server");
                 throw;

@@ -4,7 +4,6 @@
 
 #include "measurement/FormatReading.h"
 #include "measurement/Readings.h"
-#include "support/DecimalSeparatorGuard.h"
 
 namespace tarnix {
 namespace {
@@ -42,7 +41,7 @@ TEST(DdeTable, AppendsOneLinePerChannel) {
 }
 
 TEST(DdeTable, WithoutReadingsIsTheHeaderAnd120EmptyValues) {
-    const std::string text = DdeTableText(NoReadings());
+    const std::string text = DdeTableText(NoReadings(), '.');
     EXPECT_EQ(text,
               "Ch\t\xB0"
               "F\r\n" +
@@ -54,7 +53,7 @@ TEST(DdeTable, CarriesEachReadingAsFormatReadingShowsIt) {
     readings[0] = 71.3265;
     readings[2] = -12.5;
     readings[119] = 1.0005;
-    const std::string text = DdeTableText(readings);
+    const std::string text = DdeTableText(readings, '.');
     EXPECT_EQ(text.substr(0, 32),
               "Ch\t\xB0"
               "F\r\n0\t71.327\r\n1\t\r\n2\t-12.500\r\n");
@@ -69,11 +68,10 @@ TEST(DdeTable, CarriesEachReadingAsFormatReadingShowsIt) {
     EXPECT_EQ(text.find('\n'), text.find("\r\n") + 1);
 }
 
-TEST(DdeTable, UsesTheDecimalSeparatorInForce) {
-    const testing::DecimalSeparatorGuard comma(',');
+TEST(DdeTable, UsesTheDecimalSeparatorItIsGiven) {
     Readings readings = NoReadings();
     readings[1] = 20.25;
-    const std::string text = DdeTableText(readings);
+    const std::string text = DdeTableText(readings, ',');
     EXPECT_NE(text.find("\r\n1\t20,250\r\n"), std::string::npos);
 }
 

@@ -6,12 +6,9 @@
 #include <vector>
 
 #include "measurement/FormatReading.h"
-#include "support/DecimalSeparatorGuard.h"
 
 namespace tarnix {
 namespace {
-
-using testing::DecimalSeparatorGuard;
 
 // How a spreadsheet reads one line (RFC 4180): the fields, unquoted. The line
 // must end in CR LF.
@@ -86,7 +83,7 @@ TEST(CsvHeader, QuotesTimeAndEveryChannelName) {
 }
 
 TEST(CsvRow, IsTheTimeAndEachChannelsReadingText) {
-    const std::string row = CsvRow({2024, 3, 7, 9, 5, 7}, PlantReadings());
+    const std::string row = CsvRow({2024, 3, 7, 9, 5, 7}, PlantReadings(), '.');
     EXPECT_EQ(row,
               "09:05:07,71.327,-12.500,1204.880,0.063" + std::string(115, ',') + ",68.102\r\n");
     EXPECT_EQ(ParseCsvLine(row).size(), 121u);
@@ -102,13 +99,12 @@ TEST(CsvRow, WithoutReadingsIsTheTimeAnd120Commas) {
         {{2024, 3, 7, 10, 0, 5}, "10:00:05"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(CsvRow(c.now, NoReadings()), c.time + std::string(120, ',') + "\r\n");
+        EXPECT_EQ(CsvRow(c.now, NoReadings(), '.'), c.time + std::string(120, ',') + "\r\n");
     }
 }
 
 TEST(CsvRow, QuotesReadingsWrittenWithADecimalComma) {
-    DecimalSeparatorGuard comma(',');
-    const std::string row = CsvRow({2024, 3, 7, 9, 5, 7}, PlantReadings());
+    const std::string row = CsvRow({2024, 3, 7, 9, 5, 7}, PlantReadings(), ',');
     EXPECT_EQ(row, "09:05:07,\"71,327\",\"-12,500\",\"1204,880\",\"0,063\"" +
                        std::string(115, ',') + ",\"68,102\"\r\n");
     const std::vector<std::string> fields = ParseCsvLine(row);
@@ -128,10 +124,10 @@ TEST(CsvRow, IsBuiltFromTheSameValueTextsTheStepsTake) {
     std::string row = "left over from the last poll";
     StartCsvRow(row, now);
     for (double r : readings) {
-        AddCsvField(row, FormatReading(r));
+        AddCsvField(row, FormatReading(r, '.'));
     }
     EndCsvRow(row);
-    EXPECT_EQ(row, CsvRow(now, readings));
+    EXPECT_EQ(row, CsvRow(now, readings, '.'));
 }
 
 TEST(AddCsvField, QuotesOnlyWhatWouldSplitTheLine) {

@@ -5,12 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "app/EventLog.h"
 #include "common/SystemErrorText.h"
-#include "measurement/FormatReading.h"
 #include "recording/CsvText.h"
-#include "recording/TempFolder.h"
-#include "support/DecimalSeparatorGuard.h"
+#include "recording/Win32LogFile.h"
+#include "support/ReportedLines.h"
+#include "support/TempFolder.h"
 
 namespace tarnix {
 namespace {
@@ -21,58 +20,55 @@ using testing::ReadFileBytes;
 using testing::TempFolder;
 using testing::WriteFileBytes;
 
-// Every event-log line added while a test runs.
-std::vector<std::string>& LoggedLines() {
-    static std::vector<std::string> lines;
-    static const bool subscribed = [] {
-        TheEventLog().Subscribe([](const EventLog& log) {
-            if (!log.Lines().empty()) {
-                lines.push_back(log.Lines().back());
-            }
-        });
-        return true;
-    }();
-    (void)subscribed;
-    return lines;
-}
-
-// A file stream whose writes stop half-way, or are refused, while told so, as
-// on a full disk.
-class FaultyStream : public TDFileStream {
+// The Win32 folder, whose files' writes stop half-way, or are refused, while
+// told so, as on a full disk.
+class FaultyFolder : public Win32LogFolder {
 public:
     enum class Fault { None, Half, Refuse };
 
-    FaultyStream(const std::string& name, TDFileMode mode, const Fault& fault)
-        : TDFileStream(name, mode), fault_(fault) {}
+    explicit FaultyFolder(const Fault& fault) : fault_(fault) {}
 
-    std::uint32_t Write(const void* buffer, std::uint32_t count) override {
-        switch (fault_) {
-            case Fault::Half:
-                return TDFileStream::Write(buffer, count / 2);
-            case Fault::Refuse:
-                return 0;
-            case Fault::None:
-                break;
-        }
-        return TDFileStream::Write(buffer, count);
+    std::unique_ptr<LogFile> Open(const std::string& name) override {
+        return std::make_unique<FaultyFile>(name, fault_);
     }
 
 private:
+    class FaultyFile : public Win32LogFile {
+    public:
+        FaultyFile(const std::string& name, const Fault& fault)
+            : Win32LogFile(name), fault_(fault) {}
+
+        std::size_t Write(std::string_view bytes) override {
+            switch (fault_) {
+                case Fault::Half:
+                    return Win32LogFile::Write(bytes.substr(0, bytes.size() / 2));
+                case Fault::Refuse:
+                    return 0;
+                case Fault::None:
+                    break;
+            }
+            return Win32LogFile::Write(bytes);
+        }
+
+    private:
+        const Fault& fault_;
+    };
+
     const Fault& fault_;
 };
 
 class HourLogTest : public ::testing::Test {
 protected:
-    void SetUp() override { LoggedLines().clear(); }
+    const std::vector<std::string>& LoggedLines() const { return reported_.Lines(); }
 
     static std::string Row(const LocalTime& now, double channel0) {
         Readings readings = NoReadings();
         readings[0] = channel0;
-        return CsvRow(now, readings);
+        return CsvRow(now, readings, '.');
     }
 
     static std::string Poll(HourLog& log, const LocalTime& now, double channel0) {
-        log.RollOverLog(now);
+        log.RollOver(now);
         const std::string row = Row(now, channel0);
         log.AppendRow(row);
         return row;
@@ -88,27 +84,29 @@ protected:
     }
 
     TempFolder folder_;
+    testing::ReportedLines reported_;
+    Win32LogFolder files_;
 };
 
 const std::string File09 = "Tarnix TC 2024.03.07 09.csv";
 const std::string File10 = "Tarnix TC 2024.03.07 10.csv";
 
 TEST_F(HourLogTest, NewFileGetsTheHeaderThenOneRowPerPoll) {
-    HourLog log;
+    HourLog log(files_, reported_);
     std::vector<std::string> status;
-    log.OnStatusText([&](const std::string& text) { status.push_back(text); });
+    log.SubscribeStatus([&](const std::string& text) { status.push_back(text); });
     EXPECT_EQ(status, std::vector<std::string>{""});
 
-    log.OpenHourLog({2024, 3, 7, 9, 0, 4});
+    log.Open({2024, 3, 7, 9, 0, 4});
     EXPECT_TRUE(log.IsOpen());
-    EXPECT_EQ(log.LogName(), File09);
+    EXPECT_EQ(log.CurrentFileName(), File09);
     ASSERT_EQ(status.size(), 2u);
     EXPECT_EQ(status[1], LoggingTo(File09));
     EXPECT_EQ(log.StatusText(), status[1]);
     EXPECT_EQ(ReadFileBytes(File09), CsvHeader());
 
     const std::string row1 = Poll(log, {2024, 3, 7, 9, 0, 4}, 71.327);
-    log.AppendRow({2024, 3, 7, 9, 0, 14}, NoReadings());
+    log.AppendRow({2024, 3, 7, 9, 0, 14}, NoReadings(), '.');
     EXPECT_EQ(ReadFileBytes(File09),
               CsvHeader() + row1 + "09:00:14" + std::string(120, ',') + "\r\n");
     EXPECT_TRUE(LoggedLines().empty());
@@ -127,8 +125,8 @@ TEST_F(HourLogTest, ExistingFileGetsRowsAppendedWithoutASecondHeader) {
         SCOPED_TRACE(c.what);
         TempFolder folder;
         WriteFileBytes(File09, c.before);
-        HourLog log;
-        log.OpenHourLog({2024, 3, 7, 9, 30, 0});
+        HourLog log(files_, reported_);
+        log.Open({2024, 3, 7, 9, 30, 0});
         EXPECT_EQ(log.StatusText(), "Logging to:\r\n" + folder.Path() + "\\" + File09);
         const std::string row = Poll(log, {2024, 3, 7, 9, 30, 0}, 71.5);
         EXPECT_EQ(ReadFileBytes(File09), c.before + row);
@@ -136,8 +134,8 @@ TEST_F(HourLogTest, ExistingFileGetsRowsAppendedWithoutASecondHeader) {
 }
 
 TEST_F(HourLogTest, RowsGoToTheEndOfTheFileAsItIsNow) {
-    HourLog log;
-    log.OpenHourLog({2024, 3, 7, 9, 0, 4});
+    HourLog log(files_, reported_);
+    log.Open({2024, 3, 7, 9, 0, 4});
     const std::string row1 = Poll(log, {2024, 3, 7, 9, 0, 4}, 1.0);
     // Another program appends a line of its own: it stays, and the next row follows it.
     const std::string other = "09:00:05" + std::string(120, ',') + "\r\n";
@@ -193,18 +191,18 @@ TEST_F(HourLogTest, EachDateAndHourHasItsOwnFile) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TempFolder folder;
-        HourLog log;
-        log.OpenHourLog(c.first);
+        HourLog log(files_, reported_);
+        log.Open(c.first);
         const std::string firstFile = LogFileName(c.first);
         const std::string row1 = Poll(log, c.first, 1.0);
         const std::string row2 = Poll(log, c.second, 2.0);
         if (c.secondFile == nullptr) {
             EXPECT_EQ(ReadFileBytes(firstFile), CsvHeader() + row1 + row2);
-            EXPECT_EQ(log.LogName(), firstFile);
+            EXPECT_EQ(log.CurrentFileName(), firstFile);
         } else {
             EXPECT_EQ(ReadFileBytes(firstFile), CsvHeader() + row1);
             EXPECT_EQ(ReadFileBytes(c.secondFile), CsvHeader() + row2);
-            EXPECT_EQ(log.LogName(), c.secondFile);
+            EXPECT_EQ(log.CurrentFileName(), c.secondFile);
             EXPECT_EQ(log.StatusText(), "Logging to:\r\n" + folder.Path() + "\\" + c.secondFile);
         }
         EXPECT_TRUE(LoggedLines().empty());
@@ -212,8 +210,8 @@ TEST_F(HourLogTest, EachDateAndHourHasItsOwnFile) {
 }
 
 TEST_F(HourLogTest, ClockSetBackAnHourAppendsToThatHoursFile) {
-    HourLog log;
-    log.OpenHourLog({2024, 10, 27, 1, 59, 55});
+    HourLog log(files_, reported_);
+    log.Open({2024, 10, 27, 1, 59, 55});
     const std::string row1 = Poll(log, {2024, 10, 27, 1, 59, 55}, 1.0);
     const std::string row2 = Poll(log, {2024, 10, 27, 2, 0, 5}, 2.0);
     const std::string row3 = Poll(log, {2024, 10, 27, 1, 0, 3}, 3.0);
@@ -224,10 +222,10 @@ TEST_F(HourLogTest, ClockSetBackAnHourAppendsToThatHoursFile) {
 TEST_F(HourLogTest, FailedStartUpIsReportedOnceAndRetriedWithTheNextFile) {
     HeldFile other(File09, 0);
     ASSERT_TRUE(other.Held());
-    HourLog log;
-    log.OpenHourLog({2024, 3, 7, 9, 59, 45});
+    HourLog log(files_, reported_);
+    log.Open({2024, 3, 7, 9, 59, 45});
     EXPECT_FALSE(log.IsOpen());
-    EXPECT_EQ(log.LogName(), File09);
+    EXPECT_EQ(log.CurrentFileName(), File09);
     EXPECT_EQ(log.StatusText(), OpenFailure(File09));
     EXPECT_EQ(LoggedLines(),
               std::vector<std::string>{
@@ -252,15 +250,15 @@ TEST_F(HourLogTest, FailedRollOverIsRetriedAndReportedEveryPoll) {
     HeldFile other(File10, FILE_SHARE_READ);
     ASSERT_TRUE(other.Held());
 
-    HourLog log;
+    HourLog log(files_, reported_);
     std::string status;
-    log.OnStatusText([&](const std::string& text) { status = text; });
-    log.OpenHourLog({2024, 3, 7, 9, 59, 55});
+    log.SubscribeStatus([&](const std::string& text) { status = text; });
+    log.Open({2024, 3, 7, 9, 59, 55});
     const std::string row1 = Poll(log, {2024, 3, 7, 9, 59, 55}, 1.0);
     for (int second : {5, 15, 25}) {
         Poll(log, {2024, 3, 7, 10, 0, second}, 2.0);
         EXPECT_FALSE(log.IsOpen());
-        EXPECT_EQ(log.LogName(), File09);
+        EXPECT_EQ(log.CurrentFileName(), File09);
         EXPECT_EQ(status, OpenFailure(File10));
     }
     EXPECT_EQ(LoggedLines(),
@@ -276,15 +274,14 @@ TEST_F(HourLogTest, FailedRollOverIsRetriedAndReportedEveryPoll) {
 }
 
 TEST_F(HourLogTest, RowThatCannotBeWrittenWholeIsCutBackAndReported) {
-    for (FaultyStream::Fault fault : {FaultyStream::Fault::Half, FaultyStream::Fault::Refuse}) {
-        SCOPED_TRACE(fault == FaultyStream::Fault::Half ? "half written" : "refused");
+    for (FaultyFolder::Fault fault : {FaultyFolder::Fault::Half, FaultyFolder::Fault::Refuse}) {
+        SCOPED_TRACE(fault == FaultyFolder::Fault::Half ? "half written" : "refused");
         TempFolder folder;
-        LoggedLines().clear();
-        FaultyStream::Fault now = FaultyStream::Fault::None;
-        HourLog log([&](const std::string& name, TDFileMode mode) {
-            return std::make_unique<FaultyStream>(name, mode, now);
-        });
-        log.OpenHourLog({2024, 3, 7, 9, 0, 4});
+        reported_.Clear();
+        FaultyFolder::Fault now = FaultyFolder::Fault::None;
+        FaultyFolder faulty(now);
+        HourLog log(faulty, reported_);
+        log.Open({2024, 3, 7, 9, 0, 4});
         const std::string row1 = Poll(log, {2024, 3, 7, 9, 0, 4}, 1.0);
         const std::string before = ReadFileBytes(File09);
         ASSERT_EQ(before, CsvHeader() + row1);
@@ -298,7 +295,7 @@ TEST_F(HourLogTest, RowThatCannotBeWrittenWholeIsCutBackAndReported) {
                   std::vector<std::string>(
                       2, "Unable to write a row to log file \"Tarnix TC 2024.03.07 09.csv\"."));
 
-        now = FaultyStream::Fault::None;
+        now = FaultyFolder::Fault::None;
         const std::string row4 = Poll(log, {2024, 3, 7, 9, 0, 34}, 4.0);
         EXPECT_EQ(ReadFileBytes(File09), before + row4);
         EXPECT_EQ(LoggedLines().size(), 2u);
@@ -307,11 +304,10 @@ TEST_F(HourLogTest, RowThatCannotBeWrittenWholeIsCutBackAndReported) {
 }
 
 TEST_F(HourLogTest, NewFileWhoseHeaderCannotBeWrittenIsNotKept) {
-    FaultyStream::Fault fault = FaultyStream::Fault::Half;
-    HourLog log([&](const std::string& name, TDFileMode mode) {
-        return std::make_unique<FaultyStream>(name, mode, fault);
-    });
-    log.OpenHourLog({2024, 3, 7, 9, 0, 4});
+    FaultyFolder::Fault fault = FaultyFolder::Fault::Half;
+    FaultyFolder faulty(fault);
+    HourLog log(faulty, reported_);
+    log.Open({2024, 3, 7, 9, 0, 4});
     EXPECT_FALSE(log.IsOpen());
     EXPECT_FALSE(FileExists(File09));
     EXPECT_EQ(log.StatusText(),
@@ -322,27 +318,26 @@ TEST_F(HourLogTest, NewFileWhoseHeaderCannotBeWrittenIsNotKept) {
                   "Unable to create/open log file \"Tarnix TC 2024.03.07 09.csv\"."});
 
     // The next file, once writes succeed again, starts with its header.
-    fault = FaultyStream::Fault::None;
+    fault = FaultyFolder::Fault::None;
     const std::string row = Poll(log, {2024, 3, 7, 10, 0, 4}, 1.0);
     EXPECT_EQ(ReadFileBytes(File10), CsvHeader() + row);
 }
 
 TEST_F(HourLogTest, DecimalCommaReadingsAreQuotedInTheFile) {
-    const testing::DecimalSeparatorGuard comma(',');
-    HourLog log;
-    log.OpenHourLog({2024, 3, 7, 9, 0, 4});
+    HourLog log(files_, reported_);
+    log.Open({2024, 3, 7, 9, 0, 4});
     Readings readings = NoReadings();
     readings[0] = 71.327;
     readings[119] = -3.25;
-    log.AppendRow({2024, 3, 7, 9, 0, 4}, readings);
+    log.AppendRow({2024, 3, 7, 9, 0, 4}, readings, ',');
     EXPECT_EQ(ReadFileBytes(File09),
               CsvHeader() + "09:00:04,\"71,327\"" + std::string(118, ',') + ",\"-3,250\"\r\n");
 }
 
 TEST_F(HourLogTest, ClosesItsFileWhenDestroyed) {
     {
-        HourLog log;
-        log.OpenHourLog({2024, 3, 7, 9, 0, 4});
+        HourLog log(files_, reported_);
+        log.Open({2024, 3, 7, 9, 0, 4});
         EXPECT_FALSE(DeleteFileA(File09.c_str()));  // held open without delete sharing
     }
     EXPECT_TRUE(DeleteFileA(File09.c_str()));

@@ -1,6 +1,7 @@
 #include "TarnixProcess.h"
 
 #include "support/FindControl.h"
+#include "support/TempFolder.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -41,29 +42,6 @@ HWND FindProgramWindow(DWORD processId, const char* className, HWND except) {
     return data.found;
 }
 
-void RemoveTree(const std::string& path) {
-    WIN32_FIND_DATAA entry;
-    HANDLE find = FindFirstFileA((path + "\\*").c_str(), &entry);
-    if (find != INVALID_HANDLE_VALUE) {
-        do {
-            const std::string name = entry.cFileName;
-            if (name == "." || name == "..") {
-                continue;
-            }
-            const std::string full = path + "\\" + name;
-            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                RemoveTree(full);
-            } else {
-                SetFileAttributesA(full.c_str(), FILE_ATTRIBUTE_NORMAL);
-                DeleteFileA(full.c_str());
-            }
-        } while (FindNextFileA(find, &entry));
-        FindClose(find);
-    }
-    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-    RemoveDirectoryA(path.c_str());
-}
-
 }  // namespace
 
 std::string TarnixProgramPath() {
@@ -87,7 +65,7 @@ TempFolder::TempFolder() {
 }
 
 TempFolder::~TempFolder() {
-    RemoveTree(path_);
+    testing::RemoveTree(path_);
 }
 
 std::vector<std::string> TempFolder::Files() const {

@@ -1,0 +1,42 @@
+// Program entry: the application titled "Tarnix", its main window, then the
+// event log window, and the message loop until the main window closes.
+#include <windows.h>
+
+#include <cstdlib>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "windows/Application.h"
+#include "windows/EventLog.h"
+#include "windows/LogWindow.h"
+#include "windows/MainWindow.h"
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
+    using namespace tarnix;
+    // The current folder is where the CSV files go, not where libraries come
+    // from: take it out of the DLL search, so that a stray Zelkor.dll there is
+    // never loaded in place of the board maker's (beside the program, in the
+    // system folders or on the PATH).
+    SetDllDirectoryA("");
+    try {
+        Application& application = TheApplication();
+        application.SetTitle("Tarnix");
+        // The C runtime has split the command line by the usual Windows rules,
+        // so "/I= 15" in double quotes arrives as one argument.
+        const std::vector<std::string> arguments(__argv + 1, __argv + __argc);
+        // Every part reports here, from the first line of the program on.
+        EventLog log;
+        MainWindow mainWindow(arguments, log);
+        application.SetMainWindow(mainWindow.Handle());
+        // Owned by the main window: it stays above it and goes with it.
+        LogWindow logWindow(mainWindow.Handle(), log);
+        mainWindow.SetLogWindow(&logWindow);
+        ShowWindow(mainWindow.Handle(), showCommand);
+        return application.Run();
+    } catch (const std::exception& e) {
+        // Without a window there is no event log to report in.
+        OutputDebugStringA(e.what());
+        return 1;
+    }
+}

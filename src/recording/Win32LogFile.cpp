@@ -1,0 +1,100 @@
+#include "recording/Win32LogFile.h"
+
+#include <shlobj.h>
+
+#include <algorithm>
+
+#include "common/SystemErrorText.h"
+
+namespace tarnix {
+
+namespace {
+
+HANDLE OpenForAppending(const std::string& fileName) {
+    const HANDLE handle = CreateFileA(fileName.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD code = GetLastError();
+        throw FileOpenError("Cannot open file " + fileName + ", error " + std::to_string(code) +
+                            ": " + SystemErrorText(code));
+    }
+    return handle;
+}
+
+}  // namespace
+
+Win32LogFile::Win32LogFile(const std::string& fileName)
+    : fileName_(fileName),
+      handle_(OpenForAppending(fileName)),
+      existed_(GetLastError() == ERROR_ALREADY_EXISTS) {}
+
+Win32LogFile::~Win32LogFile() {
+    CloseHandle(handle_);
+    SHChangeNotify(SHCNE_UPDATEITEM, SHCNF_PATHA, fileName_.c_str(), nullptr);
+}
+
+std::int64_t Win32LogFile::Seek(std::int64_t offset, DWORD method) {
+    LARGE_INTEGER distance;
+    distance.QuadPart = offset;
+    LARGE_INTEGER position;
+    if (!SetFilePointerEx(handle_, distance, &position, method)) {
+        return -1;
+    }
+    return position.QuadPart;
+}
+
+std::int64_t Win32LogFile::SeekToEnd() {
+    return Seek(0, FILE_END);
+}
+
+std::int64_t Win32LogFile::Position() {
+    return Seek(0, FILE_CURRENT);
+}
+
+std::size_t Win32LogFile::Write(std::string_view bytes) {
+    // One write for any row; a text beyond what one call takes goes in pieces
+    // until one falls short.
+    constexpr std::size_t MaxPiece = 0x7FFFFFFF;
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const auto piece = static_cast<DWORD>(std::min(bytes.size() - written, MaxPiece));
+        DWORD done = 0;
+        if (!WriteFile(handle_, bytes.data() + written, piece, &done, nullptr)) {
+            break;
+        }
+        written += done;
+        if (done < piece) {
+            break;
+        }
+    }
+    return written;
+}
+
+bool Win32LogFile::TruncateAt(std::int64_t size) {
+    return Seek(size, FILE_BEGIN) == size && SetEndOfFile(handle_) != 0;
+}
+
+std::unique_ptr<LogFile> Win32LogFolder::Open(const std::string& name) {
+    return std::make_unique<Win32LogFile>(name);
+}
+
+void Win32LogFolder::Remove(const std::string& name) {
+    DeleteFileA(name.c_str());
+}
+
+std::string Win32LogFolder::PathOf(const std::string& name) const {
+    std::string folder(MAX_PATH, '\0');
+    DWORD length = GetCurrentDirectoryA(static_cast<DWORD>(folder.size()), folder.data());
+    if (length >= folder.size()) {
+        folder.resize(length);
+        length = GetCurrentDirectoryA(static_cast<DWORD>(folder.size()), folder.data());
+    }
+    folder.resize(length);
+    if (folder.empty() || (folder.back() != '\\' && folder.back() != '/')) {
+        folder += '\\';
+    }
+    return folder + name;
+}
+
+}  // namespace tarnix

@@ -1,0 +1,47 @@
+// The hourly log's files on Windows: files in the current folder, opened with
+// CreateFileA for appending and shared with other readers and writers. Errors
+// carry the system's own text; the shell is told about a file when it closes.
+#pragma once
+
+#include <windows.h>
+
+#include "recording/LogFile.h"
+
+namespace tarnix {
+
+class Win32LogFile : public LogFile {
+public:
+    // Opens (or creates) fileName, positioned at its start; raises
+    // FileOpenError "Cannot open file NAME, error CODE: text".
+    explicit Win32LogFile(const std::string& fileName);
+
+    // Closes the file and tells the shell it changed, by the name it was
+    // opened with.
+    ~Win32LogFile() override;
+
+    Win32LogFile(const Win32LogFile&) = delete;
+    Win32LogFile& operator=(const Win32LogFile&) = delete;
+
+    bool Existed() const override { return existed_; }
+    std::int64_t SeekToEnd() override;
+    std::int64_t Position() override;
+    std::size_t Write(std::string_view bytes) override;
+    bool TruncateAt(std::int64_t size) override;
+
+private:
+    std::int64_t Seek(std::int64_t offset, DWORD method);
+
+    std::string fileName_;
+    HANDLE handle_;
+    bool existed_;
+};
+
+// The current folder, where the program writes its files.
+class Win32LogFolder : public LogFolder {
+public:
+    std::unique_ptr<LogFile> Open(const std::string& name) override;
+    void Remove(const std::string& name) override;
+    std::string PathOf(const std::string& name) const override;
+};
+
+}  // namespace tarnix

@@ -1,0 +1,78 @@
+#include "station/Station.h"
+
+#include "common/Exception.h"
+#include "publish/DdeNames.h"
+#include "station/Clock.h"
+
+namespace tarnix {
+
+Station::Station(Reporter& reporter)
+    : reporter_(reporter),
+      zelkor_(reporter),
+      board_(zelkor_, reporter),
+      hourLog_(folder_, reporter) {
+    // The item the polls publish on, under a default service name until
+    // start-up registers the program's own.
+    try {
+        ddeServer_ = std::make_unique<DdeServer>(reporter_);
+    } catch (const Exception& e) {
+        reporter_.Report(e.Message());
+    }
+}
+
+void Station::Start() {
+    board_.Open();
+    hourLog_.Open(CurrentLocalTime());
+    if (ddeServer_ != nullptr) {
+        // Without its name the server still answers under the default one.
+        try {
+            ddeServer_->SetServiceName(DdeServiceName);
+        } catch (const Exception& e) {
+            reporter_.Report(e.Message());
+        }
+    }
+}
+
+void Station::Poll() {
+    RunPoll(readings_, *this, decimalSeparator_);
+}
+
+int Station::SubscribePolls(Observers<Readings>::Observer observer) {
+    return pollObservers_.Subscribe(std::move(observer), readings_);
+}
+
+LocalTime Station::Now() {
+    return CurrentLocalTime();
+}
+
+bool Station::BoardInUse() {
+    return board_.BoardIndex() != NoBoard;
+}
+
+std::uint32_t Station::ReadAllChannels(ScanWords& words) {
+    return board_.ReadAllChannels(words);
+}
+
+bool Station::LogNeedsNewFile(const LocalTime& now) {
+    return hourLog_.NeedsNewFile(now);
+}
+
+void Station::RollOver(const LocalTime& now) {
+    hourLog_.RollOver(now);
+}
+
+void Station::PublishTable(const std::string& table) {
+    if (ddeServer_ != nullptr) {
+        ddeServer_->PublishTable(table);
+    }
+}
+
+void Station::AppendRow(const std::string& row) {
+    hourLog_.AppendRow(row);
+}
+
+void Station::ShowReadings() {
+    pollObservers_.Notify(readings_);
+}
+
+}  // namespace tarnix

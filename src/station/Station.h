@@ -1,0 +1,75 @@
+// The measuring station: owns the board library binding, the board control,
+// the hourly log, the DDE server and the readings, and runs the poll. The main
+// window makes it, asks it to poll when its timer fires, and shows what it
+// reports; the station never knows the windows.
+#pragma once
+
+#include <memory>
+
+#include "common/Observers.h"
+#include "common/Reporter.h"
+#include "device/BoardControl.h"
+#include "device/ZelkorDll.h"
+#include "measurement/Readings.h"
+#include "publish/DdeServer.h"
+#include "recording/HourLog.h"
+#include "recording/Win32LogFile.h"
+#include "station/PollCycle.h"
+
+namespace tarnix {
+
+class Station : private PollPorts {
+public:
+    // Starts the DDE server under its default name (a failure is reported and
+    // the station goes on without it). Nothing touches the board or the files
+    // before Start. The reporter must outlive the station.
+    explicit Station(Reporter& reporter);
+
+    Station(const Station&) = delete;
+    Station& operator=(const Station&) = delete;
+
+    // Start-up, once: picks and configures the board, opens the hour's file
+    // and registers the DDE service "Tarnix".
+    void Start();
+
+    // One poll: reads the board, writes the row, publishes the table and tells
+    // the poll observers.
+    void Poll();
+
+    // The user's decimal symbol, for the texts of every later poll.
+    void SetDecimalSeparator(char separator) { decimalSeparator_ = separator; }
+    char DecimalSeparator() const { return decimalSeparator_; }
+
+    // This poll's readings, NoReading where there are none.
+    const Readings& CurrentReadings() const { return readings_; }
+
+    // Told after every poll, with its readings.
+    int SubscribePolls(Observers<Readings>::Observer observer);
+    void UnsubscribePolls(int id) { pollObservers_.Unsubscribe(id); }
+
+    HourLog& Log() { return hourLog_; }
+    // Null when DDE could not be started.
+    DdeServer* Dde() { return ddeServer_.get(); }
+
+private:
+    LocalTime Now() override;
+    bool BoardInUse() override;
+    std::uint32_t ReadAllChannels(ScanWords& words) override;
+    bool LogNeedsNewFile(const LocalTime& now) override;
+    void RollOver(const LocalTime& now) override;
+    void PublishTable(const std::string& table) override;
+    void AppendRow(const std::string& row) override;
+    void ShowReadings() override;
+
+    Reporter& reporter_;
+    ZelkorDll zelkor_;
+    BoardControl board_;
+    Win32LogFolder folder_;
+    HourLog hourLog_;
+    std::unique_ptr<DdeServer> ddeServer_;
+    Readings readings_ = NoReadings();
+    char decimalSeparator_ = '.';
+    Observers<Readings> pollObservers_;
+};
+
+}  // namespace tarnix

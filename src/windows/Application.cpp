@@ -1,0 +1,71 @@
+#include "windows/Application.h"
+
+#include "common/Exception.h"
+
+namespace tarnix {
+
+bool Application::Dispatch(MSG& msg) {
+    if (msg.message == WM_QUIT) {
+        return true;
+    }
+    if (mainWindow_ != nullptr && IsWindow(mainWindow_) &&
+        (msg.hwnd == mainWindow_ || IsChild(mainWindow_, msg.hwnd)) &&
+        IsDialogMessageA(mainWindow_, &msg)) {
+        return false;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+    return false;
+}
+
+void Application::Idle() {
+    if (onIdle_) {
+        // A copy: the hook may unhook itself while it runs.
+        const std::function<void()> hook = onIdle_;
+        hook();
+    }
+}
+
+int Application::Run() {
+    MSG msg;
+    for (;;) {
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (Dispatch(msg)) {
+                return static_cast<int>(msg.wParam);
+            }
+        }
+        Idle();
+        // Then wait for the next message, whatever the hook left in the queue.
+        const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+        if (got <= 0) {
+            return got == 0 ? static_cast<int>(msg.wParam) : 1;
+        }
+        if (Dispatch(msg)) {
+            return static_cast<int>(msg.wParam);
+        }
+    }
+}
+
+void Application::ProcessMessages() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (Dispatch(msg)) {
+            // Leave the quit for the loop that owns it.
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            return;
+        }
+    }
+    Idle();
+}
+
+void Application::ShowException(const Exception& e) {
+    const std::string text = e.Message() + ".";
+    MessageBoxA(mainWindow_, text.c_str(), title_.c_str(), MB_OK | MB_ICONERROR);
+}
+
+Application& TheApplication() {
+    static Application application;
+    return application;
+}
+
+}  // namespace tarnix

@@ -1,0 +1,135 @@
+#include "windows/ChartWindow.h"
+
+#include <windowsx.h>
+
+#include <exception>
+
+#include "chart/ChartGeometry.h"
+#include "chart/HoverLine.h"
+#include "common/Exception.h"
+
+namespace tarnix {
+
+WindowClass ChartWindow::Class() {
+    // The chart's layout follows the window's size: any resize redraws it all.
+    return WindowClass{"TarnixMainPaint", CS_HREDRAW | CS_VREDRAW};
+}
+
+ChartWindow::ChartWindow(HWND parent, const Readings& readings, const RECT& place,
+                         Reporter& reporter, int controlId)
+    : Window(reporter), readings_(&readings) {
+    Create("chart's window", 0, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, place.left, place.top,
+           place.right - place.left, place.bottom - place.top, parent,
+           reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)));
+}
+
+ChartWindow::~ChartWindow() {
+    Destroy();
+}
+
+int ChartWindow::SubscribeHoverLine(Observers<std::string>::Observer observer) {
+    return hoverObservers_.Subscribe(std::move(observer), hoverText_);
+}
+
+LRESULT ChartWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(handle_, &ps);
+            Paint(dc);
+            EndPaint(handle_, &ps);
+            return 0;
+        }
+        case WM_ERASEBKGND:
+            return 1;  // every paint covers the whole window
+        case WM_MOUSEMOVE:
+            OnMouseMove(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+            return 0;
+        case WM_TIMER:
+            if (wParam == LeaveTimerId) {
+                OnLeaveTimer();
+                return 0;
+            }
+            break;
+        case WM_DESTROY:
+            KillTimer(handle_, LeaveTimerId);
+            leaveTimerRunning_ = false;
+            break;
+        case WM_NCDESTROY:
+            leaveTimerRunning_ = false;
+            break;
+        default:
+            break;
+    }
+    return DefaultHandling(message, wParam, lParam);
+}
+
+void ChartWindow::Redraw() {
+    if (handle_ == nullptr) {
+        return;
+    }
+    HDC dc = GetDC(handle_);
+    Paint(dc);
+    ReleaseDC(handle_, dc);
+}
+
+void ChartWindow::Paint(HDC target) {
+    try {
+        RECT client{};
+        GetClientRect(handle_, &client);
+        chart_.Draw(client.right, client.bottom, *readings_, hoverIndex_);
+        BitBlt(target, 0, 0, client.right, client.bottom, chart_.ChartBitmap().Canvas(), 0, 0,
+               SRCCOPY);
+    } catch (const std::exception& e) {
+        reporter_.Report(std::string("Cannot draw the chart: ") + e.what());
+    }
+    UpdateHoverLine();
+}
+
+void ChartWindow::UpdateHoverLine() {
+    std::string text = HoverLine(hoverIndex_, *readings_, decimalSeparator_);
+    if (text != hoverText_) {
+        hoverText_ = std::move(text);
+        hoverObservers_.Notify(hoverText_);
+    }
+}
+
+void ChartWindow::OnMouseMove(int x, int y) {
+    if (handle_ == nullptr) {
+        return;
+    }
+    if (!leaveTimerRunning_) {
+        leaveTimerRunning_ = SetTimer(handle_, LeaveTimerId, LeaveTimerInterval, nullptr) != 0;
+    }
+    RECT mainClient{};
+    GetClientRect(GetAncestor(handle_, GA_ROOT), &mainClient);
+    RECT client{};
+    GetClientRect(handle_, &client);
+    const int candidate =
+        HitTest(x, y, mainClient.right, mainClient.bottom, client.right, client.bottom);
+    if (candidate != hoverIndex_) {
+        hoverIndex_ = candidate;
+        Redraw();
+    }
+}
+
+void ChartWindow::OnLeaveTimer() {
+    if (handle_ == nullptr) {
+        return;
+    }
+    POINT pointer{};
+    // Without a pointer position (a secure desktop) the pointer counts as gone.
+    if (GetCursorPos(&pointer) && ScreenToClient(handle_, &pointer)) {
+        RECT client{};
+        GetClientRect(handle_, &client);
+        if (PtInRect(&client, pointer)) {
+            return;
+        }
+    }
+    KillTimer(handle_, LeaveTimerId);
+    leaveTimerRunning_ = false;
+    hoverIndex_ = -1;
+    Redraw();
+}
+
+}  // namespace tarnix

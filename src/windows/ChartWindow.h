@@ -1,0 +1,73 @@
+// The main window's chart: a child window that shows the readings as the bar
+// chart, highlights the channel under the pointer and reports its value as the
+// hover line.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "chart/ChartPainter.h"
+#include "common/Observers.h"
+#include "measurement/Readings.h"
+#include "windows/Window.h"
+
+namespace tarnix {
+
+class ChartWindow : public Window<ChartWindow> {
+public:
+    static constexpr UINT_PTR LeaveTimerId = 1;
+    static constexpr UINT LeaveTimerInterval = 100;  // ms
+
+    static WindowClass Class();
+
+    // Creates the chart as a visible child of parent at place (parent client
+    // coordinates). readings is shown on every paint and must outlive this
+    // object. The hit test bounds the pointer by the client size of the
+    // top-level window parent belongs to (the main window). Raises Exception
+    // when the window or its bitmap cannot be created.
+    ChartWindow(HWND parent, const Readings& readings, const RECT& place, Reporter& reporter,
+                int controlId = 0);
+    ~ChartWindow();
+
+    // The hover line: "", "#17" or "#17: 71.327°F"; the observer is told the
+    // current text at once and then every change.
+    int SubscribeHoverLine(Observers<std::string>::Observer observer);
+
+    // The user's decimal symbol, for the hover line from the next paint on.
+    void SetDecimalSeparator(char separator) { decimalSeparator_ = separator; }
+
+    // Draws the chart into its bitmap, copies it to the window at once and
+    // updates the hover line. A failure to draw is reported; the hover line is
+    // updated all the same.
+    void Redraw();
+
+    // The pointer moved to (x, y) in this window's client coordinates: keeps the
+    // leave timer running, and repaints when the channel under it changed.
+    void OnMouseMove(int x, int y);
+
+    // The leave timer: once the pointer is outside the chart, stops itself,
+    // clears the hovered channel and repaints.
+    void OnLeaveTimer();
+
+    int HoverIndex() const { return hoverIndex_; }
+    const std::string& HoverText() const { return hoverText_; }
+    bool LeaveTimerRunning() const { return leaveTimerRunning_; }
+    ChartPainter& Chart() { return chart_; }
+
+private:
+    friend class Window<ChartWindow>;
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void Paint(HDC target);
+    void UpdateHoverLine();
+
+    ChartPainter chart_;
+    const Readings* readings_;
+    char decimalSeparator_ = '.';
+    int hoverIndex_ = -1;
+    std::string hoverText_;
+    Observers<std::string> hoverObservers_;
+    bool leaveTimerRunning_ = false;
+};
+
+}  // namespace tarnix

@@ -1,0 +1,370 @@
+#include "windows/MainWindow.h"
+
+#include <algorithm>
+
+#include "common/Exception.h"
+#include "publish/DdeClipboard.h"
+#include "windows/Application.h"
+#include "windows/CommandLine.h"
+#include "windows/Label.h"
+#include "windows/Panel.h"
+#include "windows/PollInterval.h"
+#include "windows/RegionalSettings.h"
+
+namespace tarnix {
+
+namespace {
+
+constexpr const char* AppTitle = "Tarnix";
+
+// Outer size at design time; the controls below are placed for it.
+constexpr int FormWidth = 809;
+constexpr int FormHeight = 428;
+constexpr int PanelHeight = 41;
+
+constexpr int LogButtonWidth = 81;
+constexpr int LogButtonHeight = 25;
+// LogButton keeps this distance from the right edge of the top panel.
+constexpr int LogButtonRightMargin = 8;
+
+constexpr UINT_PTR PollTimerId = 1;
+
+std::string WindowText(HWND window) {
+    std::string text(static_cast<std::size_t>(GetWindowTextLengthA(window)) + 1, '\0');
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextA(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+HMENU ControlMenu(int id) {
+    return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id));
+}
+
+HWND CreateButton(HWND parent, int id, const char* caption, int x, int y, int width, int height,
+                  bool enabled) {
+    const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON |
+                        (enabled ? 0 : static_cast<DWORD>(WS_DISABLED));
+    return CreateWindowExA(0, "BUTTON", caption, style, x, y, width, height, parent,
+                           ControlMenu(id), GetModuleHandleA(nullptr), nullptr);
+}
+
+}  // namespace
+
+WindowClass MainWindow::Class() {
+    return WindowClass{"TMainForm", 0, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)),
+                       LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION))};
+}
+
+MainWindow::MainWindow(std::vector<std::string> arguments, EventLog& log)
+    : Window(log),
+      arguments_(std::move(arguments)),
+      log_(log),
+      station_(log),
+      pollTimer_(PollTimerId, IntervalMilliseconds(DefaultIntervalSeconds)) {
+    const int x = (GetSystemMetrics(SM_CXSCREEN) - FormWidth) / 2;
+    const int y = (GetSystemMetrics(SM_CYSCREEN) - FormHeight) / 2;
+    Create("main window", 0, AppTitle, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, x, y, FormWidth,
+           FormHeight, nullptr, nullptr);
+}
+
+MainWindow::~MainWindow() {
+    Destroy();
+}
+
+LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_CREATE:
+            CreateControls();
+            OnCreate();
+            return 0;
+        case WM_SIZE:
+            if (wParam != SIZE_MINIMIZED) {
+                LayOut();
+            }
+            return 0;
+        case WM_ACTIVATE:
+            OnActivate(LOWORD(wParam) != WA_INACTIVE);
+            return 0;
+        case WM_SETFOCUS:
+            RestoreFocus();
+            return 0;
+        case WM_COMMAND:
+            if (HIWORD(wParam) == BN_CLICKED) {
+                switch (LOWORD(wParam)) {
+                    case SetIntervalButtonId:
+                        OnSetInterval();
+                        return 0;
+                    case CopyDdeButtonId:
+                        OnCopyDdeLink();
+                        return 0;
+                    case LogButtonId:
+                        OnShowLog();
+                        return 0;
+                    case IDOK:
+                        OnEnterKey();
+                        return 0;
+                    default:
+                        break;
+                }
+            }
+            return 0;
+        case WM_TIMER:
+            if (wParam == pollTimer_.Id() && pollTimer_.Elapsed()) {
+                OnPollTimer();
+            }
+            return 0;
+        case WM_SETTINGCHANGE:
+            OnSettingChange(reinterpret_cast<const char*>(lParam));
+            return DefaultHandling(message, wParam, lParam);
+        case WM_DESTROY:
+            OnDestroy();
+            // Closing the program's main window ends the program.
+            if (TheApplication().MainWindow() == handle_) {
+                PostQuitMessage(0);
+            }
+            return 0;
+        default:
+            return DefaultHandling(message, wParam, lParam);
+    }
+}
+
+void MainWindow::CreateControls() {
+    RECT client;
+    GetClientRect(handle_, &client);
+    const int width = client.right;
+    const int height = client.bottom;
+
+    topPanel_ = CreatePanel(handle_, TopPanelId, 0, 0, width, PanelHeight);
+    // Created in tab order: Tab and Shift+Tab follow the order of creation.
+    copyDdeButton_ = CreateButton(topPanel_, CopyDdeButtonId, "Copy DDE", 8, 8, 75, 25, false);
+    ddeLinksLabel_ =
+        CreateLabel(topPanel_, DdeLinksLabelId, LabelAlignment::Centre, 88, 8, 113, 25);
+    intervalLabel_ =
+        CreateLabel(topPanel_, IntervalLabelId, LabelAlignment::Centre, 208, 8, 113, 25);
+    setIntervalButton_ = CreateButton(topPanel_, SetIntervalButtonId, "Set", 328, 8, 33, 25, true);
+    intervalEdit_ =
+        CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", DefaultIntervalText,
+                        WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 360, 8, 41, 25,
+                        topPanel_, ControlMenu(IntervalEditId), GetModuleHandleA(nullptr), nullptr);
+    logButton_ = CreateButton(topPanel_, LogButtonId, "Event Log",
+                              width - LogButtonRightMargin - LogButtonWidth, 8, LogButtonWidth,
+                              LogButtonHeight, true);
+
+    hoverPanel_ = CreatePanel(handle_, HoverPanelId, 0, height - PanelHeight, width, PanelHeight);
+    hoverLabel_ = CreateLabel(hoverPanel_, HoverLabelId, LabelAlignment::Centre, 0, 0, 0, 0);
+    logStatusLabel_ = CreateLabel(hoverPanel_, LogStatusLabelId, LabelAlignment::Right, 0, 0, 0, 0);
+
+    for (HWND control : {copyDdeButton_, ddeLinksLabel_, intervalLabel_, setIntervalButton_,
+                         intervalEdit_, logButton_, hoverLabel_, logStatusLabel_}) {
+        font_.ApplyTo(control);
+    }
+
+    // Lines logged before this moment show in the caption at once.
+    logSubscription_ = log_.Subscribe(
+        [this](const EventLog& log) { SetWindowTextA(logButton_, log.ButtonCaption().c_str()); });
+    statusSubscription_ =
+        station_.Log().SubscribeStatus([this](const std::string& text) { ShowLogStatus(text); });
+    LayOut();
+}
+
+void MainWindow::OnCreate() {
+    if (DdeServer* dde = station_.Dde()) {
+        linksSubscription_ = dde->Links().Subscribe(
+            [this](const DdeLinkCounter& links) { ShowDdeLinks(links.LabelText()); });
+    }
+
+    // The chart with its bitmap and font, repainted after every poll.
+    try {
+        chartWindow_ = std::make_unique<ChartWindow>(handle_, station_.CurrentReadings(),
+                                                     ChartPlace(), reporter_, ChartId);
+        chartWindow_->SubscribeHoverLine([this](const std::string& text) { ShowHoverLine(text); });
+        pollSubscription_ = station_.SubscribePolls([this](const Readings&) {
+            if (chartWindow_ != nullptr) {
+                chartWindow_->Redraw();
+            }
+        });
+    } catch (const Exception& e) {
+        reporter_.Report(e.Message());
+    }
+    ApplyRegionalSettings();
+
+    const CommandLineInterval commandLine = ReadCommandLine(arguments_, WindowText(intervalEdit_));
+    SetWindowTextA(intervalEdit_, commandLine.intervalText.c_str());
+    for (const std::string& error : commandLine.errors) {
+        reporter_.Report(error);
+    }
+
+    TheApplication().SetOnIdle([this] {
+        try {
+            OnFirstIdle();
+        } catch (const std::exception& e) {
+            reporter_.Report(e.what());
+        }
+    });
+    ApplyInterval();
+}
+
+RECT MainWindow::ChartPlace() const {
+    RECT client;
+    GetClientRect(handle_, &client);
+    // All the space between the two panels.
+    return RECT{0, PanelHeight, client.right,
+                std::max<LONG>(PanelHeight, client.bottom - PanelHeight)};
+}
+
+void MainWindow::OnDestroy() {
+    log_.Unsubscribe(logSubscription_);
+    station_.Log().UnsubscribeStatus(statusSubscription_);
+    station_.UnsubscribePolls(pollSubscription_);
+    if (DdeServer* dde = station_.Dde()) {
+        dde->Links().Unsubscribe(linksSubscription_);
+    }
+    pollTimer_.SetEnabled(false);
+    chartWindow_.reset();
+    if (TheApplication().HasIdleHook()) {
+        TheApplication().SetOnIdle(nullptr);
+    }
+}
+
+void MainWindow::LayOut() {
+    RECT client;
+    GetClientRect(handle_, &client);
+    const int width = client.right;
+    const int height = client.bottom;
+    MoveWindow(topPanel_, 0, 0, width, PanelHeight, TRUE);
+    MoveWindow(logButton_, width - LogButtonRightMargin - LogButtonWidth, 8, LogButtonWidth,
+               LogButtonHeight, TRUE);
+    MoveWindow(hoverPanel_, 0, height - PanelHeight, width, PanelHeight, TRUE);
+    if (chartWindow_ != nullptr) {
+        const RECT place = ChartPlace();
+        MoveWindow(chartWindow_->Handle(), place.left, place.top, place.right - place.left,
+                   place.bottom - place.top, TRUE);
+    }
+    LayOutHoverPanel();
+}
+
+void MainWindow::LayOutHoverPanel() {
+    RECT panel;
+    GetClientRect(hoverPanel_, &panel);
+    // Inside the bevel: the log status on the right as wide as its text, the
+    // hover line filling the rest.
+    const int left = PanelBevelWidth;
+    const int top = PanelBevelWidth;
+    const int right = panel.right - PanelBevelWidth;
+    const int height = panel.bottom - 2 * PanelBevelWidth;
+    const int logWidth = LabelTextExtent(logStatusLabel_).cx;
+    MoveWindow(logStatusLabel_, right - logWidth, top, logWidth, height, TRUE);
+    MoveWindow(hoverLabel_, left, top, right - logWidth - left, height, TRUE);
+}
+
+void MainWindow::OnActivate(bool active) {
+    if (!active) {
+        HWND focus = GetFocus();
+        if (focus != nullptr && IsChild(handle_, focus)) {
+            focusedControl_ = focus;
+        }
+    } else if (!IsIconic(handle_)) {
+        RestoreFocus();
+    }
+}
+
+void MainWindow::RestoreFocus() {
+    HWND target = focusedControl_;
+    if (target == nullptr || !IsWindow(target) || !IsWindowEnabled(target)) {
+        target = GetNextDlgTabItem(handle_, nullptr, FALSE);
+    }
+    if (target != nullptr) {
+        SetFocus(target);
+    }
+}
+
+void MainWindow::OnEnterKey() {
+    // Enter on a focused button clicks it, as Space does.
+    HWND focus = GetFocus();
+    if (focus == copyDdeButton_ || focus == setIntervalButton_ || focus == logButton_) {
+        SendMessageA(focus, BM_CLICK, 0, 0);
+    }
+}
+
+void MainWindow::OnSettingChange(const char* section) {
+    if (IsRegionalSettingsChange(section)) {
+        ApplyRegionalSettings();
+    }
+}
+
+void MainWindow::ApplyRegionalSettings() {
+    const char separator = ReadDecimalSymbol();
+    station_.SetDecimalSeparator(separator);
+    if (chartWindow_ != nullptr) {
+        chartWindow_->SetDecimalSeparator(separator);
+    }
+}
+
+void MainWindow::ApplyInterval() {
+    const std::uint32_t seconds = IntervalSecondsFromText(WindowText(intervalEdit_));
+    SetWindowTextA(intervalLabel_, IntervalCaption(seconds).c_str());
+    pollTimer_.SetOwner(handle_);
+    pollTimer_.SetInterval(IntervalMilliseconds(seconds));
+}
+
+void MainWindow::OnSetInterval() {
+    try {
+        ApplyInterval();
+    } catch (const ConvertError& e) {
+        TheApplication().ShowException(e);
+    }
+}
+
+void MainWindow::OnCopyDdeLink() {
+    if (const DdeServer* dde = station_.Dde()) {
+        CopyDdeLink(handle_, *dde, reporter_);
+    }
+}
+
+void MainWindow::OnShowLog() {
+    if (logWindow_ != nullptr) {
+        logWindow_->Show();
+    }
+}
+
+void MainWindow::OnPollTimer() {
+    station_.Poll();
+}
+
+void MainWindow::OnFirstIdle() {
+    TheApplication().SetOnIdle(nullptr);
+    StartUp();
+}
+
+void MainWindow::StartUp() {
+    SetWindowTextA(handle_, AppTitle);
+    if (logWindow_ != nullptr) {
+        logWindow_->SetCaption(std::string(AppTitle) + " - Log");
+    }
+    station_.Start();
+    EnableWindow(copyDdeButton_, TRUE);
+    // A window started minimised or hidden cannot take the focus now; it goes
+    // to the button when the window is next activated.
+    focusedControl_ = copyDdeButton_;
+    if (IsWindowVisible(handle_) && !IsIconic(handle_) && GetActiveWindow() == handle_) {
+        SetFocus(copyDdeButton_);
+    }
+    pollTimer_.SetOwner(handle_);
+    pollTimer_.SetEnabled(true);
+    station_.Poll();
+}
+
+void MainWindow::ShowDdeLinks(const std::string& text) {
+    SetWindowTextA(ddeLinksLabel_, text.c_str());
+}
+
+void MainWindow::ShowHoverLine(const std::string& text) {
+    SetWindowTextA(hoverLabel_, text.c_str());
+}
+
+void MainWindow::ShowLogStatus(const std::string& text) {
+    SetWindowTextA(logStatusLabel_, text.c_str());
+    LayOutHoverPanel();
+}
+
+}  // namespace tarnix

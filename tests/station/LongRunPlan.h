@@ -1,0 +1,115 @@
+// What happens at each poll of the long run, drawn from a seed: the wall clock,
+// the words the board reads, and the board fault injected, if any. The run and
+// the check afterwards draw the same plans again from the same seed, so nothing
+// per poll is kept while the run's memory is measured.
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "measurement/Readings.h"
+#include "station/LongRunClock.h"
+
+namespace tarnix::testing {
+
+enum class BoardFault {
+    None,
+    SetupFails,  // a pass's configuration block is refused
+    ScanFails,   // a pass's scan fails
+};
+
+enum class Reinit {
+    Works,
+    NoBoard,       // the rescan finds no board: gone for the rest of the run
+    SetupRefused,  // the board is found but refuses its block: gone as well
+};
+
+struct PollPlan {
+    std::int64_t index = 0;
+    LocalTime time;
+    ScanWords words{};
+    bool boardGone = false;  // lost at an earlier poll: no calls, no lines
+    BoardFault fault = BoardFault::None;
+    int pass = 0;            // 0 … 3, the pass that fails
+    std::uint32_t code = 0;  // the library's error code for it
+    Reinit reinit = Reinit::Works;
+    std::uint32_t setupCode = 0;  // with Reinit::SetupRefused
+
+    bool ReadsWork() const { return !boardGone && fault == BoardFault::None; }
+};
+
+constexpr std::int64_t PollsBetweenFaults = 50;  // on average
+// The board is lost for good this many polls before the end.
+constexpr std::int64_t LostBeforeEnd = 6;
+
+class LongRunPlan {
+public:
+    LongRunPlan(std::uint64_t seed, std::int64_t polls) : random_(seed), polls_(polls) {}
+
+    PollPlan Next() {
+        PollPlan plan;
+        plan.index = index_++;
+        plan.time = clock_.Next();
+        for (std::uint16_t& word : plan.words) {
+            // About -5 … +56 mV, mostly plausible thermocouple voltages, now and
+            // then an open input.
+            const std::uint64_t draw = random_() % 1000;
+            word = draw == 0 ? 0 : draw == 1 ? 65535 : static_cast<std::uint16_t>(32600 + draw * 2);
+        }
+        plan.words[CjcChannel] = static_cast<std::uint16_t>(37000 + random_() % 3000);
+
+        plan.boardGone = gone_;
+        if (gone_) {
+            return plan;
+        }
+        const bool lastFault = plan.index == polls_ - LostBeforeEnd;
+        if (lastFault || random_() % PollsBetweenFaults == 0) {
+            plan.fault = random_() % 2 == 0 ? BoardFault::SetupFails : BoardFault::ScanFails;
+            plan.pass = static_cast<int>(random_() % 4);
+            plan.code = Codes[random_() % std::size(Codes)];
+            if (lastFault) {
+                plan.reinit = random_() % 2 == 0 ? Reinit::NoBoard : Reinit::SetupRefused;
+                plan.setupCode = Codes[random_() % std::size(Codes)];
+                gone_ = true;
+            }
+        }
+        return plan;
+    }
+
+private:
+    static constexpr std::uint32_t Codes[] = {1, 6, 21, 31, 121, 1167, 2147483649u};
+
+    std::mt19937_64 random_;
+    std::int64_t polls_;
+    std::int64_t index_ = 0;
+    bool gone_ = false;
+    LongRunClock clock_;
+};
+
+// The event-log lines the board control must write for a plan.
+inline std::vector<std::string> ExpectedLogLines(const PollPlan& plan) {
+    if (plan.fault == BoardFault::None) {
+        return {};
+    }
+    const std::string advice = "please hotplug the device and then restart Tarnix";
+    std::vector<std::string> lines = {"Error " + std::to_string(plan.code) +
+                                      " reading A/D; reinitializing..."};
+    switch (plan.reinit) {
+        case Reinit::Works:
+            lines.push_back("Reinitialized.");
+            break;
+        case Reinit::NoBoard:
+            lines.push_back("Failed to reinitialize, " + advice + ".");
+            break;
+        case Reinit::SetupRefused:
+            lines.push_back("Error " + std::to_string(plan.setupCode) + " configuring A/D; " +
+                            advice + ".");
+            lines.push_back("Failed to reinitialize, " + advice + ".");
+            break;
+    }
+    return lines;
+}
+
+}  // namespace tarnix::testing

@@ -1,0 +1,170 @@
+#include "station/PollCycle.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "measurement/FormatReading.h"
+
+namespace tarnix {
+namespace {
+
+std::string Clock(const LocalTime& t) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2d:%.2d:%.2d", t.hour, t.minute, t.second);
+    return text;
+}
+
+// A board and outputs that note what the poll asks of them, in order.
+class RecordingPorts : public PollPorts {
+public:
+    std::vector<LocalTime> times;
+    bool board = true;
+    std::uint32_t readResult = 0;
+    bool boardLostOnRead = false;
+    ScanWords scan{};
+    int logHour = -1;
+
+    std::vector<std::string> events;
+    std::string table;
+    std::string row;
+
+    LocalTime Now() override {
+        const LocalTime t = times.at(nextTime_++);
+        events.push_back("time " + Clock(t));
+        return t;
+    }
+    bool BoardInUse() override { return board; }
+    std::uint32_t ReadAllChannels(ScanWords& words) override {
+        events.push_back("read");
+        // A scan fills its words even when a later pass fails.
+        words = scan;
+        if (boardLostOnRead) {
+            board = false;
+        }
+        return readResult;
+    }
+    bool LogNeedsNewFile(const LocalTime& now) override { return now.hour != logHour; }
+    void RollOver(const LocalTime& now) override {
+        events.push_back("roll over to " + std::to_string(now.hour));
+        logHour = now.hour;
+    }
+    void PublishTable(const std::string& text) override {
+        events.push_back("publish");
+        table = text;
+    }
+    void AppendRow(const std::string& text) override {
+        events.push_back("append " + text.substr(0, 8));
+        row = text;
+    }
+    void ShowReadings() override { events.push_back("paint"); }
+
+private:
+    std::size_t nextTime_ = 0;
+};
+
+LocalTime At(int hour, int minute, int second) {
+    return LocalTime{2024, 3, 7, hour, minute, second};
+}
+
+// Cold junction open (72 °F is used), every thermocouple at 0 mV: each channel
+// reads the cold-junction temperature.
+ScanWords ColdJunctionScan() {
+    ScanWords words;
+    words.fill(32768);
+    words[CjcChannel] = 65535;
+    return words;
+}
+
+TEST(RunPoll, RollsOverBeforePublishingAndAppendsAfter) {
+    RecordingPorts ports;
+    ports.times = {At(9, 59, 55), At(10, 0, 5)};
+    ports.scan = ColdJunctionScan();
+    ports.logHour = 9;
+    Readings readings = NoReadings();
+
+    RunPoll(readings, ports, '.');
+    RunPoll(readings, ports, '.');
+    const std::vector<std::string> expected = {
+        "time 09:59:55", "read", "publish",         "append 09:59:55", "paint",
+        "time 10:00:05", "read", "roll over to 10", "publish",         "append 10:00:05",
+        "paint",
+    };
+    EXPECT_EQ(ports.events, expected);
+}
+
+TEST(RunPoll, BuildsTheTableAndTheLineFromTheSameTexts) {
+    RecordingPorts ports;
+    ports.times = {At(9, 0, 4)};
+    ports.scan = ColdJunctionScan();
+    ports.scan[ScanWordOfChannel(1)] = 65535;  // open thermocouple
+    ports.logHour = 9;
+    Readings readings = NoReadings();
+    RunPoll(readings, ports, '.');
+
+    EXPECT_EQ(FormatReading(readings[0], '.'), "72.000");
+    EXPECT_TRUE(IsNoReading(readings[1]));
+    EXPECT_EQ(ports.table.substr(0, 31),
+              "Ch\t\xB0"
+              "F\r\n0\t72.000\r\n1\t\r\n2\t72.000\r\n");
+    EXPECT_EQ(ports.row.substr(0, 30), "09:00:04,72.000,,72.000,72.000");
+    EXPECT_EQ(ports.row.substr(ports.row.size() - 9), ",72.000\r\n");
+
+    // Every value field of the line is the value of the table's line.
+    std::vector<std::string> tableValues;
+    std::size_t at = ports.table.find("\r\n") + 2;
+    while (at < ports.table.size()) {
+        const std::size_t tab = ports.table.find('\t', at);
+        const std::size_t end = ports.table.find("\r\n", at);
+        tableValues.push_back(ports.table.substr(tab + 1, end - tab - 1));
+        at = end + 2;
+    }
+    std::string line = "09:00:04";
+    for (const std::string& v : tableValues) {
+        line += "," + v;
+    }
+    EXPECT_EQ(tableValues.size(), 120u);
+    EXPECT_EQ(ports.row, line + "\r\n");
+}
+
+TEST(RunPoll, PublishesEmptyValuesWhenThereIsNoScan) {
+    const struct {
+        const char* what;
+        bool board;
+        std::uint32_t readResult;
+        bool boardLost;
+        bool reads;
+    } cases[] = {
+        {"no board", false, 0, false, false},
+        {"a pass failed, board back", true, 7, false, true},
+        {"a pass failed, board lost", true, 7, true, true},
+        {"board lost, yet 0 returned", true, 0, true, true},
+    };
+    for (const auto& c : cases) {
+        RecordingPorts ports;
+        ports.times = {At(9, 0, 4)};
+        ports.board = c.board;
+        ports.readResult = c.readResult;
+        ports.boardLostOnRead = c.boardLost;
+        ports.scan = ColdJunctionScan();
+        ports.logHour = 9;
+        // The previous poll's readings do not survive into this one.
+        Readings readings;
+        readings.fill(50.0);
+        RunPoll(readings, ports, '.');
+
+        for (double r : readings) {
+            EXPECT_TRUE(IsNoReading(r)) << c.what;
+        }
+        EXPECT_EQ(ports.row, "09:00:04" + std::string(120, ',') + "\r\n") << c.what;
+        EXPECT_EQ(ports.table.substr(ports.table.size() - 8), "\r\n119\t\r\n") << c.what;
+        const bool read =
+            std::find(ports.events.begin(), ports.events.end(), "read") != ports.events.end();
+        EXPECT_EQ(read, c.reads) << c.what;
+        EXPECT_EQ(ports.events.back(), "paint") << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace tarnix

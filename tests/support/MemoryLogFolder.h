@@ -1,0 +1,36 @@
+// A log folder in memory for the hourly log's native tests: files are byte
+// strings, another program's appends and cuts are edits of them, and a test
+// can make an opening fail or writes fall short, as a held file or a full disk
+// would.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "recording/LogFile.h"
+
+namespace tarnix::testing {
+
+class MemoryLogFolder : public LogFolder {
+public:
+    // How the next writes fare: whole, cut to half their bytes, or refused.
+    enum class WriteFault { None, Half, Refuse };
+
+    std::map<std::string, std::string> files;
+    // Set: every opening fails with this FileOpenError message.
+    std::optional<std::string> openFailure;
+    WriteFault writeFault = WriteFault::None;
+    // Set: a seek to the end is refused.
+    bool refuseSeek = false;
+
+    std::unique_ptr<LogFile> Open(const std::string& name) override;
+    void Remove(const std::string& name) override { files.erase(name); }
+    std::string PathOf(const std::string& name) const override { return "C:\\Logs\\" + name; }
+
+    bool Exists(const std::string& name) const { return files.count(name) != 0; }
+};
+
+}  // namespace tarnix::testing
