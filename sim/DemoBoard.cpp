@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "measurement/TypeK.h"
+#include "TypeKReference.h"
 
 namespace tarnix::sim {
 
@@ -21,6 +21,12 @@ std::uint16_t BipolarCounts(double millivolts) {
 std::uint16_t Lm335Counts(double fahrenheit) {
     const double kelvin = (fahrenheit + 459.67) / 1.8;
     return static_cast<std::uint16_t>(std::round(kelvin * 16384.0 / 125.0));
+}
+
+// The board's thermocouples follow the reference EMF, not the program's table,
+// so the demo checks the program's conversion instead of repeating it.
+double ThermocoupleMillivolts(double fahrenheit) {
+    return TypeKReferenceMillivolts((fahrenheit - 32.0) / 1.8);
 }
 
 bool IsOpen(int thermocouple) {
@@ -76,8 +82,8 @@ std::uint16_t DemoWord(int channel, double seconds) {
     if (!fahrenheit) {
         return OpenChannelWord;
     }
-    return BipolarCounts(FahrenheitToMillivolts(*fahrenheit) -
-                         FahrenheitToMillivolts(coldJunction));
+    return BipolarCounts(ThermocoupleMillivolts(*fahrenheit) -
+                         ThermocoupleMillivolts(coldJunction));
 }
 
 }  // namespace tarnix::sim
