@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "windows/ControlClass.h"
+#include "windows/WindowText.h"
+
 namespace tarnix {
 
 namespace {
@@ -13,13 +16,6 @@ constexpr int FontSlot = 0;
 
 // The alignment is kept in the low style bits, where static controls keep theirs.
 constexpr LONG AlignmentMask = 0x3;
-
-std::string LabelText(HWND label) {
-    std::string text(static_cast<std::size_t>(GetWindowTextLengthA(label)) + 1, '\0');
-    text.resize(static_cast<std::size_t>(
-        GetWindowTextA(label, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
 
 HFONT LabelFont(HWND label) {
     return reinterpret_cast<HFONT>(GetWindowLongPtrA(label, FontSlot));
@@ -49,7 +45,7 @@ void Paint(HWND label) {
     RECT client;
     GetClientRect(label, &client);
     FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
-    const std::string text = LabelText(label);
+    const std::string text = WindowText(label);
     if (!text.empty()) {
         const HGDIOBJ oldFont =
             LabelFont(label) != nullptr ? SelectObject(dc, LabelFont(label)) : nullptr;
@@ -98,32 +94,19 @@ LRESULT CALLBACK LabelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     }
 }
 
-void RegisterLabelClass(HINSTANCE instance) {
-    WNDCLASSA wc = {};
-    if (GetClassInfoA(instance, LabelClass, &wc)) {
-        return;
-    }
-    wc.lpfnWndProc = LabelProc;
-    wc.cbWndExtra = sizeof(LONG_PTR);
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-    wc.lpszClassName = LabelClass;
-    RegisterClassA(&wc);
-}
-
 }  // namespace
 
 HWND CreateLabel(HWND parent, int id, LabelAlignment alignment, int x, int y, int width,
                  int height) {
-    const HINSTANCE instance = GetModuleHandleA(nullptr);
-    RegisterLabelClass(instance);
+    RegisterControlClass(LabelClass, LabelProc, sizeof(LONG_PTR));
     return CreateWindowExA(0, LabelClass, "", WS_CHILD | WS_VISIBLE | static_cast<DWORD>(alignment),
                            x, y, width, height, parent,
-                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                           GetModuleHandleA(nullptr), nullptr);
 }
 
 SIZE LabelTextExtent(HWND label) {
-    const std::string text = LabelText(label);
+    const std::string text = WindowText(label);
     SIZE size = {0, 0};
     if (text.empty()) {
         return size;

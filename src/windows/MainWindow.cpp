@@ -10,6 +10,7 @@
 #include "windows/Panel.h"
 #include "windows/PollInterval.h"
 #include "windows/RegionalSettings.h"
+#include "windows/WindowText.h"
 
 namespace tarnix {
 
@@ -28,13 +29,6 @@ constexpr int LogButtonHeight = 25;
 constexpr int LogButtonRightMargin = 8;
 
 constexpr UINT_PTR PollTimerId = 1;
-
-std::string WindowText(HWND window) {
-    std::string text(static_cast<std::size_t>(GetWindowTextLengthA(window)) + 1, '\0');
-    text.resize(static_cast<std::size_t>(
-        GetWindowTextA(window, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
 
 HMENU ControlMenu(int id) {
     return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id));

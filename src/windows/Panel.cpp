@@ -1,5 +1,7 @@
 #include "windows/Panel.h"
 
+#include "windows/ControlClass.h"
+
 namespace tarnix {
 
 namespace {
@@ -38,28 +40,15 @@ LRESULT CALLBACK PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     }
 }
 
-void RegisterPanelClass(HINSTANCE instance) {
-    WNDCLASSA wc = {};
-    if (GetClassInfoA(instance, PanelClass, &wc)) {
-        return;
-    }
-    wc.lpfnWndProc = PanelProc;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-    wc.lpszClassName = PanelClass;
-    RegisterClassA(&wc);
-}
-
 }  // namespace
 
 HWND CreatePanel(HWND parent, int id, int x, int y, int width, int height) {
-    const HINSTANCE instance = GetModuleHandleA(nullptr);
-    RegisterPanelClass(instance);
+    RegisterControlClass(PanelClass, PanelProc);
     // CONTROLPARENT: Tab and Shift+Tab walk into the panel's controls.
     return CreateWindowExA(WS_EX_CONTROLPARENT, PanelClass, "",
                            WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, x, y, width,
                            height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                           instance, nullptr);
+                           GetModuleHandleA(nullptr), nullptr);
 }
 
 }  // namespace tarnix

@@ -4,46 +4,16 @@
 
 #include <cmath>
 
+#include "TypeKReference.h"
+
 namespace tarnix {
 namespace {
 
-// ITS-90 type K reference function: EMF in mV for t in °C, reference junction 0 °C.
-double Its90TypeKMillivolts(double t) {
-    if (t < 0) {
-        static const double d[] = {0.0,
-                                   3.94501280250e-2,
-                                   2.36223735980e-5,
-                                   -3.28589067840e-7,
-                                   -4.99048287770e-9,
-                                   -6.75090591730e-11,
-                                   -5.74103274280e-13,
-                                   -3.10888728940e-15,
-                                   -1.04516093650e-17,
-                                   -1.98892668780e-20,
-                                   -1.63226974860e-23};
-        double e = 0, p = 1;
-        for (double di : d) {
-            e += di * p;
-            p *= t;
-        }
-        return e;
-    }
-    static const double c[] = {-1.76004136860e-2, 3.89212049750e-2,   1.85587700320e-5,
-                               -9.94575928740e-8, 3.18409457190e-10,  -5.60728448890e-13,
-                               5.60750590590e-16, -3.20207200030e-19, 9.71511471520e-23,
-                               -1.21047212750e-26};
-    double e = 0, p = 1;
-    for (double ci : c) {
-        e += ci * p;
-        p *= t;
-    }
-    return e + 0.1185976 * std::exp(-1.183432e-4 * (t - 126.9686) * (t - 126.9686));
-}
-
+// The ITS-90 reference function the simulated board makes its EMF with.
 TEST(TypeKTable, EveryEntryMatchesTheReferenceFunction) {
     for (int i = TypeKTableFirst; i <= TypeKTableLast; ++i) {
         const double celsius = (10.0 * i - 32.0) / 1.8;
-        EXPECT_NEAR(TypeKEntry(i), Its90TypeKMillivolts(celsius), 0.015)
+        EXPECT_NEAR(TypeKEntry(i), sim::TypeKReferenceMillivolts(celsius), 0.015)
             << "entry " << 10 * i << " °F";
     }
 }

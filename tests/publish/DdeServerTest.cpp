@@ -129,30 +129,6 @@ TEST(DdeServer, AfterAPublicationWithoutReadingsARequestGetsTheEmptyTable) {
               "F");
 }
 
-TEST(DdeServer, AHotLinkGetsEachTableWithOneMoreLineEnd) {
-    testing::ReportedLines log;
-    DdeServer server(log);
-    server.SetServiceName("Tarnix");
-    DdeClientProcess client;
-    ASSERT_TRUE(client.Start({"connect", "Tarnix", "PTData", "hot", "Live", "1",  //
-                              "signal", client.Event("linked"),                   //
-                              "advised", "2", "request", "Live", "1"}));
-    ASSERT_TRUE(client.AwaitEvent("linked"));
-    const std::string first = DdeTableText(SomeReadings(71.3265), '.');
-    const std::string second = DdeTableText(SomeReadings(-3.25), '.');
-    ASSERT_EQ(first.substr(0, 21),
-              "Ch\t\xB0"
-              "F\r\n0\t71.327\r\n1\t\r\n");
-    server.PublishTable(first);
-    server.PublishTable(second);
-    EXPECT_EQ(client.Finish(),
-              (Records{Ok("connect", "Tarnix:PTData"), Ok("hot", "Live"),
-                       Ok("signal", client.Event("linked")),
-                       Data("advise", "Live", first + "\r\n" + '\0'),
-                       Data("advise", "Live", second + "\r\n" + '\0'), Ok("advised", "2"),
-                       Data("request", "Live", second + '\0')}));
-}
-
 TEST(DdeServer, EveryHotAndWarmLinkIsAdvisedOfEachPublication) {
     testing::ReportedLines log;
     DdeServer server(log);
@@ -185,23 +161,45 @@ TEST(DdeServer, EveryHotAndWarmLinkIsAdvisedOfEachPublication) {
     }
 }
 
-TEST(DdeServer, AWarmLinkIsToldAndItsRequestGetsTheTableExactly) {
-    testing::ReportedLines log;
-    DdeServer server(log);
-    server.SetServiceName("Tarnix");
-    DdeClientProcess client;
-    ASSERT_TRUE(client.Start({"connect", "Tarnix", "PTData", "warm", "Live", "1",  //
-                              "signal", client.Event("linked"),                    //
-                              "advised", "1", "request", "Live", "1"}));
-    ASSERT_TRUE(client.AwaitEvent("linked"));
-    const std::string table = DdeTableText(SomeReadings(451.0), '.');
-    server.PublishTable(table);
-    EXPECT_EQ(client.Finish(), (Records{Ok("connect", "Tarnix:PTData"),
-                                        Ok("warm", "Live"),
-                                        Ok("signal", client.Event("linked")),
-                                        {"advise", "Live", "nodata", ""},
-                                        Ok("advised", "1"),
-                                        Data("request", "Live", table + '\0')}));
+// A hot link receives each table with one more CR LF; a warm link is told of
+// each without data. Either's request then gets the last table exactly.
+TEST(DdeServer, ALinkIsAdvisedOfEachTableAndItsRequestGetsTheLastExactly) {
+    const struct {
+        const char* link;
+        std::vector<double> published;  // channel 0 of each table, in order
+    } cases[] = {
+        {"hot", {71.3265, -3.25}},
+        {"warm", {451.0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        const bool hot = std::string(c.link) == "hot";
+        testing::ReportedLines log;
+        DdeServer server(log);
+        server.SetServiceName("Tarnix");
+        DdeClientProcess client;
+        const std::string count = std::to_string(c.published.size());
+        ASSERT_TRUE(client.Start({"connect", "Tarnix", "PTData", c.link, "Live", "1",  //
+                                  "signal", client.Event("linked"),                    //
+                                  "advised", count, "request", "Live", "1"}));
+        ASSERT_TRUE(client.AwaitEvent("linked"));
+        Records expected{Ok("connect", "Tarnix:PTData"), Ok(c.link, "Live"),
+                         Ok("signal", client.Event("linked"))};
+        std::string table;
+        for (double channel0 : c.published) {
+            table = DdeTableText(SomeReadings(channel0), '.');
+            server.PublishTable(table);
+            expected.push_back(hot ? Data("advise", "Live", table + "\r\n" + '\0')
+                                   : DdeRecord{"advise", "Live", "nodata", ""});
+        }
+        expected.push_back(Ok("advised", count));
+        expected.push_back(Data("request", "Live", table + '\0'));
+        EXPECT_EQ(client.Finish(), expected);
+    }
+    // The first hot table as a client reads it.
+    ASSERT_EQ(DdeTableText(SomeReadings(71.3265), '.').substr(0, 21),
+              "Ch\t\xB0"
+              "F\r\n0\t71.327\r\n1\t\r\n");
 }
 
 TEST(DdeServer, ServiceAndTopicMatchWithoutRegardToCaseAndAreCounted) {
