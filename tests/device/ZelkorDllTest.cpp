@@ -351,6 +351,21 @@ TEST_F(SimulatedBoard, AMissingLibraryIsSaidOnceAndTheProgramRunsOn) {
     EXPECT_EQ(dll.Zelkor_PickBoard(-2), -1);
 }
 
+TEST_F(SimulatedBoard, AFileThatIsNoLibraryIsNamedInTheReason) {
+    TempFolder folder;
+    std::ofstream(folder.Path() + "Zelkor.dll", std::ios::binary) << "not a library\r\n";
+    const CurrentDirectory inside(folder.Path());
+    testing::ReportedLines log;
+    ZelkorDll dll(log);
+    EXPECT_FALSE(dll.Load());
+    ASSERT_EQ(log.Lines().size(), 1u);
+    const std::string& line = log.Lines()[0];
+    // The system's text for it names the file in an insert, filled in here.
+    EXPECT_EQ(line.rfind("Cannot load Zelkor.dll (error 193: ", 0), 0u) << line;
+    EXPECT_NE(line.find("Zelkor.dll", 20), std::string::npos) << line;
+    EXPECT_EQ(line.find('%'), std::string::npos) << line;
+}
+
 TEST_F(SimulatedBoard, MissingEntryPointsAreNamed) {
     char exe[MAX_PATH];
     GetModuleFileNameA(nullptr, exe, MAX_PATH);
