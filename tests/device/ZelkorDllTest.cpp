@@ -218,7 +218,8 @@ TEST_F(SimulatedBoard, AScanFailureIsRecoveredAtTheNewIndex) {
     EXPECT_EQ(board.ReadAllChannels(words), 0u);
     EXPECT_NE(words[127], 0);
     EXPECT_EQ(Trace().back(), "ReadAdcScan 3 -> 0");
-    EXPECT_EQ(log.Lines().size(), 2u);
+    EXPECT_EQ(log.Lines(), (Lines{"Error 1167" + ReadingLine, "Reinitialized.",
+                                  "A/D read errors ended after 1 poll."}));
 }
 
 TEST_F(SimulatedBoard, LostBoardsAndRefusals) {

@@ -1,11 +1,14 @@
 // The whole program from outside when the current hour's CSV file is held
-// open by another program that lets no one else write to it.
+// open by another program that lets no one else write to it, and when the
+// board fails for a hundred polls.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "e2e/SystemText.h"
 #include "support/ProgramOutputs.h"
@@ -152,6 +155,32 @@ TEST(EndToEnd, KeepsEveryRowWhenTwoProgramsShareTheFolder) {
         return;
     }
     FAIL() << "the hour changed twice while the programs ran";
+}
+
+TEST(EndToEnd, KeepsTheEventLogsFirstLinesThroughAHundredFailingPolls) {
+    TempFolder folder;
+    // The first scan of each of the first 101 polls fails; the board answers
+    // again every time it is looked for.
+    const int failing = 101;
+    std::string script;
+    for (int scan = 1; scan <= failing; ++scan) {
+        script += "fail scan " + std::to_string(scan) + " 31\n";
+    }
+    ScriptedBoard board(folder, script);
+    TarnixProcess tarnix("/I=1", folder.Path());
+    tarnix.WaitForStartUp();
+    ASSERT_TRUE(WaitFor([&] { return CsvRows(folder).size() >= failing + 2u; }, 300000));
+    EXPECT_EQ(Text(tarnix.Control(LogButton)), "View Log(3)");
+    EXPECT_EQ(EventLogLines(tarnix),
+              (std::vector<std::string>{"Error 31 reading A/D; reinitializing...", "Reinitialized.",
+                                        "A/D read errors ended after 101 polls."}));
+    EXPECT_EQ(tarnix.Close(), 0u);
+    const std::vector<std::string> rows = CsvRows(folder);
+    for (int r = 0; r < failing; ++r) {
+        EXPECT_EQ(RowValues(rows[r]), std::vector<std::string>(120, "")) << "row " << r;
+    }
+    const std::vector<std::string> read = RowValues(rows[failing]);
+    EXPECT_EQ(std::count(read.begin(), read.end(), ""), 3) << rows[failing];
 }
 
 }  // namespace
