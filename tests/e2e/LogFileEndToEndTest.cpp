@@ -1,6 +1,6 @@
-// The whole program from outside when the current hour's CSV file is held
-// open by another program that lets no one else write to it, and when the
-// board fails for a hundred polls.
+// The whole program from outside with the current hour's CSV file held open by
+// another program, cut short by a power cut or written by an earlier run; and
+// with a board that fails for a hundred polls.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -118,6 +118,115 @@ bool IsDataLine(const std::string& line) {
 long TracedPolls(const BoardTrace& trace) {
     const std::vector<std::string> lines = trace.Lines();
     return static_cast<long>(std::count(lines.begin(), lines.end(), "ReadAdcScan 0 -> 0") / 4);
+}
+
+// The lines of a file's bytes from at on, each ended by CR LF; a rest without
+// one, if any, comes last.
+std::vector<std::string> LinesFrom(const std::string& content, std::size_t at) {
+    std::vector<std::string> lines;
+    for (std::size_t end; (end = content.find("\r\n", at)) != std::string::npos; at = end + 2) {
+        lines.push_back(content.substr(at, end - at));
+    }
+    if (at < content.size()) {
+        lines.push_back(content.substr(at));
+    }
+    return lines;
+}
+
+// Serves this thread's messages for a while.
+void Pause(DWORD ms) {
+    const DWORD start = GetTickCount();
+    WaitFor([&] { return GetTickCount() - start >= ms; }, ms + 1000);
+}
+
+TEST(EndToEnd, KeepsACutLastLineAndStartsTheNextRowOnALineOfItsOwn) {
+    // The hour's file as a power cut left it: its last row cut short.
+    const std::string earlier = "\"Time\",\"T0\"\r\n00:00:00,1.000\r\n00:00:10,1100.537,77.4";
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        TempFolder folder;
+        const std::string name = CurrentHourFileName();
+        HANDLE file = CreateFileA(folder.File(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        DWORD written = 0;
+        WriteFile(file, earlier.data(), static_cast<DWORD>(earlier.size()), &written, nullptr);
+        CloseHandle(file);
+        TarnixProcess tarnix("/I=1", folder.Path());
+        tarnix.WaitForStartUp();
+        ASSERT_TRUE(WaitFor(
+            [&] { return LinesFrom(ReadWholeFile(folder.File(name)), 0).size() >= 6; }, 20000));
+        const std::vector<std::string> log = EventLogLines(tarnix);
+        EXPECT_EQ(tarnix.Close(), 0u);
+        if (CurrentHourFileName() != name) {
+            continue;
+        }
+        // The bytes there stay as they were; the cut line is ended, and every
+        // later line is a whole row of its own.
+        const std::string content = ReadWholeFile(folder.File(name));
+        ASSERT_EQ(content.substr(0, earlier.size() + 2), earlier + "\r\n");
+        const std::vector<std::string> rows = LinesFrom(content, earlier.size() + 2);
+        EXPECT_GE(rows.size(), 3u);
+        for (const std::string& row : rows) {
+            EXPECT_TRUE(IsDataLine(row)) << row;
+        }
+        EXPECT_EQ(content.substr(content.size() - 2), "\r\n");
+        EXPECT_EQ(log, std::vector<std::string>{"Log file \"" + name +
+                                                "\" ended in a cut line; new rows start on a "
+                                                "line of their own."});
+        return;
+    }
+    FAIL() << "the hour changed twice while the program ran";
+}
+
+TEST(EndToEnd, TriesAFileHeldAtStartUpEveryPollUntilItIsFree) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        TempFolder folder;
+        BoardTrace trace(folder);
+        const std::string name = CurrentHourFileName();
+        // Another program holds the hour's file, empty, letting no one else in.
+        HANDLE held = CreateFileA(folder.File(name).c_str(), GENERIC_READ, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        TarnixProcess tarnix("/I=1", folder.Path());
+        tarnix.WaitForStartUp();
+        Pause(5000);
+        const long pollsHeld = TracedPolls(trace);
+        EXPECT_EQ(Text(tarnix.Control(LogLabel)),
+                  "Unable to create/open log file \"" + name + "\": EFOpenError=Cannot open file " +
+                      name + ", error 32: " + SystemText(ERROR_SHARING_VIOLATION));
+        EXPECT_EQ(Text(tarnix.Control(LogButton)), "View Log(1)");
+        EXPECT_EQ(GetFileSize(held, nullptr), 0u);
+        CloseHandle(held);
+
+        ASSERT_TRUE(WaitFor([&] { return CsvRows(folder).size() >= 3; }, 20000));
+        const std::string status = Text(tarnix.Control(LogLabel));
+        const std::vector<std::string> log = EventLogLines(tarnix);
+        EXPECT_EQ(tarnix.Close(), 0u);
+        if (CurrentHourFileName() != name) {
+            continue;
+        }
+        EXPECT_EQ(status.rfind("Logging to:\r\n", 0), 0u) << status;
+        EXPECT_EQ(status.substr(status.size() - name.size()), name) << status;
+        // Two lines: when the opening failed, and when it worked again after
+        // the polls that had no file.
+        ASSERT_EQ(log.size(), 2u);
+        EXPECT_EQ(log[0], "Unable to create/open log file \"" + name + "\".");
+        const std::string opened = "Log file \"" + name + "\" opened after ";
+        const std::string tail = " polls without a file.";
+        ASSERT_EQ(log[1].rfind(opened, 0), 0u) << log[1];
+        ASSERT_GT(log[1].size(), opened.size() + tail.size()) << log[1];
+        EXPECT_EQ(log[1].substr(log[1].size() - tail.size()), tail) << log[1];
+        const long withoutFile = std::stol(log[1].substr(opened.size()));
+        EXPECT_GE(withoutFile, pollsHeld - 1);
+        // The file the other program made empty gets the header, then a row
+        // from every poll from the one that opened it on.
+        const std::string content = ReadWholeFile(folder.File(name));
+        EXPECT_EQ(content.rfind("\"Time\",\"T0\",", 0), 0u);
+        EXPECT_EQ(content.find("\"Time\"", 1), std::string::npos);
+        EXPECT_EQ(static_cast<long>(CsvRows(folder).size()) + withoutFile, TracedPolls(trace));
+        return;
+    }
+    FAIL() << "the hour changed twice while the program ran";
 }
 
 TEST(EndToEnd, KeepsEveryRowWhenTwoProgramsShareTheFolder) {
