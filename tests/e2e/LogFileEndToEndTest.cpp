@@ -1,6 +1,7 @@
 // The whole program from outside with the current hour's CSV file held open by
-// another program, cut short by a power cut or written by an earlier run; and
-// with a board that fails for a hundred polls.
+// another program, cut short by a power cut or written by an earlier run; with
+// a second program started in the same folder; and with a board that fails for
+// a hundred polls.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -229,34 +230,59 @@ TEST(EndToEnd, TriesAFileHeldAtStartUpEveryPollUntilItIsFree) {
     FAIL() << "the hour changed twice while the program ran";
 }
 
-TEST(EndToEnd, KeepsEveryRowWhenTwoProgramsShareTheFolder) {
+// Seconds since midnight of a data line's time.
+int SecondOfDay(const std::string& line) {
+    return std::stoi(line.substr(0, 2)) * 3600 + std::stoi(line.substr(3, 2)) * 60 +
+           std::stoi(line.substr(6, 2));
+}
+
+TEST(EndToEnd, ASecondProgramInTheFolderShowsTheFirstAndEnds) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         TempFolder folder;
         const std::string name = CurrentHourFileName();
-        // A trace each, two programs appending to one file would lose lines: the
-        // environment the second program starts with names its own.
+        // A trace each: the environment the second program starts with names its own.
         BoardTrace firstTrace(folder, "first.txt");
-        TarnixProcess first("/I=1", folder.Path());
-        BoardTrace secondTrace(folder, "second.txt");
-        TarnixProcess second("/I=1", folder.Path());
+        TarnixProcess first("/I=2", folder.Path());
         first.WaitForStartUp();
-        second.WaitForStartUp();
-        ASSERT_TRUE(WaitFor(
-            [&] { return TracedPolls(firstTrace) + TracedPolls(secondTrace) >= 10; }, 30000));
+        HWND firstWindow = first.MainWindow();
+        ShowWindow(firstWindow, SW_MINIMIZE);
+        ASSERT_TRUE(WaitFor([&] { return IsIconic(firstWindow) != FALSE; }, 10000));
+
+        BoardTrace secondTrace(folder, "second.txt");
+        TarnixProcess second("/I=2", folder.Path());
+        ASSERT_TRUE(second.WaitForEnd(20000));
+        EXPECT_EQ(second.ExitCode(), 0u);
+        // The first one's window comes forward, restored.
+        EXPECT_TRUE(WaitFor(
+            [&] { return !IsIconic(firstWindow) && GetForegroundWindow() == firstWindow; }, 10000));
+        // The second one made no file and never called the board.
+        for (const std::string& file : folder.Files()) {
+            EXPECT_TRUE(file == "first.txt" || file.rfind("Tarnix TC ", 0) == 0) << file;
+        }
+
+        // The first one goes on writing.
+        const long pollsBefore = TracedPolls(firstTrace);
+        ASSERT_TRUE(WaitFor([&] { return TracedPolls(firstTrace) >= pollsBefore + 3; }, 30000));
+        EXPECT_TRUE(first.Running());
         EXPECT_EQ(first.Close(), 0u);
-        EXPECT_EQ(second.Close(), 0u);
         if (CurrentHourFileName() != name) {
             continue;
         }
-        const long polls = TracedPolls(firstTrace) + TracedPolls(secondTrace);
+        const long polls = TracedPolls(firstTrace);
         const std::string content = ReadWholeFile(folder.File(name));
-        // One header, then one whole line for each poll of either program.
+        // One header, then one whole line for each poll of the first program,
+        // each second once.
         ASSERT_EQ(content.substr(0, 7), "\"Time\",");
         std::size_t at = content.find("\r\n") + 2;
         long rows = 0;
+        int lastSecond = -1;
         for (std::size_t end; (end = content.find("\r\n", at)) != std::string::npos; at = end + 2) {
             const std::string line = content.substr(at, end - at);
             EXPECT_TRUE(IsDataLine(line)) << line;
+            if (IsDataLine(line)) {
+                EXPECT_GT(SecondOfDay(line), lastSecond) << line;
+                lastSecond = SecondOfDay(line);
+            }
             ++rows;
         }
         EXPECT_EQ(at, content.size());
@@ -264,6 +290,21 @@ TEST(EndToEnd, KeepsEveryRowWhenTwoProgramsShareTheFolder) {
         return;
     }
     FAIL() << "the hour changed twice while the programs ran";
+}
+
+TEST(EndToEnd, ProgramsInDifferentFoldersRunSideBySide) {
+    TempFolder one;
+    TempFolder other;
+    TarnixProcess first("/I=1", one.Path());
+    TarnixProcess second("/I=1", other.Path());
+    first.WaitForStartUp();
+    second.WaitForStartUp();
+    EXPECT_TRUE(
+        WaitFor([&] { return CsvRows(one).size() >= 2 && CsvRows(other).size() >= 2; }, 20000));
+    EXPECT_TRUE(first.Running());
+    EXPECT_TRUE(second.Running());
+    EXPECT_EQ(first.Close(), 0u);
+    EXPECT_EQ(second.Close(), 0u);
 }
 
 TEST(EndToEnd, KeepsTheEventLogsFirstLinesThroughAHundredFailingPolls) {
