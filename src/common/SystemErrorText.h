@@ -3,12 +3,14 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tarnix {
 
 // The system's message for code in the default language, as the system gives it
-// (usually ending in a line break), inserts such as %1 left unexpanded; empty
-// when the system has no message for the code.
-std::string SystemErrorText(std::uint32_t code);
+// (usually ending in a line break), with its inserts filled from inserts (%1
+// from the first) or, where there is none, the text cut before the insert (see
+// FillMessageInserts); empty when the system has no message for the code.
+std::string SystemErrorText(std::uint32_t code, const std::vector<std::string>& inserts = {});
 
 }  // namespace tarnix

@@ -14,7 +14,10 @@ const std::string HotplugAdvice = "please hotplug the device and then restart Ta
 }  // namespace
 
 BoardControl::BoardControl(ZelkorLibrary& library, Reporter& reporter)
-    : library_(library), reporter_(reporter), config_(InitialConfigBlock()) {}
+    : library_(library),
+      reporter_(reporter),
+      readErrors_(reporter),
+      config_(InitialConfigBlock()) {}
 
 void BoardControl::ResetConfig() {
     config_ = InitialConfigBlock();
@@ -74,17 +77,24 @@ std::uint32_t BoardControl::ReadAllChannels(ScanWords& words) {
         }
     }
     if (r == 0) {
+        readErrors_.End(
+            [](const std::string& polls) { return "A/D read errors ended after " + polls + "."; });
         return 0;
     }
 
-    reporter_.Report("Error " + std::to_string(r) + " reading A/D; reinitializing...");
+    // A board that fails every poll and comes back every time is told of once.
+    const bool firstFailure =
+        readErrors_.Happened("Error " + std::to_string(r) + " reading A/D; reinitializing...");
     library_.Zelkor_ReleaseBoard(boardIndex_);
     library_.Zelkor_RescanBoards();
     // The block goes out as the failed pass left it; the next poll's passes
     // set the range again.
     PickAndConfigure();
-    reporter_.Report(boardIndex_ == NoBoard ? "Failed to reinitialize, " + HotplugAdvice + "."
-                                            : "Reinitialized.");
+    if (boardIndex_ == NoBoard) {
+        reporter_.Report("Failed to reinitialize, " + HotplugAdvice + ".");
+    } else if (firstFailure) {
+        reporter_.Report("Reinitialized.");
+    }
     return r;
 }
 

@@ -1,10 +1,12 @@
 // The A/D board control: chooses the board, owns its configuration block, reads
 // all 128 channels in four configure-and-scan passes, and reinitialises the
-// board once when a pass fails. Every problem is reported as one line.
+// board once when a pass fails. Every problem is reported as one line; reads
+// that fail poll after poll are reported when they start and when they end.
 #pragma once
 
 #include <cstdint>
 
+#include "common/Incident.h"
 #include "common/Reporter.h"
 #include "device/BoardProtocol.h"
 #include "device/ZelkorLibrary.h"
@@ -39,6 +41,8 @@ public:
     // Fills the 128 words in four passes of 32 channels. On a failed pass the
     // board is reinitialised once and that pass's error code is returned, so
     // the poll publishes no readings from this scan; 0 when all passes worked.
+    // Of a run of polls whose reads fail, only the first reports its reading
+    // line and "Reinitialized."; the first read that works reports the end.
     std::uint32_t ReadAllChannels(ScanWords& words);
 
     // The board in use, or -1 (NoBoard).
@@ -54,6 +58,7 @@ private:
 
     ZelkorLibrary& library_;
     Reporter& reporter_;
+    Incident readErrors_;
     std::int32_t boardIndex_ = NoBoard;
     ConfigBlock config_;
 };

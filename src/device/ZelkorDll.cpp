@@ -12,9 +12,10 @@ namespace {
 
 const std::string RunningWithoutBoard = "; running without the A/D board.";
 
-// The system's message for a code on one line, without its closing line break.
+// The system's message for a code on one line, without its closing line break;
+// an insert in it (code 193 names the file so) is the library's name.
 std::string OneLineErrorText(DWORD code) {
-    std::string text = SystemErrorText(code);
+    std::string text = SystemErrorText(code, {ZelkorLibraryName});
     while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ')) {
         text.pop_back();
     }

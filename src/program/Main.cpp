@@ -1,5 +1,6 @@
 // Program entry: the application titled "Tarnix", its main window, then the
-// event log window, and the message loop until the main window closes.
+// event log window, and the message loop until the main window closes; or,
+// when another Tarnix runs in the same folder, that one's window brought forward.
 #include <windows.h>
 
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "windows/EventLog.h"
 #include "windows/LogWindow.h"
 #include "windows/MainWindow.h"
+#include "windows/SingleInstance.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
     using namespace tarnix;
@@ -19,6 +21,13 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
     // never loaded in place of the board maker's (beside the program, in the
     // system folders or on the PATH).
     SetDllDirectoryA("");
+    // One program per working folder: a second one shows the first and ends
+    // before it makes a file or a DDE service.
+    SingleInstance instance;
+    if (!instance.IsFirst()) {
+        instance.BringFirstForward(MainWindow::ClassName);
+        return 0;
+    }
     try {
         Application& application = TheApplication();
         application.SetTitle("Tarnix");

@@ -26,7 +26,7 @@ std::string DdeErrorText(DWORD instance) {
 
 }  // namespace
 
-DdeServer::DdeServer(Reporter& reporter) : reporter_(reporter) {
+DdeServer::DdeServer(Reporter& reporter) : reporter_(reporter), adviseErrors_(reporter) {
     if (theServer != nullptr) {
         throw Exception("The program already has a DDE server");
     }
@@ -126,8 +126,14 @@ void DdeServer::PublishTable(std::string_view tableText) {
         HSZ item = DdeCreateStringHandleA(instance_, itemName.c_str(), CP_WINANSI);
         // One data handle of our own answers every link's XTYP_ADVREQ.
         adviseData_ = item == nullptr ? nullptr : ItemData(item, HDATA_APPOWNED);
+        // A link whose program is gone without ending its conversation makes
+        // every advise fail until the conversation ends: told once.
         if (adviseData_ == nullptr || !DdePostAdvise(instance_, topic_, item)) {
-            reporter_.Report("Cannot advise the DDE links, " + DdeErrorText(instance_));
+            adviseErrors_.Happened("Cannot advise the DDE links, " + DdeErrorText(instance_));
+        } else {
+            adviseErrors_.End([](const std::string& polls) {
+                return "DDE advise errors ended after " + polls + ".";
+            });
         }
         if (adviseData_ != nullptr) {
             DdeFreeDataHandle(adviseData_);

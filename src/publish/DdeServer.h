@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/Incident.h"
 #include "common/Reporter.h"
 #include "measurement/Readings.h"
 #include "publish/DdeItemValue.h"
@@ -42,7 +43,9 @@ public:
     // Makes tableText (a whole DdeTableText) the item's value, in two steps:
     // first as one line, advising every link at once, so a hot link receives the
     // table followed by one more CR LF; then as the table's 121 lines without a
-    // further advise, so every later request receives the table exactly.
+    // further advise, so every later request receives the table exactly. An
+    // advise that fails publication after publication is reported when it
+    // starts and when an advise works again.
     void PublishTable(std::string_view tableText);
     void PublishTable(const Readings& readings, char decimalSeparator);
 
@@ -76,6 +79,7 @@ private:
     void Shutdown();
 
     Reporter& reporter_;
+    Incident adviseErrors_;
     DWORD instance_ = 0;
     bool closing_ = false;
     HSZ topic_ = nullptr;

@@ -73,6 +73,17 @@ void EndCsvRow(std::string& row) {
     row += "\r\n";
 }
 
+std::string_view LineEndAfter(char lastByte) {
+    switch (lastByte) {
+        case '\n':
+            return "";
+        case '\r':
+            return "\n";
+        default:
+            return "\r\n";
+    }
+}
+
 std::string CsvRow(const LocalTime& now, const Readings& readings, char decimalSeparator) {
     std::string row;
     StartCsvRow(row, now);

@@ -37,6 +37,11 @@ void AddCsvField(std::string& row, std::string_view valueText);
 // Ends the line with CR LF.
 void EndCsvRow(std::string& row);
 
+// What must follow a file's last byte before a new line can start there:
+// nothing after LF, LF after a CR, CR LF after anything else (a line cut short,
+// by a power cut or a write that failed half-way, which is kept as it is).
+std::string_view LineEndAfter(char lastByte);
+
 // The whole data line of a poll: the time, FormatReading of each channel, CR LF.
 std::string CsvRow(const LocalTime& now, const Readings& readings, char decimalSeparator);
 

@@ -8,18 +8,24 @@ namespace tarnix {
 
 namespace {
 
-// A header cut short would leave a file that later openings take as complete
-// (they append without a header), so the opening fails instead.
+// A header cut short would leave a file that later openings take for one with
+// rows, so what reached the file goes again and the opening fails.
 void WriteCsvHeader(LogFile& file, const std::string& name) {
     const std::string& header = CsvHeader();
     if (file.Write(header) != header.size()) {
+        file.TruncateAt(0);
         throw FileWriteError("Cannot write the header to file " + name);
     }
 }
 
+std::string Quoted(const std::string& name) {
+    return "\"" + name + "\"";
+}
+
 }  // namespace
 
-HourLog::HourLog(LogFolder& folder, Reporter& reporter) : folder_(folder), reporter_(reporter) {}
+HourLog::HourLog(LogFolder& folder, Reporter& reporter)
+    : folder_(folder), reporter_(reporter), noFile_(reporter), writeErrors_(reporter) {}
 
 int HourLog::SubscribeStatus(Observers<std::string>::Observer observer) {
     return statusObservers_.Subscribe(std::move(observer), statusText_);
@@ -31,7 +37,7 @@ void HourLog::Open(const LocalTime& now) {
 }
 
 bool HourLog::NeedsNewFile(const LocalTime& now) const {
-    return LogFileName(now) != fileName_;
+    return LogFileName(now) != fileName_ || (file_ == nullptr && retryDue_);
 }
 
 void HourLog::RollOver(const LocalTime& now) {
@@ -43,64 +49,125 @@ void HourLog::RollOver(const LocalTime& now) {
 }
 
 void HourLog::OpenLogFile(const std::string& name, bool adoptName) {
+    retryDue_ = false;
+    lineEnd_.clear();
     bool created = false;
     try {
         file_ = folder_.Open(name);
-        const bool existed = file_->Existed();
-        created = !existed;
+        created = !file_->Existed();
         if (adoptName) {
             fileName_ = name;
         }
-        // Whether the file existed alone decides: an existing empty file gets
-        // no header either.
-        if (existed) {
-            if (file_->SeekToEnd() < 0) {
-                throw FileWriteError("Cannot move to the end of file " + name);
-            }
-        } else {
-            WriteCsvHeader(*file_, name);
-        }
-        SetStatusText("Logging to:\r\n" + folder_.PathOf(name));
+        PrepareFile(name);
     } catch (const Exception& e) {
         file_.reset();
+        lineEnd_.clear();
         if (created) {
             // Nothing of this file is usable; without it the next opening
             // starts it afresh with a header.
             folder_.Remove(name);
         }
-        reporter_.Report("Unable to create/open log file \"" + name + "\".");
-        SetStatusText("Unable to create/open log file \"" + name + "\": " + e.StatusText());
+        noFile_.Happened("Unable to create/open log file " + Quoted(name) + ".");
+        SetStatusText("Unable to create/open log file " + Quoted(name) + ": " + e.StatusText());
+        return;
     }
+    noFile_.End([&](const std::string& polls) {
+        return "Log file " + Quoted(name) + " opened after " + polls + " without a file.";
+    });
+    if (!lineEnd_.empty()) {
+        reporter_.Report("Log file " + Quoted(name) +
+                         " ended in a cut line; new rows start on a line of their own.");
+    }
+    SetStatusText("Logging to:\r\n" + folder_.PathOf(name));
+}
+
+void HourLog::PrepareFile(const std::string& name) {
+    const std::int64_t size = file_->SeekToEnd();
+    if (size < 0) {
+        throw FileWriteError("Cannot move to the end of file " + name);
+    }
+    // An empty file has no header yet, whoever made it.
+    if (size == 0) {
+        WriteCsvHeader(*file_, name);
+        return;
+    }
+    // A line cut short (by a power cut, say) stays as it is; the next row
+    // ends it first, so that the row is a line of its own.
+    const int last = file_->LastByte();
+    if (last < 0) {
+        throw FileReadError("Cannot read the end of file " + name);
+    }
+    lineEnd_ = LineEndAfter(static_cast<char>(last));
 }
 
 void HourLog::AppendRow(std::string_view row) {
     if (!file_) {
+        // This poll's row has nowhere to go; the next poll opens the file again.
+        retryDue_ = true;
         return;
     }
     // Every row goes to the end of the file as it is now, not where this
-    // program last stopped: another program appending to the same file (a
-    // second Tarnix in this folder) or cutting it short must not have its lines
-    // overwritten or leave a gap before this row.
+    // program last stopped: another program appending to the file or cutting
+    // it short must not have its lines overwritten or leave a gap before this
+    // row.
     std::int64_t start = file_->SeekToEnd();
     if (start < 0) {
         start = file_->Position();
     }
-    if (file_->Write(row) == row.size()) {
+    std::string joined;
+    std::string_view bytes = row;
+    if (!lineEnd_.empty()) {
+        joined = lineEnd_;
+        joined += row;
+        bytes = joined;
+    }
+    const std::size_t written = file_->Write(bytes);
+    if (written == bytes.size()) {
+        lineEnd_.clear();
+        if (file_->Flush()) {
+            RowWritten();
+        } else {
+            RowFailed("Unable to flush log file " + Quoted(fileName_) +
+                      " to the disk; its last row may be lost in a power cut.");
+        }
         return;
     }
     // Rows are not kept for later: this one is lost, but the file must not end
     // in part of it, or the next row would be glued to that part.
-    const bool cutBack = start >= 0 && file_->TruncateAt(start);
-    reporter_.Report(cutBack ? "Unable to write a row to log file \"" + fileName_ + "\"."
-                             : "Unable to write a row to log file \"" + fileName_ +
-                                   "\"; part of it remains at the end of the file.");
+    const bool remains = written > 0 && !(start >= 0 && file_->TruncateAt(start));
+    if (remains) {
+        lineEnd_ = LineEndAfter(bytes[written - 1]);
+    }
+    RowFailed("Unable to write a row to log file " + Quoted(fileName_) +
+              (remains ? "; part of it remains at the end of the file." : "."));
 }
 
 void HourLog::AppendRow(const LocalTime& now, const Readings& readings, char decimalSeparator) {
     AppendRow(CsvRow(now, readings, decimalSeparator));
 }
 
+void HourLog::RowWritten() {
+    if (!writeErrors_.Going()) {
+        return;
+    }
+    writeErrors_.End([&](const std::string& polls) {
+        return "Write errors ended after " + polls + "; rows reach log file " + Quoted(fileName_) +
+               " again.";
+    });
+    SetStatusText("Logging to:\r\n" + folder_.PathOf(fileName_));
+}
+
+void HourLog::RowFailed(const std::string& line) {
+    writeErrors_.Happened(line);
+    SetStatusText("Unable to write to log file " + Quoted(fileName_) + ": " +
+                  FileWriteError(file_->LastFailure()).StatusText());
+}
+
 void HourLog::SetStatusText(std::string text) {
+    // A failure that repeats every poll keeps its text; observers hear of changes only.
+    if (text == statusText_) {
+        return;
+    }
     statusText_ = std::move(text);
     statusObservers_.Notify(statusText_);
 }

@@ -1,12 +1,14 @@
 // The hourly CSV log: one file per local date and hour in the log folder, a
-// header line when the file is new, one data line per poll, and the status
-// text that tells the user where the rows go or why they cannot.
+// header line when the file is empty, one data line per poll, each on the disk
+// before the poll ends, and the status text that tells the user where the rows
+// go or why they cannot.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "common/Incident.h"
 #include "common/LocalTime.h"
 #include "common/Observers.h"
 #include "common/Reporter.h"
@@ -24,26 +26,32 @@ public:
     HourLog& operator=(const HourLog&) = delete;
 
     // The status text: "Logging to:" CR LF and the file's full path, or why the
-    // file could not be opened; empty before the first opening. The observer
-    // is told the current text at once, then every change.
+    // file could not be opened or written; empty before the first opening. The
+    // observer is told the current text at once, then every change.
     int SubscribeStatus(Observers<std::string>::Observer observer);
     void UnsubscribeStatus(int id) { statusObservers_.Unsubscribe(id); }
 
-    // At start-up: opens the file for now. A failure is reported and shown in
-    // the status text, and not retried until the file name changes.
+    // At start-up: opens the file for now. An empty file gets the header; a
+    // file that ends in a cut line keeps it, and the next row starts on a line
+    // of its own. A failure is reported and shown in the status text; this
+    // opening stands for the first poll's, which follows at once.
     void Open(const LocalTime& now);
 
-    // True when now belongs in another file than the one last opened or tried.
+    // True when now belongs in another file than the one last opened or tried,
+    // or when the last poll had no file to write to.
     bool NeedsNewFile(const LocalTime& now) const;
 
     // Every poll, before its row is written: when NeedsNewFile(now), closes the
-    // open file and opens now's. If that file cannot be opened, the next poll
-    // tries again and reports again.
+    // open file and opens now's. A file that cannot be opened is tried again
+    // every poll; the event log says when that started and, once a file opens,
+    // how many polls had none.
     void RollOver(const LocalTime& now);
 
     // Writes a prepared data line (see CsvText.h) with one write, when a file is
-    // open. A line that cannot be written whole is cut back off the file and
-    // reported; the file keeps only whole lines.
+    // open, and has the system put it on the disk. A line that cannot be
+    // written whole is cut back off the file; whatever could not be cut back is
+    // ended before the next line. Write failures are reported when they start
+    // and when they end, and shown in the status text while they last.
     void AppendRow(std::string_view row);
 
     // The data line of now and readings, as above.
@@ -60,6 +68,11 @@ private:
     // Opens name as the current file; on success, or as soon as the file
     // exists when adoptName is set, name becomes CurrentFileName.
     void OpenLogFile(const std::string& name, bool adoptName);
+    // Readies the file just opened for rows: the header when it is empty, the
+    // end of a cut last line otherwise.
+    void PrepareFile(const std::string& name);
+    void RowWritten();
+    void RowFailed(const std::string& line);
     void SetStatusText(std::string text);
 
     LogFolder& folder_;
@@ -67,6 +80,14 @@ private:
     std::unique_ptr<LogFile> file_;
     std::string fileName_;
     std::string statusText_;
+    // What the file needs before the next row starts a line: empty, or the
+    // end of a line cut short (LineEndAfter).
+    std::string lineEnd_;
+    // A poll went without a file: the next one tries to open it again.
+    bool retryDue_ = false;
+    // Polls without a file, and polls whose row did not reach the disk.
+    Incident noFile_;
+    Incident writeErrors_;
     Observers<std::string> statusObservers_;
 };
 

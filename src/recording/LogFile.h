@@ -20,10 +20,17 @@ public:
     explicit FileOpenError(const std::string& message) : Exception(message, "EFOpenError") {}
 };
 
-// A file that opened but could not be made ready for rows.
+// A file that opened but could not be made ready for rows, or that refuses
+// them.
 class FileWriteError : public Exception {
 public:
     explicit FileWriteError(const std::string& message) : Exception(message, "EWriteError") {}
+};
+
+// A file whose bytes could not be read back.
+class FileReadError : public Exception {
+public:
+    explicit FileReadError(const std::string& message) : Exception(message, "EReadError") {}
 };
 
 class LogFile {
@@ -48,6 +55,18 @@ public:
 
     // Ends the file at size bytes; false when the system refuses.
     virtual bool TruncateAt(std::int64_t size) = 0;
+
+    // Has the system put everything written so far on the disk, so that a
+    // power cut loses none of it; false when it cannot.
+    virtual bool Flush() = 0;
+
+    // The file's last byte (0 … 255); -1 when the file is empty or its last
+    // byte cannot be read.
+    virtual int LastByte() = 0;
+
+    // Why the last Write fell short or the last Flush failed, as the user is
+    // to read it: "Cannot write to file NAME, error CODE: " and the system's text.
+    virtual std::string LastFailure() const = 0;
 };
 
 class LogFolder {

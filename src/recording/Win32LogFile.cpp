@@ -10,14 +10,18 @@ namespace tarnix {
 
 namespace {
 
+// "error CODE: " and the system's text, the file's name in place of its insert.
+std::string ErrorText(DWORD code, const std::string& fileName) {
+    return "error " + std::to_string(code) + ": " + SystemErrorText(code, {fileName});
+}
+
 HANDLE OpenForAppending(const std::string& fileName) {
     const HANDLE handle = CreateFileA(fileName.c_str(), GENERIC_READ | GENERIC_WRITE,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
-        const DWORD code = GetLastError();
-        throw FileOpenError("Cannot open file " + fileName + ", error " + std::to_string(code) +
-                            ": " + SystemErrorText(code));
+        throw FileOpenError("Cannot open file " + fileName + ", " +
+                            ErrorText(GetLastError(), fileName));
     }
     return handle;
 }
@@ -61,14 +65,41 @@ std::size_t Win32LogFile::Write(std::string_view bytes) {
         const auto piece = static_cast<DWORD>(std::min(bytes.size() - written, MaxPiece));
         DWORD done = 0;
         if (!WriteFile(handle_, bytes.data() + written, piece, &done, nullptr)) {
+            lastFailure_ =
+                "Cannot write to file " + fileName_ + ", " + ErrorText(GetLastError(), fileName_);
             break;
         }
         written += done;
         if (done < piece) {
+            lastFailure_ = "Cannot write to file " + fileName_ + ", only " +
+                           std::to_string(written) + " of " + std::to_string(bytes.size()) +
+                           " bytes were written";
             break;
         }
     }
     return written;
+}
+
+bool Win32LogFile::Flush() {
+    if (FlushFileBuffers(handle_)) {
+        return true;
+    }
+    lastFailure_ =
+        "Cannot flush file " + fileName_ + " to the disk, " + ErrorText(GetLastError(), fileName_);
+    return false;
+}
+
+int Win32LogFile::LastByte() {
+    const std::int64_t size = SeekToEnd();
+    if (size <= 0 || Seek(size - 1, FILE_BEGIN) != size - 1) {
+        return -1;
+    }
+    unsigned char byte = 0;
+    DWORD read = 0;
+    if (!ReadFile(handle_, &byte, 1, &read, nullptr) || read != 1) {
+        return -1;
+    }
+    return byte;
 }
 
 bool Win32LogFile::TruncateAt(std::int64_t size) {

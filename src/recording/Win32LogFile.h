@@ -1,6 +1,7 @@
 // The hourly log's files on Windows: files in the current folder, opened with
-// CreateFileA for appending and shared with other readers and writers. Errors
-// carry the system's own text; the shell is told about a file when it closes.
+// CreateFileA for appending and shared with other readers and writers, flushed
+// to the disk on request. Errors carry the system's own text; the shell is told
+// about a file when it closes.
 #pragma once
 
 #include <windows.h>
@@ -27,6 +28,10 @@ public:
     std::int64_t Position() override;
     std::size_t Write(std::string_view bytes) override;
     bool TruncateAt(std::int64_t size) override;
+    // FlushFileBuffers: the file's data and its size reach the disk.
+    bool Flush() override;
+    int LastByte() override;
+    std::string LastFailure() const override { return lastFailure_; }
 
 private:
     std::int64_t Seek(std::int64_t offset, DWORD method);
@@ -34,6 +39,7 @@ private:
     std::string fileName_;
     HANDLE handle_;
     bool existed_;
+    std::string lastFailure_;
 };
 
 // The current folder, where the program writes its files.

@@ -45,7 +45,7 @@ HWND CreateButton(HWND parent, int id, const char* caption, int x, int y, int wi
 }  // namespace
 
 WindowClass MainWindow::Class() {
-    return WindowClass{"TMainForm", 0, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)),
+    return WindowClass{ClassName, 0, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)),
                        LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION))};
 }
 

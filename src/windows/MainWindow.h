@@ -38,6 +38,9 @@ public:
         LogStatusLabelId,
     };
 
+    // The registered class name, by which other programs (a second Tarnix in
+    // the same folder among them) find the window.
+    static constexpr const char* ClassName = "TMainForm";
     static WindowClass Class();
 
     // Creates the window, centred on the screen and not yet shown, with the

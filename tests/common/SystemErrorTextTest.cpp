@@ -14,5 +14,15 @@ TEST(SystemErrorText, GivesTheSystemsMessageOrNothing) {
     EXPECT_EQ(SystemErrorText(0xDEADBEEF), "");
 }
 
+TEST(SystemErrorText, NeverShowsAnInsert) {
+    // Code 193 (a library for another processor) names the file in an insert,
+    // in Windows' wording as in Wine's.
+    const std::string filled = SystemErrorText(193, {"Zelkor.dll"});
+    EXPECT_NE(filled.find("Zelkor.dll"), std::string::npos) << filled;
+    EXPECT_EQ(filled.find('%'), std::string::npos) << filled;
+    const std::string cut = SystemErrorText(193);
+    EXPECT_EQ(cut.find('%'), std::string::npos) << cut;
+}
+
 }  // namespace
 }  // namespace tarnix

@@ -298,5 +298,70 @@ TEST(BoardControl, AFirstPassFailureLeavesAllWordsZero) {
     EXPECT_EQ(words, ScanWords{});
 }
 
+// Reads that fail poll after poll, the board coming back each time: the first
+// failure's lines stay the only ones until a read works again.
+TEST(BoardControl, ReadsFailingEveryPollAreReportedWhenTheyStartAndEnd) {
+    const struct {
+        const char* what;
+        int failingPolls;
+        bool lostAtTheLast;  // the last failing poll's rescan finds no board
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"a hundred failing polls, then a good one",
+         100,
+         false,
+         {"Error 31" + Reading, "Reinitialized.", "A/D read errors ended after 100 polls."}},
+        {"one failing poll, then a good one",
+         1,
+         false,
+         {"Error 31" + Reading, "Reinitialized.", "A/D read errors ended after 1 poll."}},
+        {"the board is lost while the failures go on",
+         5,
+         true,
+         {"Error 31" + Reading, "Reinitialized.", Failed}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingZelkor zelkor;
+        zelkor.picks.assign(static_cast<std::size_t>(c.failingPolls) + 1, 0);
+        if (c.lostAtTheLast) {
+            zelkor.picks.back() = -1;
+        }
+        // Each poll's first scan fails; a poll that works scans four times.
+        for (int poll = 1; poll <= c.failingPolls; ++poll) {
+            zelkor.scanFailures[poll] = 31;
+        }
+        testing::ReportedLines log;
+        BoardControl board(zelkor, log);
+        board.Open();
+        ScanWords words;
+        for (int poll = 0; poll < c.failingPolls; ++poll) {
+            EXPECT_EQ(board.ReadAllChannels(words), 31u);
+        }
+        if (!c.lostAtTheLast) {
+            EXPECT_EQ(board.ReadAllChannels(words), 0u);
+            EXPECT_EQ(words[127], 1127);
+        }
+        EXPECT_EQ(log.Lines(), c.lines);
+    }
+}
+
+TEST(BoardControl, AReadFailureAfterTheEndIsReportedAgain) {
+    RecordingZelkor zelkor;
+    zelkor.picks.assign(3, 0);
+    // Polls: fail (scan 1), work (scans 2 … 5), fail (scan 6).
+    zelkor.scanFailures = {{1, 31}, {6, 1167}};
+    testing::ReportedLines log;
+    BoardControl board(zelkor, log);
+    board.Open();
+    ScanWords words;
+    board.ReadAllChannels(words);
+    board.ReadAllChannels(words);
+    board.ReadAllChannels(words);
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"Error 31" + Reading, "Reinitialized.",
+                                                     "A/D read errors ended after 1 poll.",
+                                                     "Error 1167" + Reading, "Reinitialized."}));
+}
+
 }  // namespace
 }  // namespace tarnix

@@ -218,7 +218,8 @@ TEST_F(SimulatedBoard, AScanFailureIsRecoveredAtTheNewIndex) {
     EXPECT_EQ(board.ReadAllChannels(words), 0u);
     EXPECT_NE(words[127], 0);
     EXPECT_EQ(Trace().back(), "ReadAdcScan 3 -> 0");
-    EXPECT_EQ(log.Lines().size(), 2u);
+    EXPECT_EQ(log.Lines(), (Lines{"Error 1167" + ReadingLine, "Reinitialized.",
+                                  "A/D read errors ended after 1 poll."}));
 }
 
 TEST_F(SimulatedBoard, LostBoardsAndRefusals) {
@@ -349,6 +350,21 @@ TEST_F(SimulatedBoard, AMissingLibraryIsSaidOnceAndTheProgramRunsOn) {
     ScanWords words;
     EXPECT_EQ(board.ReadAllChannels(words), ReadWithoutBoard);
     EXPECT_EQ(dll.Zelkor_PickBoard(-2), -1);
+}
+
+TEST_F(SimulatedBoard, AFileThatIsNoLibraryIsNamedInTheReason) {
+    TempFolder folder;
+    std::ofstream(folder.Path() + "Zelkor.dll", std::ios::binary) << "not a library\r\n";
+    const CurrentDirectory inside(folder.Path());
+    testing::ReportedLines log;
+    ZelkorDll dll(log);
+    EXPECT_FALSE(dll.Load());
+    ASSERT_EQ(log.Lines().size(), 1u);
+    const std::string& line = log.Lines()[0];
+    // The system's text for it names the file in an insert, filled in here.
+    EXPECT_EQ(line.rfind("Cannot load Zelkor.dll (error 193: ", 0), 0u) << line;
+    EXPECT_NE(line.find("Zelkor.dll", 20), std::string::npos) << line;
+    EXPECT_EQ(line.find('%'), std::string::npos) << line;
 }
 
 TEST_F(SimulatedBoard, MissingEntryPointsAreNamed) {

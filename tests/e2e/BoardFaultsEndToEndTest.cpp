@@ -14,17 +14,6 @@
 namespace tarnix::test {
 namespace {
 
-// Opens the event log window and reads its lines.
-std::vector<std::string> EventLogLines(TarnixProcess& tarnix) {
-    PostMessageA(tarnix.Control(LogButton), BM_CLICK, 0, 0);
-    HWND logForm = tarnix.WaitForOtherWindow("TLogForm", 10000);
-    if (logForm == nullptr) {
-        ADD_FAILURE() << "no event log window";
-        return {};
-    }
-    return LogLines(logForm);
-}
-
 std::string EmptyTable() {
     std::string table =
         "Ch\t\xB0"
@@ -73,6 +62,10 @@ std::string ReadingLine(const char* code) {
 }
 
 const std::string Reinitialized = "Reinitialized.";
+
+std::string ReadErrorsEnded(const std::string& polls) {
+    return "A/D read errors ended after " + polls + ".";
+}
 const std::string FailedToReinitialize =
     "Failed to reinitialize, please hotplug the device and then restart Tarnix.";
 
@@ -92,11 +85,11 @@ TEST(EndToEnd, ReportsBoardFaultsAndGoesOnPolling) {
     const FaultCase cases[] = {
         {"a scan fails, the board comes back",
          "fail scan 5 31\n",
-         {ReadingLine("31"), Reinitialized},
+         {ReadingLine("31"), Reinitialized, ReadErrorsEnded("1 poll")},
          {Readings, Empty, Readings, Readings}},
         {"a later pass's configuration fails, the board comes back",
          "fail setup 8 2147483648\n",
-         {ReadingLine("2147483648"), Reinitialized},
+         {ReadingLine("2147483648"), Reinitialized, ReadErrorsEnded("1 poll")},
          {Readings, Empty, Readings, Readings}},
         {"a scan fails, the board is gone",
          "rescan none\nfail scan 5 31\n",

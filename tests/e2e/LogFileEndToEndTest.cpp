@@ -1,11 +1,15 @@
-// The whole program from outside when the current hour's CSV file is held
-// open by another program that lets no one else write to it.
+// The whole program from outside with the current hour's CSV file held open by
+// another program, cut short by a power cut or written by an earlier run; with
+// a second program started in the same folder; and with a board that fails for
+// a hundred polls.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "e2e/SystemText.h"
 #include "support/ProgramOutputs.h"
@@ -117,34 +121,168 @@ long TracedPolls(const BoardTrace& trace) {
     return static_cast<long>(std::count(lines.begin(), lines.end(), "ReadAdcScan 0 -> 0") / 4);
 }
 
-TEST(EndToEnd, KeepsEveryRowWhenTwoProgramsShareTheFolder) {
+// The lines of a file's bytes from at on, each ended by CR LF; a rest without
+// one, if any, comes last.
+std::vector<std::string> LinesFrom(const std::string& content, std::size_t at) {
+    std::vector<std::string> lines;
+    for (std::size_t end; (end = content.find("\r\n", at)) != std::string::npos; at = end + 2) {
+        lines.push_back(content.substr(at, end - at));
+    }
+    if (at < content.size()) {
+        lines.push_back(content.substr(at));
+    }
+    return lines;
+}
+
+// Serves this thread's messages for a while.
+void Pause(DWORD ms) {
+    const DWORD start = GetTickCount();
+    WaitFor([&] { return GetTickCount() - start >= ms; }, ms + 1000);
+}
+
+TEST(EndToEnd, KeepsACutLastLineAndStartsTheNextRowOnALineOfItsOwn) {
+    // The hour's file as a power cut left it: its last row cut short.
+    const std::string earlier = "\"Time\",\"T0\"\r\n00:00:00,1.000\r\n00:00:10,1100.537,77.4";
     for (int attempt = 0; attempt < 2; ++attempt) {
         TempFolder folder;
         const std::string name = CurrentHourFileName();
-        // A trace each, two programs appending to one file would lose lines: the
-        // environment the second program starts with names its own.
-        BoardTrace firstTrace(folder, "first.txt");
-        TarnixProcess first("/I=1", folder.Path());
-        BoardTrace secondTrace(folder, "second.txt");
-        TarnixProcess second("/I=1", folder.Path());
-        first.WaitForStartUp();
-        second.WaitForStartUp();
+        HANDLE file = CreateFileA(folder.File(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        DWORD written = 0;
+        WriteFile(file, earlier.data(), static_cast<DWORD>(earlier.size()), &written, nullptr);
+        CloseHandle(file);
+        TarnixProcess tarnix("/I=1", folder.Path());
+        tarnix.WaitForStartUp();
         ASSERT_TRUE(WaitFor(
-            [&] { return TracedPolls(firstTrace) + TracedPolls(secondTrace) >= 10; }, 30000));
-        EXPECT_EQ(first.Close(), 0u);
-        EXPECT_EQ(second.Close(), 0u);
+            [&] { return LinesFrom(ReadWholeFile(folder.File(name)), 0).size() >= 6; }, 20000));
+        const std::vector<std::string> log = EventLogLines(tarnix);
+        EXPECT_EQ(tarnix.Close(), 0u);
         if (CurrentHourFileName() != name) {
             continue;
         }
-        const long polls = TracedPolls(firstTrace) + TracedPolls(secondTrace);
+        // The bytes there stay as they were; the cut line is ended, and every
+        // later line is a whole row of its own.
         const std::string content = ReadWholeFile(folder.File(name));
-        // One header, then one whole line for each poll of either program.
+        ASSERT_EQ(content.substr(0, earlier.size() + 2), earlier + "\r\n");
+        const std::vector<std::string> rows = LinesFrom(content, earlier.size() + 2);
+        EXPECT_GE(rows.size(), 3u);
+        for (const std::string& row : rows) {
+            EXPECT_TRUE(IsDataLine(row)) << row;
+        }
+        EXPECT_EQ(content.substr(content.size() - 2), "\r\n");
+        EXPECT_EQ(log, std::vector<std::string>{"Log file \"" + name +
+                                                "\" ended in a cut line; new rows start on a "
+                                                "line of their own."});
+        return;
+    }
+    FAIL() << "the hour changed twice while the program ran";
+}
+
+TEST(EndToEnd, TriesAFileHeldAtStartUpEveryPollUntilItIsFree) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        TempFolder folder;
+        BoardTrace trace(folder);
+        const std::string name = CurrentHourFileName();
+        // Another program holds the hour's file, empty, letting no one else in.
+        HANDLE held = CreateFileA(folder.File(name).c_str(), GENERIC_READ, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        TarnixProcess tarnix("/I=1", folder.Path());
+        tarnix.WaitForStartUp();
+        Pause(5000);
+        const long pollsHeld = TracedPolls(trace);
+        EXPECT_EQ(Text(tarnix.Control(LogLabel)),
+                  "Unable to create/open log file \"" + name + "\": EFOpenError=Cannot open file " +
+                      name + ", error 32: " + SystemText(ERROR_SHARING_VIOLATION));
+        EXPECT_EQ(Text(tarnix.Control(LogButton)), "View Log(1)");
+        EXPECT_EQ(GetFileSize(held, nullptr), 0u);
+        CloseHandle(held);
+
+        ASSERT_TRUE(WaitFor([&] { return CsvRows(folder).size() >= 3; }, 20000));
+        const std::string status = Text(tarnix.Control(LogLabel));
+        const std::vector<std::string> log = EventLogLines(tarnix);
+        EXPECT_EQ(tarnix.Close(), 0u);
+        if (CurrentHourFileName() != name) {
+            continue;
+        }
+        EXPECT_EQ(status.rfind("Logging to:\r\n", 0), 0u) << status;
+        EXPECT_EQ(status.substr(status.size() - name.size()), name) << status;
+        // Two lines: when the opening failed, and when it worked again after
+        // the polls that had no file.
+        ASSERT_EQ(log.size(), 2u);
+        EXPECT_EQ(log[0], "Unable to create/open log file \"" + name + "\".");
+        const std::string opened = "Log file \"" + name + "\" opened after ";
+        const std::string tail = " polls without a file.";
+        ASSERT_EQ(log[1].rfind(opened, 0), 0u) << log[1];
+        ASSERT_GT(log[1].size(), opened.size() + tail.size()) << log[1];
+        EXPECT_EQ(log[1].substr(log[1].size() - tail.size()), tail) << log[1];
+        const long withoutFile = std::stol(log[1].substr(opened.size()));
+        EXPECT_GE(withoutFile, pollsHeld - 1);
+        // The file the other program made empty gets the header, then a row
+        // from every poll from the one that opened it on.
+        const std::string content = ReadWholeFile(folder.File(name));
+        EXPECT_EQ(content.rfind("\"Time\",\"T0\",", 0), 0u);
+        EXPECT_EQ(content.find("\"Time\"", 1), std::string::npos);
+        EXPECT_EQ(static_cast<long>(CsvRows(folder).size()) + withoutFile, TracedPolls(trace));
+        return;
+    }
+    FAIL() << "the hour changed twice while the program ran";
+}
+
+// Seconds since midnight of a data line's time.
+int SecondOfDay(const std::string& line) {
+    return std::stoi(line.substr(0, 2)) * 3600 + std::stoi(line.substr(3, 2)) * 60 +
+           std::stoi(line.substr(6, 2));
+}
+
+TEST(EndToEnd, ASecondProgramInTheFolderShowsTheFirstAndEnds) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        TempFolder folder;
+        const std::string name = CurrentHourFileName();
+        // A trace each: the environment the second program starts with names its own.
+        BoardTrace firstTrace(folder, "first.txt");
+        TarnixProcess first("/I=2", folder.Path());
+        first.WaitForStartUp();
+        HWND firstWindow = first.MainWindow();
+        ShowWindow(firstWindow, SW_MINIMIZE);
+        ASSERT_TRUE(WaitFor([&] { return IsIconic(firstWindow) != FALSE; }, 10000));
+
+        BoardTrace secondTrace(folder, "second.txt");
+        TarnixProcess second("/I=2", folder.Path());
+        ASSERT_TRUE(second.WaitForEnd(20000));
+        EXPECT_EQ(second.ExitCode(), 0u);
+        // The first one's window comes forward, restored.
+        EXPECT_TRUE(WaitFor(
+            [&] { return !IsIconic(firstWindow) && GetForegroundWindow() == firstWindow; }, 10000));
+        // The second one made no file and never called the board.
+        for (const std::string& file : folder.Files()) {
+            EXPECT_TRUE(file == "first.txt" || file.rfind("Tarnix TC ", 0) == 0) << file;
+        }
+
+        // The first one goes on writing.
+        const long pollsBefore = TracedPolls(firstTrace);
+        ASSERT_TRUE(WaitFor([&] { return TracedPolls(firstTrace) >= pollsBefore + 3; }, 30000));
+        EXPECT_TRUE(first.Running());
+        EXPECT_EQ(first.Close(), 0u);
+        if (CurrentHourFileName() != name) {
+            continue;
+        }
+        const long polls = TracedPolls(firstTrace);
+        const std::string content = ReadWholeFile(folder.File(name));
+        // One header, then one whole line for each poll of the first program,
+        // each second once.
         ASSERT_EQ(content.substr(0, 7), "\"Time\",");
         std::size_t at = content.find("\r\n") + 2;
         long rows = 0;
+        int lastSecond = -1;
         for (std::size_t end; (end = content.find("\r\n", at)) != std::string::npos; at = end + 2) {
             const std::string line = content.substr(at, end - at);
             EXPECT_TRUE(IsDataLine(line)) << line;
+            if (IsDataLine(line)) {
+                EXPECT_GT(SecondOfDay(line), lastSecond) << line;
+                lastSecond = SecondOfDay(line);
+            }
             ++rows;
         }
         EXPECT_EQ(at, content.size());
@@ -152,6 +290,47 @@ TEST(EndToEnd, KeepsEveryRowWhenTwoProgramsShareTheFolder) {
         return;
     }
     FAIL() << "the hour changed twice while the programs ran";
+}
+
+TEST(EndToEnd, ProgramsInDifferentFoldersRunSideBySide) {
+    TempFolder one;
+    TempFolder other;
+    TarnixProcess first("/I=1", one.Path());
+    TarnixProcess second("/I=1", other.Path());
+    first.WaitForStartUp();
+    second.WaitForStartUp();
+    EXPECT_TRUE(
+        WaitFor([&] { return CsvRows(one).size() >= 2 && CsvRows(other).size() >= 2; }, 20000));
+    EXPECT_TRUE(first.Running());
+    EXPECT_TRUE(second.Running());
+    EXPECT_EQ(first.Close(), 0u);
+    EXPECT_EQ(second.Close(), 0u);
+}
+
+TEST(EndToEnd, KeepsTheEventLogsFirstLinesThroughAHundredFailingPolls) {
+    TempFolder folder;
+    // The first scan of each of the first 101 polls fails; the board answers
+    // again every time it is looked for.
+    const int failing = 101;
+    std::string script;
+    for (int scan = 1; scan <= failing; ++scan) {
+        script += "fail scan " + std::to_string(scan) + " 31\n";
+    }
+    ScriptedBoard board(folder, script);
+    TarnixProcess tarnix("/I=1", folder.Path());
+    tarnix.WaitForStartUp();
+    ASSERT_TRUE(WaitFor([&] { return CsvRows(folder).size() >= failing + 2u; }, 300000));
+    EXPECT_EQ(Text(tarnix.Control(LogButton)), "View Log(3)");
+    EXPECT_EQ(EventLogLines(tarnix),
+              (std::vector<std::string>{"Error 31 reading A/D; reinitializing...", "Reinitialized.",
+                                        "A/D read errors ended after 101 polls."}));
+    EXPECT_EQ(tarnix.Close(), 0u);
+    const std::vector<std::string> rows = CsvRows(folder);
+    for (int r = 0; r < failing; ++r) {
+        EXPECT_EQ(RowValues(rows[r]), std::vector<std::string>(120, "")) << "row " << r;
+    }
+    const std::vector<std::string> read = RowValues(rows[failing]);
+    EXPECT_EQ(std::count(read.begin(), read.end(), ""), 3) << rows[failing];
 }
 
 }  // namespace

@@ -161,6 +161,27 @@ TEST(DdeServer, EveryHotAndWarmLinkIsAdvisedOfEachPublication) {
     }
 }
 
+TEST(DdeServer, ALinkWhoseProgramIsGoneIsReportedOnceNotAtEveryPublication) {
+    testing::ReportedLines log;
+    DdeServer server(log);
+    server.SetServiceName("Tarnix");
+    DdeClientProcess client;
+    ASSERT_TRUE(client.Start({"connect", "Tarnix", "PTData", "hot", "Live", "1",  //
+                              "signal", client.Event("linked"), "await", client.Event("end")}));
+    ASSERT_TRUE(client.AwaitEvent("linked"));
+    client.Kill();
+    const std::string table = DdeTableText(SomeReadings(1.0), '.');
+    for (int poll = 0; poll < 100; ++poll) {
+        server.PublishTable(table);
+        ServeMessagesUntil([] { return true; }, 0);
+    }
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].rfind("Cannot advise the DDE links, DDE error ", 0), 0u)
+        << log.Lines()[0];
+    // The item still holds each table for whoever asks.
+    EXPECT_EQ(server.Item().Lines().size(), 121u);
+}
+
 // A hot link receives each table with one more CR LF; a warm link is told of
 // each without data. Either's request then gets the last table exactly.
 TEST(DdeServer, ALinkIsAdvisedOfEachTableAndItsRequestGetsTheLastExactly) {

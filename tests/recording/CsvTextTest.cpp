@@ -151,5 +151,22 @@ TEST(AddCsvField, QuotesOnlyWhatWouldSplitTheLine) {
     }
 }
 
+TEST(LineEndAfter, EndsACutLineAndNothingElse) {
+    const struct {
+        char last;
+        const char* end;
+    } cases[] = {
+        {'\n', ""},      // a whole line
+        {'\r', "\n"},    // cut between CR and LF
+        {'1', "\r\n"},   // cut inside a value
+        {',', "\r\n"},   // cut after a field
+        {'"', "\r\n"},   // cut after the header's last name
+        {'\0', "\r\n"},  // a file a crash filled with zeros
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LineEndAfter(c.last), c.end) << static_cast<int>(c.last);
+    }
+}
+
 }  // namespace
 }  // namespace tarnix

@@ -50,6 +50,10 @@ private:
             return Win32LogFile::Write(bytes);
         }
 
+        std::string LastFailure() const override {
+            return fault_ == Fault::None ? Win32LogFile::LastFailure() : "disk full";
+        }
+
     private:
         const Fault& fault_;
     };
@@ -114,22 +118,30 @@ TEST_F(HourLogTest, NewFileGetsTheHeaderThenOneRowPerPoll) {
 }
 
 TEST_F(HourLogTest, ExistingFileGetsRowsAppendedWithoutASecondHeader) {
+    const std::string earlier = CsvHeader() + Row({2024, 3, 7, 9, 0, 1}, 70.0);
     const struct {
         const char* what;
         std::string before;
+        std::string added;  // between the bytes before and the row
+        std::size_t lines;
     } cases[] = {
-        {"earlier run's file", CsvHeader() + Row({2024, 3, 7, 9, 0, 1}, 70.0)},
-        {"empty file", ""},
+        {"earlier run's file", earlier, "", 0},
+        // Made by another program, or left by a start that failed: no header yet.
+        {"empty file", "", CsvHeader(), 0},
+        // The last row of a run cut off by a power cut stays as it is.
+        {"cut last line", earlier + "09:00:11,1100.537,", "\r\n", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TempFolder folder;
+        reported_.Clear();
         WriteFileBytes(File09, c.before);
         HourLog log(files_, reported_);
         log.Open({2024, 3, 7, 9, 30, 0});
         EXPECT_EQ(log.StatusText(), "Logging to:\r\n" + folder.Path() + "\\" + File09);
         const std::string row = Poll(log, {2024, 3, 7, 9, 30, 0}, 71.5);
-        EXPECT_EQ(ReadFileBytes(File09), c.before + row);
+        EXPECT_EQ(ReadFileBytes(File09), c.before + c.added + row);
+        EXPECT_EQ(LoggedLines().size(), c.lines);
     }
 }
 
@@ -219,7 +231,7 @@ TEST_F(HourLogTest, ClockSetBackAnHourAppendsToThatHoursFile) {
     EXPECT_EQ(ReadFileBytes("Tarnix TC 2024.10.27 02.csv"), CsvHeader() + row2);
 }
 
-TEST_F(HourLogTest, FailedStartUpIsReportedOnceAndRetriedWithTheNextFile) {
+TEST_F(HourLogTest, FailedStartUpIsReportedOnceAndRetriedFromTheNextPoll) {
     HeldFile other(File09, 0);
     ASSERT_TRUE(other.Held());
     HourLog log(files_, reported_);
@@ -231,20 +243,28 @@ TEST_F(HourLogTest, FailedStartUpIsReportedOnceAndRetriedWithTheNextFile) {
               std::vector<std::string>{
                   "Unable to create/open log file \"Tarnix TC 2024.03.07 09.csv\"."});
 
-    // Polls of the same hour neither retry nor write, even once the file is free.
-    Poll(log, {2024, 3, 7, 9, 59, 55}, 1.0);
-    other.Release();
-    Poll(log, {2024, 3, 7, 9, 59, 58}, 1.5);
+    // The first poll follows the start-up opening at once and goes without a
+    // file; every later one tries again until the file is free.
+    Poll(log, {2024, 3, 7, 9, 59, 45}, 1.0);
+    Poll(log, {2024, 3, 7, 9, 59, 50}, 1.5);
     EXPECT_EQ(LoggedLines().size(), 1u);
+    other.Release();
     EXPECT_EQ(ReadFileBytes(File09), "");
+    const std::string row09 = Poll(log, {2024, 3, 7, 9, 59, 55}, 1.7);
+    EXPECT_EQ(ReadFileBytes(File09), CsvHeader() + row09);
+    EXPECT_EQ(log.StatusText(), LoggingTo(File09));
 
     const std::string row = Poll(log, {2024, 3, 7, 10, 0, 5}, 2.0);
     EXPECT_EQ(ReadFileBytes(File10), CsvHeader() + row);
     EXPECT_EQ(log.StatusText(), LoggingTo(File10));
-    EXPECT_EQ(LoggedLines().size(), 1u);
+    EXPECT_EQ(
+        LoggedLines(),
+        (std::vector<std::string>{
+            "Unable to create/open log file \"Tarnix TC 2024.03.07 09.csv\".",
+            "Log file \"Tarnix TC 2024.03.07 09.csv\" opened after 2 polls without a file."}));
 }
 
-TEST_F(HourLogTest, FailedRollOverIsRetriedAndReportedEveryPoll) {
+TEST_F(HourLogTest, FailedRollOverIsRetriedEveryPollAndReportedOnce) {
     const std::string before10 = CsvHeader() + Row({2024, 3, 7, 10, 0, 0}, 9.0);
     WriteFileBytes(File10, before10);
     HeldFile other(File10, FILE_SHARE_READ);
@@ -263,14 +283,16 @@ TEST_F(HourLogTest, FailedRollOverIsRetriedAndReportedEveryPoll) {
     }
     EXPECT_EQ(LoggedLines(),
               std::vector<std::string>(
-                  3, "Unable to create/open log file \"Tarnix TC 2024.03.07 10.csv\"."));
+                  1, "Unable to create/open log file \"Tarnix TC 2024.03.07 10.csv\"."));
     EXPECT_EQ(ReadFileBytes(File09), CsvHeader() + row1);
 
     other.Release();
     const std::string row2 = Poll(log, {2024, 3, 7, 10, 0, 35}, 3.0);
     EXPECT_EQ(ReadFileBytes(File10), before10 + row2);
     EXPECT_EQ(status, LoggingTo(File10));
-    EXPECT_EQ(LoggedLines().size(), 3u);
+    EXPECT_EQ(LoggedLines().size(), 2u);
+    EXPECT_EQ(LoggedLines().back(),
+              "Log file \"Tarnix TC 2024.03.07 10.csv\" opened after 3 polls without a file.");
 }
 
 TEST_F(HourLogTest, RowThatCannotBeWrittenWholeIsCutBackAndReported) {
@@ -291,14 +313,22 @@ TEST_F(HourLogTest, RowThatCannotBeWrittenWholeIsCutBackAndReported) {
         EXPECT_EQ(ReadFileBytes(File09), before);
         Poll(log, {2024, 3, 7, 9, 0, 24}, 3.0);
         EXPECT_EQ(ReadFileBytes(File09), before);
+        // Once when the failures start, not once a poll.
         EXPECT_EQ(LoggedLines(),
                   std::vector<std::string>(
-                      2, "Unable to write a row to log file \"Tarnix TC 2024.03.07 09.csv\"."));
+                      1, "Unable to write a row to log file \"Tarnix TC 2024.03.07 09.csv\"."));
+        EXPECT_EQ(log.StatusText(),
+                  "Unable to write to log file \"Tarnix TC 2024.03.07 09.csv\": "
+                  "EWriteError=disk full");
 
         now = FaultyFolder::Fault::None;
         const std::string row4 = Poll(log, {2024, 3, 7, 9, 0, 34}, 4.0);
         EXPECT_EQ(ReadFileBytes(File09), before + row4);
         EXPECT_EQ(LoggedLines().size(), 2u);
+        EXPECT_EQ(LoggedLines().back(),
+                  "Write errors ended after 2 polls; rows reach log file \"Tarnix TC 2024.03.07 "
+                  "09.csv\" again.");
+        EXPECT_EQ(log.StatusText(), "Logging to:\r\n" + folder.Path() + "\\" + File09);
         EXPECT_TRUE(log.IsOpen());
     }
 }

@@ -100,6 +100,21 @@ TEST(Win32LogFile, WritesSeeksAndCutsBack) {
     EXPECT_EQ(ReadFileBytes("f.csv"), "\"Time\",\"T0\"\r\n09:00:11,\r\n");
 }
 
+TEST(Win32LogFile, ReadsItsLastByteAndFlushesToTheDisk) {
+    TempFolder folder;
+    Win32LogFile file("f.csv");
+    EXPECT_EQ(file.LastByte(), -1);  // empty
+    EXPECT_EQ(file.Write("09:00:01,\xB0"), 10u);
+    EXPECT_EQ(file.LastByte(), 0xB0);
+    EXPECT_TRUE(file.Flush());
+    EXPECT_EQ(file.LastFailure(), "");
+    // Reading moved nothing that matters: the next row goes to the end.
+    EXPECT_EQ(file.SeekToEnd(), 10);
+    EXPECT_EQ(file.Write("\r\n"), 2u);
+    EXPECT_EQ(file.LastByte(), '\n');
+    EXPECT_EQ(ReadFileBytes("f.csv"), "09:00:01,\xB0\r\n");
+}
+
 TEST(Win32LogFolder, NamesFilesInTheCurrentFolderAndRemovesThem) {
     TempFolder folder;
     Win32LogFolder files;

@@ -88,17 +88,33 @@ private:
     LongRunClock clock_;
 };
 
-// The event-log lines the board control must write for a plan.
-inline std::vector<std::string> ExpectedLogLines(const PollPlan& plan) {
-    if (plan.fault == BoardFault::None) {
+// The event-log lines the board control must write for a plan. failingPolls
+// carries the run of polls whose reads failed from one plan to the next: only
+// the first of them says so, and the first poll that reads again ends it.
+inline std::vector<std::string> ExpectedLogLines(const PollPlan& plan, std::int64_t& failingPolls) {
+    if (plan.boardGone) {
         return {};
     }
+    if (plan.fault == BoardFault::None) {
+        if (failingPolls == 0) {
+            return {};
+        }
+        const std::int64_t polls = failingPolls;
+        failingPolls = 0;
+        return {"A/D read errors ended after " + std::to_string(polls) +
+                (polls == 1 ? " poll." : " polls.")};
+    }
+    const bool first = failingPolls++ == 0;
     const std::string advice = "please hotplug the device and then restart Tarnix";
-    std::vector<std::string> lines = {"Error " + std::to_string(plan.code) +
-                                      " reading A/D; reinitializing..."};
+    std::vector<std::string> lines;
+    if (first) {
+        lines.push_back("Error " + std::to_string(plan.code) + " reading A/D; reinitializing...");
+    }
     switch (plan.reinit) {
         case Reinit::Works:
-            lines.push_back("Reinitialized.");
+            if (first) {
+                lines.push_back("Reinitialized.");
+            }
             break;
         case Reinit::NoBoard:
             lines.push_back("Failed to reinitialize, " + advice + ".");

@@ -239,6 +239,7 @@ TEST(LongRun, EveryPollIsRecordedAndNothingGrows) {
     std::int64_t polls = 0;
     std::int64_t failedReads = 0;
     std::int64_t logLines = 0;
+    std::int64_t failingPolls = 0;
 
     std::printf("long run: %lld polls of %lld s from 2025-01-27 23:30:00, seed %llu\n",
                 static_cast<long long>(options.polls), static_cast<long long>(PollSeconds),
@@ -261,7 +262,7 @@ TEST(LongRun, EveryPollIsRecordedAndNothingGrows) {
         PumpMessages();
         ++polls;
 
-        const std::vector<std::string> expectedLines = ExpectedLogLines(plan);
+        const std::vector<std::string> expectedLines = ExpectedLogLines(plan, failingPolls);
         if (log.Lines() != expectedLines) {
             faults.Add("poll " + std::to_string(i) + " at " + ClockText(plan.time) + ": event log" +
                        Join(log.Lines()) + "\n  expected" + Join(expectedLines));

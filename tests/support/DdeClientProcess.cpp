@@ -159,4 +159,11 @@ std::vector<DdeRecord> DdeClientProcess::Finish(DWORD timeoutMs) {
     return ReadRecords(outputPath_);
 }
 
+void DdeClientProcess::Kill() {
+    if (process_.hProcess != nullptr) {
+        TerminateProcess(process_.hProcess, 1);
+        WaitForSingleObject(process_.hProcess, 10000);
+    }
+}
+
 }  // namespace tarnix

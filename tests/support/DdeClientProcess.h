@@ -52,6 +52,10 @@ public:
     // Serves messages until the client has ended, and returns its records.
     std::vector<DdeRecord> Finish(DWORD timeoutMs = 60000);
 
+    // Ends the client at once, as a program that crashes ends: its
+    // conversations are left open, never terminated.
+    void Kill();
+
 private:
     std::map<std::string, std::pair<std::string, HANDLE>> events_;
     PROCESS_INFORMATION process_{};

@@ -28,6 +28,9 @@ public:
         } else if (folder_.writeFault == MemoryLogFolder::WriteFault::Refuse) {
             count = 0;
         }
+        if (count < bytes.size()) {
+            lastFailure_ = "Cannot write to file " + name_ + ", error 112: disk full";
+        }
         std::string& file = Bytes();
         if (file.size() < position_ + count) {
             file.resize(position_ + count);
@@ -38,10 +41,32 @@ public:
     }
 
     bool TruncateAt(std::int64_t size) override {
+        if (folder_.refuseTruncate) {
+            return false;
+        }
         Bytes().resize(static_cast<std::size_t>(size));
         position_ = static_cast<std::size_t>(size);
         return true;
     }
+
+    bool Flush() override {
+        ++folder_.flushes;
+        if (folder_.refuseFlush) {
+            lastFailure_ = "Cannot flush file " + name_ + " to the disk, error 1117: device error";
+            return false;
+        }
+        return true;
+    }
+
+    int LastByte() override {
+        const std::string& bytes = Bytes();
+        if (bytes.empty() || folder_.refuseRead) {
+            return -1;
+        }
+        return static_cast<unsigned char>(bytes.back());
+    }
+
+    std::string LastFailure() const override { return lastFailure_; }
 
 private:
     std::string& Bytes() { return folder_.files[name_]; }
@@ -50,6 +75,7 @@ private:
     std::string name_;
     bool existed_;
     std::size_t position_ = 0;
+    std::string lastFailure_;
 };
 
 }  // namespace

@@ -1,7 +1,7 @@
 // A log folder in memory for the hourly log's native tests: files are byte
 // strings, another program's appends and cuts are edits of them, and a test
-// can make an opening fail or writes fall short, as a held file or a full disk
-// would.
+// can make an opening fail, writes fall short or flushes fail, as a held file,
+// a full disk or a failing device would.
 #pragma once
 
 #include <cstddef>
@@ -25,6 +25,12 @@ public:
     WriteFault writeFault = WriteFault::None;
     // Set: a seek to the end is refused.
     bool refuseSeek = false;
+    // Set: cutting a file short, flushing it or reading its last byte is refused.
+    bool refuseTruncate = false;
+    bool refuseFlush = false;
+    bool refuseRead = false;
+    // Flushes asked for, of every file.
+    int flushes = 0;
 
     std::unique_ptr<LogFile> Open(const std::string& name) override;
     void Remove(const std::string& name) override { files.erase(name); }

@@ -91,6 +91,9 @@ private:
 // The lines of the event log window's list.
 std::vector<std::string> LogLines(HWND logForm);
 
+// Opens the program's event log window with its log button and reads its lines.
+std::vector<std::string> EventLogLines(TarnixProcess& tarnix);
+
 // The clipboard's plain text, or nothing when it holds none.
 std::string ClipboardText();
 

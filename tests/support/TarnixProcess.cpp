@@ -200,6 +200,16 @@ DWORD TarnixProcess::Close() {
     return code;
 }
 
+bool TarnixProcess::WaitForEnd(DWORD timeoutMs) {
+    return WaitFor([this] { return !Running(); }, timeoutMs);
+}
+
+DWORD TarnixProcess::ExitCode() const {
+    DWORD code = 0;
+    GetExitCodeProcess(info_.hProcess, &code);
+    return code;
+}
+
 std::string Text(HWND window) {
     char text[4096] = {};
     const int length = GetWindowTextA(window, text, sizeof text);

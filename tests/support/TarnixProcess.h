@@ -62,6 +62,10 @@ public:
 
     // Asks the main window to close and waits for the program to end; its exit code.
     DWORD Close();
+    // Waits up to timeoutMs for the program to end by itself; false if it runs on.
+    bool WaitForEnd(DWORD timeoutMs);
+    // The exit code of a program that has ended.
+    DWORD ExitCode() const;
     bool Running() const;
     DWORD ProcessId() const { return info_.dwProcessId; }
 

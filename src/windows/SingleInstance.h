@@ -1,0 +1,38 @@
+// One program per working folder. Two programs started in one folder (from the
+// Startup folder and by a double-click, say) would write every row twice into
+// the same files; the first claims the folder, and a later one brings the
+// first one's main window forward and ends before it makes any file or DDE
+// service.
+#pragma once
+
+#include <windows.h>
+
+namespace tarnix {
+
+class SingleInstance {
+public:
+    // Claims the current working folder for this process, by its full path
+    // without regard to case, unless another program holds it.
+    SingleInstance();
+    // Gives up the claim.
+    ~SingleInstance();
+    SingleInstance(const SingleInstance&) = delete;
+    SingleInstance& operator=(const SingleInstance&) = delete;
+
+    // False when another program holds this folder.
+    bool IsFirst() const { return first_; }
+
+    // Called when not IsFirst: restores the other program's main window (of
+    // windowClass) if it is minimised and makes it the foreground window,
+    // waiting a few seconds for it should that program be starting still.
+    // False when it cannot be found.
+    bool BringFirstForward(const char* windowClass) const;
+
+private:
+    HANDLE claim_ = nullptr;
+    // The first program's process id, for a later one to find its window by.
+    HANDLE processId_ = nullptr;
+    bool first_ = true;
+};
+
+}  // namespace tarnix
