@@ -21,4 +21,12 @@ std::string SystemErrorText(std::uint32_t code, const std::vector<std::string>& 
     return text;
 }
 
+std::string SystemErrorLine(std::uint32_t code, const std::vector<std::string>& inserts) {
+    std::string text = SystemErrorText(code, inserts);
+    while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ')) {
+        text.pop_back();
+    }
+    return text;
+}
+
 }  // namespace tarnix

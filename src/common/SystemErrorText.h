@@ -13,4 +13,8 @@ namespace tarnix {
 // FillMessageInserts); empty when the system has no message for the code.
 std::string SystemErrorText(std::uint32_t code, const std::vector<std::string>& inserts = {});
 
+// The same message on one line: without its closing line break and blanks,
+// for a text that goes on after it.
+std::string SystemErrorLine(std::uint32_t code, const std::vector<std::string>& inserts = {});
+
 }  // namespace tarnix

@@ -12,16 +12,6 @@ namespace {
 
 const std::string RunningWithoutBoard = "; running without the A/D board.";
 
-// The system's message for a code on one line, without its closing line break;
-// an insert in it (code 193 names the file so) is the library's name.
-std::string OneLineErrorText(DWORD code) {
-    std::string text = SystemErrorText(code, {ZelkorLibraryName});
-    while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ')) {
-        text.pop_back();
-    }
-    return text;
-}
-
 // GetProcAddress gives a generic function pointer; the entry point's own
 // signature is the one the library documents.
 template <typename Proc>
@@ -52,7 +42,8 @@ bool ZelkorDll::Load() {
         const DWORD error = GetLastError();
         std::string line =
             std::string("Cannot load ") + ZelkorLibraryName + " (error " + std::to_string(error);
-        const std::string reason = OneLineErrorText(error);
+        // An insert in the text (code 193 names the file so) is the library.
+        const std::string reason = SystemErrorLine(error, {ZelkorLibraryName});
         if (!reason.empty()) {
             line += ": " + reason;
         }

@@ -16,10 +16,7 @@ constexpr char LinkFormatName[] = "Link";
 // "error 5: Access denied." from the calling thread's last error.
 std::string LastErrorText() {
     const DWORD code = GetLastError();
-    std::string text = SystemErrorText(code);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
-        text.pop_back();
-    }
+    const std::string text = SystemErrorLine(code);
     return "error " + std::to_string(code) + (text.empty() ? "" : ": " + text);
 }
 

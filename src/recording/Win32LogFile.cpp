@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "common/CurrentFolder.h"
 #include "common/SystemErrorText.h"
 
 namespace tarnix {
@@ -115,13 +116,7 @@ void Win32LogFolder::Remove(const std::string& name) {
 }
 
 std::string Win32LogFolder::PathOf(const std::string& name) const {
-    std::string folder(MAX_PATH, '\0');
-    DWORD length = GetCurrentDirectoryA(static_cast<DWORD>(folder.size()), folder.data());
-    if (length >= folder.size()) {
-        folder.resize(length);
-        length = GetCurrentDirectoryA(static_cast<DWORD>(folder.size()), folder.data());
-    }
-    folder.resize(length);
+    std::string folder = CurrentFolder();
     if (folder.empty() || (folder.back() != '\\' && folder.back() != '/')) {
         folder += '\\';
     }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/CurrentFolder.h"
 #include "windows/FolderClaimName.h"
 
 namespace tarnix {
@@ -17,14 +18,8 @@ constexpr DWORD WaitStepMs = 50;
 
 // The current folder's full path in its long form and in upper case, so that
 // "C:\PROGRA~1\Tarnix" and "c:\Program Files\tarnix" are one folder.
-std::string CurrentFolder() {
-    std::string folder(MAX_PATH, '\0');
-    DWORD length = GetCurrentDirectoryA(static_cast<DWORD>(folder.size()), folder.data());
-    if (length >= folder.size()) {
-        folder.resize(length);
-        length = GetCurrentDirectoryA(static_cast<DWORD>(folder.size()), folder.data());
-    }
-    folder.resize(length);
+std::string ClaimedFolder() {
+    std::string folder = CurrentFolder();
     std::string longForm(MAX_PATH, '\0');
     DWORD longLength =
         GetLongPathNameA(folder.c_str(), longForm.data(), static_cast<DWORD>(longForm.size()));
@@ -86,7 +81,7 @@ HWND MainWindowOf(DWORD processId, const char* windowClass) {
 }  // namespace
 
 SingleInstance::SingleInstance() {
-    const std::string folder = CurrentFolder();
+    const std::string folder = ClaimedFolder();
     claim_ = CreateMutexA(nullptr, FALSE, FolderClaimName(ClaimKind, folder).c_str());
     const DWORD error = GetLastError();
     if (claim_ == nullptr) {
@@ -119,7 +114,7 @@ SingleInstance::~SingleInstance() {
 }
 
 bool SingleInstance::BringFirstForward(const char* windowClass) const {
-    const std::string name = FolderClaimName(ProcessIdKind, CurrentFolder());
+    const std::string name = FolderClaimName(ProcessIdKind, ClaimedFolder());
     HWND window = nullptr;
     // Both may have been started at once: the first may not have published its
     // process id or made its window yet.

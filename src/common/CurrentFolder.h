@@ -1,0 +1,12 @@
+// The program's current folder, where its files go (Win32 edge).
+#pragma once
+
+#include <string>
+
+namespace tarnix {
+
+// The current folder's full path as the system gives it (no closing
+// backslash, except for a drive's root such as "C:\").
+std::string CurrentFolder();
+
+}  // namespace tarnix
