@@ -1,5 +1,6 @@
 #include "device/BoardControl.h"
 
+#include <algorithm>
 #include <string>
 
 namespace tarnix {
@@ -14,7 +15,10 @@ const std::string HotplugAdvice = "please hotplug the device and then restart Ta
 }  // namespace
 
 BoardControl::BoardControl(ZelkorLibrary& library, Reporter& reporter)
-    : library_(library), reporter_(reporter), config_(InitialConfigBlock()) {}
+    : library_(library),
+      reporter_(reporter),
+      config_(InitialConfigBlock()),
+      scanBuffer_(ScanBufferWords) {}
 
 void BoardControl::ResetConfig() {
     config_ = InitialConfigBlock();
@@ -57,10 +61,11 @@ void BoardControl::Open() {
 }
 
 std::uint32_t BoardControl::ReadAllChannels(ScanWords& words) {
-    words.fill(0);
     if (boardIndex_ == NoBoard) {
+        words.fill(0);
         return ReadWithoutBoard;
     }
+    std::fill_n(scanBuffer_.begin(), ScanWordCount, std::uint16_t{0});
     std::uint32_t size = ConfigBlockSize;
     std::uint32_t r = 0;
     for (int pass = 0; pass < ScanPasses && r == 0; ++pass) {
@@ -70,9 +75,10 @@ std::uint32_t BoardControl::ReadAllChannels(ScanWords& words) {
         config_[ScanRangeHighByte] = ScanRangeHigh(first, last);
         r = library_.Zelkor_WriteAdcSetup(boardIndex_, config_.data(), &size);
         if (r == 0) {
-            r = library_.Zelkor_ReadAdcScan(boardIndex_, words.data());
+            r = library_.Zelkor_ReadAdcScan(boardIndex_, scanBuffer_.data());
         }
     }
+    std::copy_n(scanBuffer_.begin(), ScanWordCount, words.begin());
     if (r == 0) {
         return 0;
     }

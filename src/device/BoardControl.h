@@ -3,7 +3,9 @@
 // board once when a pass fails. Every problem is reported as one line.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "common/Reporter.h"
 #include "device/BoardProtocol.h"
@@ -19,6 +21,10 @@ constexpr std::int32_t NoBoard = -1;
 // What ReadAllChannels returns when asked to read without a board: no library
 // call is made, and the caller must not take the zeroed words for a scan.
 constexpr std::uint32_t ReadWithoutBoard = 0xFFFFFFFFu;
+
+// The words of the buffer a scan goes into: the 128 the library is given and
+// ample room behind them for a library that writes past its end.
+constexpr std::size_t ScanBufferWords = 32768;
 
 class BoardControl {
 public:
@@ -39,6 +45,7 @@ public:
     // Fills the 128 words in four passes of 32 channels. On a failed pass the
     // board is reinitialised once and that pass's error code is returned, so
     // the poll publishes no readings from this scan; 0 when all passes worked.
+    // Whatever the library writes past the 128 words is ignored.
     std::uint32_t ReadAllChannels(ScanWords& words);
 
     // The board in use, or -1 (NoBoard).
@@ -56,6 +63,10 @@ private:
     Reporter& reporter_;
     std::int32_t boardIndex_ = NoBoard;
     ConfigBlock config_;
+    // On the heap, apart from everything else the program keeps: a library
+    // that scans past the 128 words writes into spare room, not into the
+    // poll's stack or the board control's state.
+    std::vector<std::uint16_t> scanBuffer_;
 };
 
 }  // namespace tarnix

@@ -298,5 +298,28 @@ TEST(BoardControl, AFirstPassFailureLeavesAllWordsZero) {
     EXPECT_EQ(words, ScanWords{});
 }
 
+TEST(BoardControl, WordsALibraryWritesPastTheScanAreIgnored) {
+    // 128 bytes past the 256 given, and 32 KiB past.
+    for (const int overrun : {64, 16384}) {
+        SCOPED_TRACE(std::to_string(overrun) + " words past the scan");
+        RecordingZelkor zelkor;
+        zelkor.picks = {0};
+        zelkor.overrunWords = overrun;
+        testing::ReportedLines log;
+        BoardControl board(zelkor, log);
+        board.Open();
+        ScanWords words;
+        for (int poll = 0; poll < 2; ++poll) {
+            EXPECT_EQ(board.ReadAllChannels(words), 0u);
+            for (int w = 0; w < 128; ++w) {
+                EXPECT_EQ(words[w], 1000 + w) << "word " << w;
+            }
+        }
+        EXPECT_EQ(board.BoardIndex(), 0);
+        EXPECT_EQ(zelkor.calls, Startup(0) << Passes(0, 4) << Passes(0, 4));
+        EXPECT_TRUE(log.Lines().empty());
+    }
+}
+
 }  // namespace
 }  // namespace tarnix

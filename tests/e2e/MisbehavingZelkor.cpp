@@ -1,0 +1,60 @@
+// A board library that misbehaves the way a faulty USB driver's library does,
+// for the program's end-to-end tests; it is copied beside a copy of tarnix.exe
+// as Zelkor.dll. One board at index 0 that takes every block and scans the
+// known words of the channels the block selects, and then, as the variable
+// MISBEHAVING_ZELKOR says:
+//   overrun      every scan also writes 64 words (128 bytes) past word 127
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+#include "e2e/KnownWords.h"
+
+namespace {
+
+std::string Misbehaviour() {
+    char value[64] = {};
+    GetEnvironmentVariableA("MISBEHAVING_ZELKOR", value, sizeof value);
+    return value;
+}
+
+const std::string misbehaviour = Misbehaviour();
+int first = 0;
+int last = 127;
+
+}  // namespace
+
+extern "C" {
+
+std::uint32_t __stdcall Zelkor_RescanBoards() {
+    return 0;
+}
+
+std::int32_t __stdcall Zelkor_PickBoard(std::int32_t) {
+    return 0;
+}
+
+std::uint32_t __stdcall Zelkor_WriteAdcSetup(std::int32_t, std::uint8_t* config, std::uint32_t*) {
+    first = (config[18] & 0x0F) | (config[20] & 0x0F) << 4;
+    last = config[18] >> 4 | (config[20] >> 4) << 4;
+    return 0;
+}
+
+std::uint32_t __stdcall Zelkor_ReadAdcScan(std::int32_t, std::uint16_t* words) {
+    for (int channel = first; channel <= last; ++channel) {
+        words[channel] = static_cast<std::uint16_t>(tarnix::test::KnownWord(channel));
+    }
+    if (misbehaviour == "overrun") {
+        for (int word = 128; word < 192; ++word) {
+            words[word] = 0xFFFF;
+        }
+    }
+    return 0;
+}
+
+std::uint32_t __stdcall Zelkor_ReleaseBoard(std::int32_t) {
+    return 0;
+}
+
+}  // extern "C"
