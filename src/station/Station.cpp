@@ -21,7 +21,7 @@ Station::Station(Reporter& reporter)
 }
 
 void Station::Start() {
-    board_.Open();
+    board_.Open(SteadyNow());
     hourLog_.Open(CurrentLocalTime());
     if (ddeServer_ != nullptr) {
         // Without its name the server still answers under the default one.
@@ -34,6 +34,7 @@ void Station::Start() {
 }
 
 void Station::Poll() {
+    pollStart_ = SteadyNow();
     RunPoll(readings_, *this, decimalSeparator_);
 }
 
@@ -49,8 +50,12 @@ bool Station::BoardInUse() {
     return board_.BoardIndex() != NoBoard;
 }
 
+void Station::LookAgainForBoard() {
+    board_.LookAgainIfDue(pollStart_);
+}
+
 std::uint32_t Station::ReadAllChannels(ScanWords& words) {
-    return board_.ReadAllChannels(words);
+    return board_.ReadAllChannels(words, pollStart_);
 }
 
 bool Station::LogNeedsNewFile(const LocalTime& now) {

@@ -4,6 +4,7 @@
 // reports; the station never knows the windows.
 #pragma once
 
+#include <chrono>
 #include <memory>
 
 #include "common/Observers.h"
@@ -32,8 +33,8 @@ public:
     // and registers the DDE service "Tarnix".
     void Start();
 
-    // One poll: reads the board, writes the row, publishes the table and tells
-    // the poll observers.
+    // One poll: looks for a lost board when it is time, reads the board, writes
+    // the row, publishes the table and tells the poll observers.
     void Poll();
 
     // The user's decimal symbol, for the texts of every later poll.
@@ -54,6 +55,7 @@ public:
 private:
     LocalTime Now() override;
     bool BoardInUse() override;
+    void LookAgainForBoard() override;
     std::uint32_t ReadAllChannels(ScanWords& words) override;
     bool LogNeedsNewFile(const LocalTime& now) override;
     void RollOver(const LocalTime& now) override;
@@ -70,6 +72,8 @@ private:
     Readings readings_ = NoReadings();
     char decimalSeparator_ = '.';
     Observers<Readings> pollObservers_;
+    // When the poll running now started, on the steady clock.
+    std::chrono::milliseconds pollStart_{0};
 };
 
 }  // namespace tarnix

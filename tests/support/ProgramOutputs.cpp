@@ -1,5 +1,7 @@
 #include "support/ProgramOutputs.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 
 namespace tarnix::test {
@@ -162,6 +164,16 @@ std::vector<std::string> LogLines(HWND logForm) {
         lines.push_back(text);
     }
     return lines;
+}
+
+std::vector<std::string> EventLogLines(TarnixProcess& tarnix) {
+    PostMessageA(tarnix.Control(LogButton), BM_CLICK, 0, 0);
+    HWND logForm = tarnix.WaitForOtherWindow("TLogForm", 10000);
+    if (logForm == nullptr) {
+        ADD_FAILURE() << "no event log window";
+        return {};
+    }
+    return LogLines(logForm);
 }
 
 std::string ClipboardBytes(UINT format) {
