@@ -1,5 +1,7 @@
 #include "station/Station.h"
 
+#include <optional>
+
 #include "common/Exception.h"
 #include "publish/DdeNames.h"
 #include "station/Clock.h"
@@ -35,7 +37,14 @@ void Station::Start() {
 
 void Station::Poll() {
     pollStart_ = SteadyNow();
+    if (const std::optional<std::chrono::milliseconds> gap = gapWatch_.Polled(pollStart_)) {
+        reporter_.Report(NoPollLine(*gap));
+    }
     RunPoll(readings_, *this, decimalSeparator_);
+}
+
+void Station::SetPollInterval(std::uint32_t milliseconds) {
+    gapWatch_.SetInterval(std::chrono::milliseconds(milliseconds), SteadyNow());
 }
 
 int Station::SubscribePolls(Observers<Readings>::Observer observer) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 
 #include "common/Observers.h"
@@ -16,6 +17,7 @@
 #include "recording/HourLog.h"
 #include "recording/Win32LogFile.h"
 #include "station/PollCycle.h"
+#include "station/PollGapWatch.h"
 
 namespace tarnix {
 
@@ -33,9 +35,13 @@ public:
     // and registers the DDE service "Tarnix".
     void Start();
 
-    // One poll: looks for a lost board when it is time, reads the board, writes
-    // the row, publishes the table and tells the poll observers.
+    // One poll: says first how long no poll ran if it comes late, looks for a
+    // lost board when it is time, reads the board, writes the row, publishes
+    // the table and tells the poll observers.
     void Poll();
+
+    // The interval the poll timer fires at, by which a late poll is known.
+    void SetPollInterval(std::uint32_t milliseconds);
 
     // The user's decimal symbol, for the texts of every later poll.
     void SetDecimalSeparator(char separator) { decimalSeparator_ = separator; }
@@ -72,6 +78,7 @@ private:
     Readings readings_ = NoReadings();
     char decimalSeparator_ = '.';
     Observers<Readings> pollObservers_;
+    PollGapWatch gapWatch_;
     // When the poll running now started, on the steady clock.
     std::chrono::milliseconds pollStart_{0};
 };

@@ -44,6 +44,15 @@ public:
     Misbehaviour& operator=(const Misbehaviour&) = delete;
 };
 
+bool AllKnownReadings(const std::vector<std::string>& rows) {
+    for (const std::string& row : rows) {
+        if (RowValues(row) != KnownWordsReadings()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 TEST(MisbehavingLibrary, WritingPastTheScanChangesNoRow) {
     TempFolder folder;
     const std::string program = InstallProgram(folder, MISBEHAVING_ZELKOR_DLL);
@@ -58,6 +67,25 @@ TEST(MisbehavingLibrary, WritingPastTheScanChangesNoRow) {
         EXPECT_EQ(RowValues(row), KnownWordsReadings()) << row;
     }
     EXPECT_EQ(Text(tarnix.Control(LogButton)), "Event Log");
+    EXPECT_EQ(tarnix.Close(), 0u);
+}
+
+TEST(MisbehavingLibrary, ALibraryThatBlocksLeavesOneLineSayingForHowLong) {
+    TempFolder folder;
+    const std::string program = InstallProgram(folder, MISBEHAVING_ZELKOR_DLL);
+    Misbehaviour block("block");
+    // Every 2 s: the 5 s of the third poll are more than two intervals.
+    TarnixProcess tarnix("/I=2", folder.Path(), SW_SHOWNORMAL, program);
+    tarnix.WaitForStartUp();
+    ASSERT_TRUE(WaitFor([&] { return CsvRows(folder).size() >= 5 || !tarnix.Running(); }, 60000));
+    const std::vector<std::string> lines = EventLogLines(tarnix);
+    ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+    const std::string& line = lines.front();
+    const std::string start = "No poll ran for ";
+    ASSERT_EQ(line.substr(0, start.size()), start) << line;
+    ASSERT_EQ(line.substr(line.size() - 3), " s.") << line;
+    EXPECT_GE(std::stoi(line.substr(start.size())), 5) << line;
+    EXPECT_TRUE(AllKnownReadings(CsvRows(folder)));
     EXPECT_EQ(tarnix.Close(), 0u);
 }
 

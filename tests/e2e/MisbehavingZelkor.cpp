@@ -2,8 +2,9 @@
 // for the program's end-to-end tests; it is copied beside a copy of tarnix.exe
 // as Zelkor.dll. One board at index 0 that takes every block and scans the
 // known words of the channels the block selects, and then, as the variable
-// MISBEHAVING_ZELKOR says:
+// MISBEHAVING_ZELKOR says, on every scan or on the 9th (the third poll's first):
 //   overrun      every scan also writes 64 words (128 bytes) past word 127
+//   block        the 9th scan takes 5 seconds
 #include <windows.h>
 
 #include <cstdint>
@@ -13,6 +14,8 @@
 
 namespace {
 
+constexpr int FaultingScan = 9;
+
 std::string Misbehaviour() {
     char value[64] = {};
     GetEnvironmentVariableA("MISBEHAVING_ZELKOR", value, sizeof value);
@@ -20,8 +23,16 @@ std::string Misbehaviour() {
 }
 
 const std::string misbehaviour = Misbehaviour();
+int scans = 0;
 int first = 0;
 int last = 127;
+
+// What the 9th scan does besides scanning.
+void Misbehave() {
+    if (misbehaviour == "block") {
+        Sleep(5000);
+    }
+}
 
 }  // namespace
 
@@ -49,6 +60,9 @@ std::uint32_t __stdcall Zelkor_ReadAdcScan(std::int32_t, std::uint16_t* words) {
         for (int word = 128; word < 192; ++word) {
             words[word] = 0xFFFF;
         }
+    }
+    if (++scans == FaultingScan) {
+        Misbehave();
     }
     return 0;
 }
