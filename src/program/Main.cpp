@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "program/EndOnFault.h"
 #include "windows/Application.h"
 #include "windows/EventLog.h"
 #include "windows/LogWindow.h"
@@ -14,6 +15,8 @@
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
     using namespace tarnix;
+    // Before anything can fault.
+    EndAtOnceOnFault();
     // The current folder is where the CSV files go, not where libraries come
     // from: take it out of the DLL search, so that a stray Zelkor.dll there is
     // never loaded in place of the board maker's (beside the program, in the

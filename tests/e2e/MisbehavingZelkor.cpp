@@ -5,6 +5,13 @@
 // MISBEHAVING_ZELKOR says, on every scan or on the 9th (the third poll's first):
 //   overrun      every scan also writes 64 words (128 bytes) past word 127
 //   block        the 9th scan takes 5 seconds
+//   null-write   the 9th scan writes through a null pointer
+//   raise        the 9th scan raises an exception, as a C++ exception of a
+//                library built with another compiler reaches the program
+//   smash        the 9th scan writes on past its words until it faults
+//   fault-once   as null-write, unless the file fault-once.txt is in the
+//                current folder; it makes the file first, so only one run of
+//                the program in that folder faults
 #include <windows.h>
 
 #include <cstdint>
@@ -28,9 +35,25 @@ int first = 0;
 int last = 127;
 
 // What the 9th scan does besides scanning.
-void Misbehave() {
+void Misbehave(std::uint16_t* words) {
     if (misbehaviour == "block") {
         Sleep(5000);
+    } else if (misbehaviour == "raise") {
+        RaiseException(0xE06D7363, EXCEPTION_NONCONTINUABLE, 0, nullptr);
+    } else if (misbehaviour == "smash") {
+        for (volatile std::uint16_t* past = words + 128;; ++past) {
+            *past = 0xFFFF;
+        }
+    } else if (misbehaviour == "null-write" || misbehaviour == "fault-once") {
+        if (misbehaviour == "fault-once") {
+            const HANDLE marker = CreateFileA("fault-once.txt", GENERIC_WRITE, 0, nullptr,
+                                              CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (marker == INVALID_HANDLE_VALUE) {
+                return;
+            }
+            CloseHandle(marker);
+        }
+        *static_cast<volatile std::uint16_t*>(nullptr) = 1;
     }
 }
 
@@ -62,7 +85,7 @@ std::uint32_t __stdcall Zelkor_ReadAdcScan(std::int32_t, std::uint16_t* words) {
         }
     }
     if (++scans == FaultingScan) {
-        Misbehave();
+        Misbehave(words);
     }
     return 0;
 }

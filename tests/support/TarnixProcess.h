@@ -63,6 +63,10 @@ public:
     // Asks the main window to close and waits for the program to end; its exit code.
     DWORD Close();
     bool Running() const;
+    // Waits up to timeoutMs for the program to end by itself; whether it did.
+    bool WaitForEnd(DWORD timeoutMs);
+    // The exit code of a program that has ended.
+    DWORD ExitCode() const;
     DWORD ProcessId() const { return info_.dwProcessId; }
 
 private:
