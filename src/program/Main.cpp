@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "program/EndOnFault.h"
+#include "program/TrustedLibraryFolders.h"
 #include "windows/Application.h"
 #include "windows/EventLog.h"
 #include "windows/LogWindow.h"
@@ -15,13 +16,9 @@
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
     using namespace tarnix;
-    // Before anything can fault.
+    // Before anything can fault or load a library.
     EndAtOnceOnFault();
-    // The current folder is where the CSV files go, not where libraries come
-    // from: take it out of the DLL search, so that a stray Zelkor.dll there is
-    // never loaded in place of the board maker's (beside the program, in the
-    // system folders or on the PATH).
-    SetDllDirectoryA("");
+    SearchTrustedLibraryFoldersOnly();
     try {
         Application& application = TheApplication();
         application.SetTitle("Tarnix");

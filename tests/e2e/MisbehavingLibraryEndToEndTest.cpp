@@ -1,7 +1,7 @@
 // The whole program with board libraries that misbehave as faulty USB drivers'
-// libraries do (MisbehavingZelkor.cpp): the program goes on where it can, ends
-// at once without a dialog where it cannot, and is started again by its
-// restart recipe.
+// libraries do (MisbehavingZelkor.cpp), and with a library where none may be
+// loaded from: the program goes on where it can, ends at once without a
+// dialog where it cannot, and is started again by its restart recipe.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -14,10 +14,14 @@
 #include <vector>
 
 #include "e2e/KnownWords.h"
+#include "e2e/SystemText.h"
 #include "support/ProgramOutputs.h"
 
 #ifndef MISBEHAVING_ZELKOR_DLL
 #error "MISBEHAVING_ZELKOR_DLL names the test's board library"
+#endif
+#ifndef SIMULATED_ZELKOR_DLL
+#error "SIMULATED_ZELKOR_DLL names the simulated board's library"
 #endif
 #ifndef RESTART_RECIPE
 #error "RESTART_RECIPE names the command file the package carries"
@@ -159,6 +163,68 @@ TEST(MisbehavingLibrary, ALibraryThatBlocksLeavesOneLineSayingForHowLong) {
     EXPECT_GE(std::stoi(line.substr(start.size())), 5) << line;
     EXPECT_TRUE(AllKnownReadings(CsvRows(folder)));
     EXPECT_EQ(tarnix.Close(), 0u);
+}
+
+TEST(LibrarySearch, ALibraryInTheWorkingFolderIsNotLoaded) {
+    TempFolder programFolder;
+    TempFolder workingFolder;
+    const std::string program = InstallProgram(programFolder, nullptr);
+    // Where the CSV files go: anyone who may write them may put a library here.
+    ASSERT_TRUE(CopyFileA(WindowsPath(SIMULATED_ZELKOR_DLL).c_str(),
+                          workingFolder.File("Zelkor.dll").c_str(), FALSE));
+    BoardTrace trace(workingFolder);
+    TarnixProcess tarnix("/I=1", workingFolder.Path(), SW_SHOWNORMAL, program);
+    tarnix.WaitForStartUp();
+    ASSERT_TRUE(WaitFor([&] { return CsvRows(workingFolder).size() >= 2; }, 20000));
+    EXPECT_EQ(EventLogLines(tarnix),
+              std::vector<std::string>{
+                  "Cannot load Zelkor.dll (error 126: " + OneLineSystemText(ERROR_MOD_NOT_FOUND) +
+                  "); running without the A/D board."});
+    EXPECT_EQ(RowValues(CsvRows(workingFolder).back()), std::vector<std::string>(120, ""));
+    EXPECT_EQ(tarnix.Close(), 0u);
+    EXPECT_EQ(trace.Lines(), std::vector<std::string>{}) << "the planted library was called";
+}
+
+// The simulated board's library in the system folder for the life of the
+// guard, where a board maker's installer puts its library.
+class LibraryInTheSystemFolder {
+public:
+    LibraryInTheSystemFolder() {
+        char folder[MAX_PATH];
+        GetSystemDirectoryA(folder, MAX_PATH);
+        path_ = std::string(folder) + "\\Zelkor.dll";
+        placed_ = CopyFileA(WindowsPath(SIMULATED_ZELKOR_DLL).c_str(), path_.c_str(), TRUE) != 0;
+    }
+    ~LibraryInTheSystemFolder() {
+        if (placed_) {
+            DeleteFileA(path_.c_str());
+        }
+    }
+    LibraryInTheSystemFolder(const LibraryInTheSystemFolder&) = delete;
+    LibraryInTheSystemFolder& operator=(const LibraryInTheSystemFolder&) = delete;
+
+    // False when one was there already (it is left alone) or it cannot be written.
+    bool Placed() const { return placed_; }
+
+private:
+    std::string path_;
+    bool placed_ = false;
+};
+
+TEST(LibrarySearch, TheLibraryInTheSystemFolderIsLoaded) {
+    LibraryInTheSystemFolder library;
+    ASSERT_TRUE(library.Placed());
+    TempFolder folder;
+    const std::string program = InstallProgram(folder, nullptr);
+    BoardTrace trace(folder);
+    TarnixProcess tarnix("/I=1", folder.Path(), SW_SHOWNORMAL, program);
+    tarnix.WaitForStartUp();
+    ASSERT_TRUE(WaitFor([&] { return CsvRows(folder).size() >= 2; }, 20000));
+    EXPECT_EQ(Text(tarnix.Control(LogButton)), "Event Log");
+    EXPECT_NE(RowValues(CsvRows(folder).back())[0], "");
+    EXPECT_EQ(tarnix.Close(), 0u);
+    ASSERT_FALSE(trace.Lines().empty());
+    EXPECT_EQ(trace.Lines().front(), "PickBoard -2 -> 0");
 }
 
 // A command file run by the system's command interpreter, without a console
