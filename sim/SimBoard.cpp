@@ -37,6 +37,25 @@ SimBoard::SimBoard(SimScript script, Trace trace, Clock clock)
     // A faulty script is not used: the board sits at index 0 and refuses every
     // configuration and scan, so that the program has something to report.
     present_ = script_.Ok() ? script_.board : 0;
+    lastCall_ = clock_();
+    if (script_.Ok() && script_.UnpluggedAt(lastCall_)) {
+        unplugged_ = true;
+        present_ = NoBoard;
+    }
+}
+
+void SimBoard::FollowPlug() {
+    if (!script_.Ok()) {
+        return;
+    }
+    const double now = clock_();
+    if (script_.UnpluggedDuring(lastCall_, now)) {
+        present_ = NoBoard;
+        picked_ = NoBoard;
+        range_.reset();
+    }
+    unplugged_ = script_.UnpluggedAt(now);
+    lastCall_ = now;
 }
 
 std::uint32_t SimBoard::RescanBoards() {
@@ -44,7 +63,8 @@ std::uint32_t SimBoard::RescanBoards() {
     if (!script_.Ok()) {
         return ErrorBadConfiguration;
     }
-    present_ = script_.BoardAfterRescan();
+    FollowPlug();
+    present_ = unplugged_ ? NoBoard : script_.BoardAfterRescan();
     if (picked_ != present_) {
         picked_ = NoBoard;
     }
@@ -52,6 +72,7 @@ std::uint32_t SimBoard::RescanBoards() {
 }
 
 std::int32_t SimBoard::PickBoard(std::int32_t which) {
+    FollowPlug();
     std::int32_t result = NoBoard;
     if (present_ != NoBoard && (which == FirstBoardFound || which == present_)) {
         result = present_;
@@ -63,6 +84,7 @@ std::int32_t SimBoard::PickBoard(std::int32_t which) {
 
 std::uint32_t SimBoard::WriteAdcSetup(std::int32_t index, const std::uint8_t* config,
                                       const std::uint32_t* size) {
+    FollowPlug();
     const std::uint64_t call = ++setupCalls_;
     std::string block;
     std::uint32_t result = 0;
@@ -83,6 +105,8 @@ std::uint32_t SimBoard::WriteAdcSetup(std::int32_t index, const std::uint8_t* co
         result = ErrorBadConfiguration;
     } else if (const std::uint32_t scripted = ScriptedFailure(script_.failSetup, call)) {
         result = scripted;
+    } else if (result == 0 && unplugged_) {
+        result = ErrorDeviceNotConnected;
     } else if (result == 0 && (index == NoBoard || index != picked_)) {
         result = ErrorInvalidHandle;
     } else if (result == 0) {
@@ -99,6 +123,7 @@ std::uint32_t SimBoard::WriteAdcSetup(std::int32_t index, const std::uint8_t* co
 }
 
 std::uint32_t SimBoard::ReadAdcScan(std::int32_t index, std::uint16_t* words) {
+    FollowPlug();
     const std::uint64_t call = ++scanCalls_;
     std::uint32_t result = 0;
     if (!script_.Ok()) {
@@ -107,6 +132,8 @@ std::uint32_t SimBoard::ReadAdcScan(std::int32_t index, std::uint16_t* words) {
         result = scripted;
     } else if (words == nullptr) {
         result = ErrorInvalidParameter;
+    } else if (unplugged_) {
+        result = ErrorDeviceNotConnected;
     } else if (index == NoBoard || index != picked_) {
         result = ErrorInvalidHandle;
     } else if (!range_) {
@@ -127,6 +154,7 @@ std::uint32_t SimBoard::ReleaseBoard(std::int32_t index) {
     if (!script_.Ok()) {
         return ErrorBadConfiguration;
     }
+    FollowPlug();
     if (index != NoBoard && index == picked_) {
         picked_ = NoBoard;
     }

@@ -1,8 +1,9 @@
 // The simulated board behind the five library calls: one board at the index the
-// script gives (before and after a rescan), the scripted failures, channels
-// pinned by the script or read from the demo board, and one trace line per
-// call. A call the real board would refuse returns an error code and changes
-// nothing; no input makes it misbehave.
+// script gives (before and after a rescan), unplugged and plugged in again at
+// the script's times, the scripted failures, channels pinned by the script or
+// read from the demo board, and one trace line per call. A call the real board
+// would refuse returns an error code and changes nothing; no input makes it
+// misbehave.
 #pragma once
 
 #include <array>
@@ -17,10 +18,11 @@
 namespace tarnix::sim {
 
 // The simulated board's error codes, borrowed from the system's error numbers.
-constexpr std::uint32_t ErrorInvalidHandle = 6;        // no board picked at that index
-constexpr std::uint32_t ErrorNotReady = 21;            // a scan before any configuration
-constexpr std::uint32_t ErrorInvalidParameter = 87;    // null pointer, wrong size, bad range
-constexpr std::uint32_t ErrorBadConfiguration = 1610;  // the script has a fault
+constexpr std::uint32_t ErrorInvalidHandle = 6;          // no board picked at that index
+constexpr std::uint32_t ErrorNotReady = 21;              // a scan before any configuration
+constexpr std::uint32_t ErrorInvalidParameter = 87;      // null pointer, wrong size, bad range
+constexpr std::uint32_t ErrorDeviceNotConnected = 1167;  // the board is unplugged
+constexpr std::uint32_t ErrorBadConfiguration = 1610;    // the script has a fault
 
 class SimBoard {
 public:
@@ -40,12 +42,19 @@ public:
     std::uint32_t ReleaseBoard(std::int32_t index);
 
 private:
+    // Unplugging the board, even between two calls, forgets its place in the
+    // library's list, the index picked and the block; plugged in again, it
+    // shows after the next rescan.
+    void FollowPlug();
+
     SimScript script_;
     Trace trace_;
     Clock clock_;
     std::int32_t present_;            // where the board sits now, or NoBoard
     std::int32_t picked_ = NoBoard;   // the index picked and not released since
     std::optional<ScanRange> range_;  // from the last accepted block
+    bool unplugged_ = false;
+    double lastCall_ = 0;  // by clock_
     std::uint64_t setupCalls_ = 0;
     std::uint64_t scanCalls_ = 0;
 };

@@ -110,6 +110,18 @@ public:
                 auto& table = w[1] == "setup" ? script_.failSetup : script_.failScan;
                 table[static_cast<std::uint64_t>(*call)] = static_cast<std::uint32_t>(*code);
             }
+        } else if (directive == "unplugged") {
+            if (!Count(w, 3, "the seconds it is unplugged from and until")) {
+                return;
+            }
+            const auto from = Get(w[1], 0, 0xFFFFFFFF, "unplugged from");
+            const auto until = Get(w[2], 0, 0xFFFFFFFF, "unplugged until");
+            if (from && until && *until <= *from) {
+                Error("unplugged until " + std::to_string(*until) + " is not after " +
+                      std::to_string(*from));
+            } else if (from && until) {
+                script_.unplugged.push_back({*from, *until});
+            }
         } else {
             Error("unknown directive \"" + std::string(directive) + "\"");
         }
@@ -143,6 +155,19 @@ private:
 };
 
 }  // namespace
+
+bool SimScript::UnpluggedAt(double seconds) const {
+    return UnpluggedDuring(seconds, seconds);
+}
+
+bool SimScript::UnpluggedDuring(double after, double upTo) const {
+    for (const Unplugging& u : unplugged) {
+        if (static_cast<double>(u.from) <= upTo && static_cast<double>(u.until) > after) {
+            return true;
+        }
+    }
+    return false;
+}
 
 SimScript ParseSimScript(std::string_view text) {
     SimScript script;

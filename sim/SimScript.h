@@ -7,8 +7,10 @@
 //   word CH VALUE              channel CH (0-127) always reads VALUE (0-65535)
 //   fail setup K CODE          the K-th WriteAdcSetup of the run returns CODE
 //   fail scan K CODE           the K-th ReadAdcScan of the run returns CODE
+//   unplugged FROM UNTIL       the board is unplugged from FROM until UNTIL
+//                              seconds after the library's first call
 // Numbers are decimal or 0x-hexadecimal; a later line for the same thing
-// replaces an earlier one.
+// replaces an earlier one, and every unplugged line adds a time.
 #pragma once
 
 #include <array>
@@ -29,12 +31,21 @@ struct SimScript {
     std::array<std::optional<std::uint16_t>, 128> words;
     std::map<std::uint64_t, std::uint32_t> failSetup;  // K-th call → code
     std::map<std::uint64_t, std::uint32_t> failScan;
+    // Seconds since the library's first call: from (included) until (not).
+    struct Unplugging {
+        std::int64_t from;
+        std::int64_t until;
+    };
+    std::vector<Unplugging> unplugged;
     // One text per fault, such as: line 3: unknown directive "bord". A script
     // with any fault is not used at all: the board then fails every call.
     std::vector<std::string> errors;
 
     bool Ok() const { return errors.empty(); }
     std::int32_t BoardAfterRescan() const { return rescan.value_or(board); }
+    bool UnpluggedAt(double seconds) const;
+    // Unplugged at some time after `after`, up to and including `upTo`.
+    bool UnpluggedDuring(double after, double upTo) const;
 };
 
 // Reads a script's text; faults are collected in errors, never thrown.

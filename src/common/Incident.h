@@ -39,6 +39,10 @@ public:
         }
     }
 
+    // The failure gave way to another that was reported in its own words (a
+    // board lost altogether): the incident ends without a line.
+    void Supersede() { polls_ = 0; }
+
     bool Going() const { return polls_ > 0; }
 
     // The polls of the incident going on so far; 0 when none is.

@@ -1,5 +1,6 @@
 #include "device/BoardControl.h"
 
+#include <algorithm>
 #include <string>
 
 namespace tarnix {
@@ -9,7 +10,9 @@ namespace {
 // Zelkor_PickBoard's argument for "the first board found".
 constexpr std::int32_t FirstBoardFound = -2;
 
-const std::string HotplugAdvice = "please hotplug the device and then restart Tarnix";
+// A lost board is looked for again without a restart; replugging it is still
+// what brings it back soonest after a fault of its own.
+const std::string HotplugAdvice = "please hotplug the device; Tarnix keeps looking for it";
 
 }  // namespace
 
@@ -17,7 +20,8 @@ BoardControl::BoardControl(ZelkorLibrary& library, Reporter& reporter)
     : library_(library),
       reporter_(reporter),
       readErrors_(reporter),
-      config_(InitialConfigBlock()) {}
+      config_(InitialConfigBlock()),
+      scanBuffer_(ScanBufferWords) {}
 
 void BoardControl::ResetConfig() {
     config_ = InitialConfigBlock();
@@ -33,37 +37,44 @@ void BoardControl::ReleaseOtherBoards() {
     }
 }
 
-void BoardControl::Configure() {
+std::uint32_t BoardControl::Configure() {
     std::uint32_t size = ConfigBlockSize;
     const std::uint32_t r = library_.Zelkor_WriteAdcSetup(boardIndex_, config_.data(), &size);
     if (r != 0) {
-        reporter_.Report("Error " + std::to_string(r) + " configuring A/D; " + HotplugAdvice + ".");
         library_.Zelkor_ReleaseBoard(boardIndex_);
         boardIndex_ = NoBoard;
     }
+    return r;
 }
 
-void BoardControl::PickAndConfigure() {
+std::uint32_t BoardControl::PickAndConfigure() {
     boardIndex_ = library_.Zelkor_PickBoard(FirstBoardFound);
     ReleaseOtherBoards();
-    if (boardIndex_ != NoBoard) {
-        Configure();
-    }
+    return boardIndex_ != NoBoard ? Configure() : 0;
 }
 
-void BoardControl::Open() {
-    if (!library_.Load()) {
-        boardIndex_ = NoBoard;
+void BoardControl::ReportRefusedConfiguration(std::uint32_t code) {
+    reporter_.Report("Error " + std::to_string(code) + " configuring A/D; " + HotplugAdvice + ".");
+}
+
+void BoardControl::Open(std::chrono::milliseconds now) {
+    boardIndex_ = NoBoard;
+    lastLook_ = now;
+    libraryLoaded_ = library_.Load();
+    if (!libraryLoaded_) {
         return;
     }
-    PickAndConfigure();
+    if (const std::uint32_t refused = PickAndConfigure()) {
+        ReportRefusedConfiguration(refused);
+    }
 }
 
-std::uint32_t BoardControl::ReadAllChannels(ScanWords& words) {
-    words.fill(0);
+std::uint32_t BoardControl::ReadAllChannels(ScanWords& words, std::chrono::milliseconds now) {
     if (boardIndex_ == NoBoard) {
+        words.fill(0);
         return ReadWithoutBoard;
     }
+    std::fill_n(scanBuffer_.begin(), ScanWordCount, std::uint16_t{0});
     std::uint32_t size = ConfigBlockSize;
     std::uint32_t r = 0;
     for (int pass = 0; pass < ScanPasses && r == 0; ++pass) {
@@ -73,9 +84,10 @@ std::uint32_t BoardControl::ReadAllChannels(ScanWords& words) {
         config_[ScanRangeHighByte] = ScanRangeHigh(first, last);
         r = library_.Zelkor_WriteAdcSetup(boardIndex_, config_.data(), &size);
         if (r == 0) {
-            r = library_.Zelkor_ReadAdcScan(boardIndex_, words.data());
+            r = library_.Zelkor_ReadAdcScan(boardIndex_, scanBuffer_.data());
         }
     }
+    std::copy_n(scanBuffer_.begin(), ScanWordCount, words.begin());
     if (r == 0) {
         readErrors_.End(
             [](const std::string& polls) { return "A/D read errors ended after " + polls + "."; });
@@ -85,17 +97,35 @@ std::uint32_t BoardControl::ReadAllChannels(ScanWords& words) {
     // A board that fails every poll and comes back every time is told of once.
     const bool firstFailure =
         readErrors_.Happened("Error " + std::to_string(r) + " reading A/D; reinitializing...");
+    lastLook_ = now;
     library_.Zelkor_ReleaseBoard(boardIndex_);
     library_.Zelkor_RescanBoards();
     // The block goes out as the failed pass left it; the next poll's passes
     // set the range again.
-    PickAndConfigure();
+    if (const std::uint32_t refused = PickAndConfigure()) {
+        ReportRefusedConfiguration(refused);
+    }
     if (boardIndex_ == NoBoard) {
+        // From here on the board is looked for, and finding it is reported.
+        readErrors_.Supersede();
         reporter_.Report("Failed to reinitialize, " + HotplugAdvice + ".");
     } else if (firstFailure) {
         reporter_.Report("Reinitialized.");
     }
     return r;
+}
+
+void BoardControl::LookAgainIfDue(std::chrono::milliseconds now) {
+    if (boardIndex_ != NoBoard || !libraryLoaded_ || !lastLook_ ||
+        now - *lastLook_ < LookAgainAfter) {
+        return;
+    }
+    lastLook_ = now;
+    library_.Zelkor_RescanBoards();
+    PickAndConfigure();
+    if (boardIndex_ != NoBoard) {
+        reporter_.Report("A/D board found; reinitialized.");
+    }
 }
 
 }  // namespace tarnix

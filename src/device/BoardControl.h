@@ -1,10 +1,15 @@
 // The A/D board control: chooses the board, owns its configuration block, reads
-// all 128 channels in four configure-and-scan passes, and reinitialises the
-// board once when a pass fails. Every problem is reported as one line; reads
-// that fail poll after poll are reported when they start and when they end.
+// all 128 channels in four configure-and-scan passes, reinitialises the board
+// once when a pass fails, and while it has no board looks for one again once a
+// minute. Every problem is reported as one line; reads that fail poll after
+// poll are reported when they start and when they end.
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "common/Incident.h"
 #include "common/Reporter.h"
@@ -22,6 +27,14 @@ constexpr std::int32_t NoBoard = -1;
 // call is made, and the caller must not take the zeroed words for a scan.
 constexpr std::uint32_t ReadWithoutBoard = 0xFFFFFFFFu;
 
+// How long a board control without a board waits after its last look before
+// it looks again.
+constexpr std::chrono::milliseconds LookAgainAfter{60000};
+
+// The words of the buffer a scan goes into: the 128 the library is given and
+// ample room behind them for a library that writes past its end.
+constexpr std::size_t ScanBufferWords = 32768;
+
 class BoardControl {
 public:
     // The library and the reporter must outlive the board control.
@@ -33,17 +46,29 @@ public:
     // Puts the start values into the configuration block.
     void ResetConfig();
 
+    // Times (now) are on a clock that only moves forward, in milliseconds from
+    // any start: the wall clock may be set back or forward meanwhile.
+
     // Start-up: loads the library, picks the first board, releases every other
     // index and sends the configuration block. Leaves BoardIndex at -1 when the
     // library is missing, no board is found or the board refuses the block.
-    void Open();
+    void Open(std::chrono::milliseconds now);
 
     // Fills the 128 words in four passes of 32 channels. On a failed pass the
     // board is reinitialised once and that pass's error code is returned, so
     // the poll publishes no readings from this scan; 0 when all passes worked.
     // Of a run of polls whose reads fail, only the first reports its reading
     // line and "Reinitialized."; the first read that works reports the end.
-    std::uint32_t ReadAllChannels(ScanWords& words);
+    // Whatever the library writes past the 128 words is ignored.
+    std::uint32_t ReadAllChannels(ScanWords& words, std::chrono::milliseconds now);
+
+    // Without a board (none at start-up, a refused block, a failed recovery)
+    // but with the library: once LookAgainAfter has passed since the last look,
+    // rescans, picks the first board, releases every other index and sends it
+    // the block. A board found is reported in one line; a look that finds none,
+    // or a board that refuses the block again, adds none, so that a board left
+    // unplugged for a weekend does not fill the event log.
+    void LookAgainIfDue(std::chrono::milliseconds now);
 
     // The board in use, or -1 (NoBoard).
     std::int32_t BoardIndex() const { return boardIndex_; }
@@ -51,16 +76,26 @@ public:
 
 private:
     // Picks the first board, releases every other index and sends it the block
-    // as it stands: what start-up and the recovery after a failed pass share.
-    void PickAndConfigure();
+    // as it stands: what start-up, the recovery after a failed pass and the
+    // look for a lost board share. The error code with which the board refused
+    // the block (it is then released, and no board is in use), else 0.
+    std::uint32_t PickAndConfigure();
     void ReleaseOtherBoards();
-    void Configure();
+    std::uint32_t Configure();
+    void ReportRefusedConfiguration(std::uint32_t code);
 
     ZelkorLibrary& library_;
     Reporter& reporter_;
     Incident readErrors_;
     std::int32_t boardIndex_ = NoBoard;
     ConfigBlock config_;
+    // On the heap, apart from everything else the program keeps: a library
+    // that scans past the 128 words writes into spare room, not into the
+    // poll's stack or the board control's state.
+    std::vector<std::uint16_t> scanBuffer_;
+    bool libraryLoaded_ = false;
+    // When start-up, a recovery or a look last looked for a board.
+    std::optional<std::chrono::milliseconds> lastLook_;
 };
 
 }  // namespace tarnix

@@ -1,6 +1,8 @@
-// The run-time binding to the board maker's Zelkor.dll (Win32 edge): loaded on
-// first use through the normal DLL search order, so that the program runs on
-// without a board when the library or one of its entry points is missing.
+// The run-time binding to the board maker's Zelkor.dll (Win32 edge): loaded by
+// name on first use, wherever the process searches for libraries (the program
+// keeps that to its own folder and the system folder), so that the program
+// runs on without a board when the library or one of its entry points is
+// missing.
 #pragma once
 
 #include "common/Reporter.h"

@@ -14,7 +14,7 @@ using Zelkor_WriteAdcSetupProc = std::uint32_t(__stdcall*)(std::int32_t index, s
 using Zelkor_ReadAdcScanProc = std::uint32_t(__stdcall*)(std::int32_t index, std::uint16_t* words);
 using Zelkor_ReleaseBoardProc = std::uint32_t(__stdcall*)(std::int32_t index);
 
-// The library's file, found through the normal DLL search order.
+// The library's file, found through the process's DLL search.
 constexpr const char* ZelkorLibraryName = "Zelkor.dll";
 
 }  // namespace tarnix

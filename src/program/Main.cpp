@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "program/EndOnFault.h"
+#include "program/TrustedLibraryFolders.h"
 #include "windows/Application.h"
 #include "windows/EventLog.h"
 #include "windows/LogWindow.h"
@@ -16,11 +18,9 @@
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
     using namespace tarnix;
-    // The current folder is where the CSV files go, not where libraries come
-    // from: take it out of the DLL search, so that a stray Zelkor.dll there is
-    // never loaded in place of the board maker's (beside the program, in the
-    // system folders or on the PATH).
-    SetDllDirectoryA("");
+    // Before anything can fault or load a library.
+    EndAtOnceOnFault();
+    SearchTrustedLibraryFoldersOnly();
     // One program per working folder: a second one shows the first and ends
     // before it makes a file or a DDE service.
     SingleInstance instance;

@@ -10,4 +10,8 @@ LocalTime CurrentLocalTime() {
     return LocalTime{t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond};
 }
 
+std::chrono::milliseconds SteadyNow() {
+    return std::chrono::milliseconds(static_cast<long long>(GetTickCount64()));
+}
+
 }  // namespace tarnix

@@ -1,10 +1,18 @@
-// The system's local date and time, as a poll takes it.
+// The clocks a poll reads: the system's local date and time, and a clock that
+// only moves forward.
 #pragma once
+
+#include <chrono>
 
 #include "common/LocalTime.h"
 
 namespace tarnix {
 
 LocalTime CurrentLocalTime();
+
+// Milliseconds since the system started, sleep and hibernation included, so
+// that a suspended computer shows as time gone by; setting the wall clock does
+// not move it.
+std::chrono::milliseconds SteadyNow();
 
 }  // namespace tarnix

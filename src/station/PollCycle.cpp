@@ -11,6 +11,10 @@ void RunPoll(Readings& readings, PollPorts& ports, char decimalSeparator) {
     readings = NoReadings();
     const LocalTime now = ports.Now();
 
+    // A board found again is read at once: its readings start with this poll.
+    if (!ports.BoardInUse()) {
+        ports.LookAgainForBoard();
+    }
     if (ports.BoardInUse()) {
         const std::uint32_t result = ports.ReadAllChannels(words);
         // A failed pass has reinitialised the board; this poll shows nothing

@@ -1,7 +1,8 @@
 // One poll of the board, step by step: clear the readings and take the local
-// time, scan the board and convert the scan, start the next hour's CSV file
-// when the time calls for it, build the DDE table and the CSV line in one pass
-// over the channels, publish the table, append the line, repaint the chart.
+// time, look for a lost board when it is time, scan the board and convert the
+// scan, start the next hour's CSV file when the time calls for it, build the
+// DDE table and the CSV line in one pass over the channels, publish the table,
+// append the line, repaint the chart.
 // What a poll reads and writes lies behind PollPorts so that the order of the
 // steps can be tested.
 #pragma once
@@ -22,6 +23,9 @@ public:
     virtual LocalTime Now() = 0;
     // A board is in use (its index is not -1).
     virtual bool BoardInUse() = 0;
+    // No board is in use: looks for one again if it is time to (the board
+    // control keeps the minute between looks).
+    virtual void LookAgainForBoard() = 0;
     // Reads all 128 channels into words: 0, or the error code of the pass that
     // failed (the board has then been reinitialised once).
     virtual std::uint32_t ReadAllChannels(ScanWords& words) = 0;

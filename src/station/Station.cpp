@@ -1,5 +1,7 @@
 #include "station/Station.h"
 
+#include <optional>
+
 #include "common/Exception.h"
 #include "publish/DdeNames.h"
 #include "station/Clock.h"
@@ -21,7 +23,7 @@ Station::Station(Reporter& reporter)
 }
 
 void Station::Start() {
-    board_.Open();
+    board_.Open(SteadyNow());
     hourLog_.Open(CurrentLocalTime());
     if (ddeServer_ != nullptr) {
         // Without its name the server still answers under the default one.
@@ -34,7 +36,15 @@ void Station::Start() {
 }
 
 void Station::Poll() {
+    pollStart_ = SteadyNow();
+    if (const std::optional<std::chrono::milliseconds> gap = gapWatch_.Polled(pollStart_)) {
+        reporter_.Report(NoPollLine(*gap));
+    }
     RunPoll(readings_, *this, decimalSeparator_);
+}
+
+void Station::SetPollInterval(std::uint32_t milliseconds) {
+    gapWatch_.SetInterval(std::chrono::milliseconds(milliseconds), SteadyNow());
 }
 
 int Station::SubscribePolls(Observers<Readings>::Observer observer) {
@@ -49,8 +59,12 @@ bool Station::BoardInUse() {
     return board_.BoardIndex() != NoBoard;
 }
 
+void Station::LookAgainForBoard() {
+    board_.LookAgainIfDue(pollStart_);
+}
+
 std::uint32_t Station::ReadAllChannels(ScanWords& words) {
-    return board_.ReadAllChannels(words);
+    return board_.ReadAllChannels(words, pollStart_);
 }
 
 bool Station::LogNeedsNewFile(const LocalTime& now) {

@@ -4,6 +4,8 @@
 // reports; the station never knows the windows.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <memory>
 
 #include "common/Observers.h"
@@ -15,6 +17,7 @@
 #include "recording/HourLog.h"
 #include "recording/Win32LogFile.h"
 #include "station/PollCycle.h"
+#include "station/PollGapWatch.h"
 
 namespace tarnix {
 
@@ -32,9 +35,13 @@ public:
     // and registers the DDE service "Tarnix".
     void Start();
 
-    // One poll: reads the board, writes the row, publishes the table and tells
-    // the poll observers.
+    // One poll: says first how long no poll ran if it comes late, looks for a
+    // lost board when it is time, reads the board, writes the row, publishes
+    // the table and tells the poll observers.
     void Poll();
+
+    // The interval the poll timer fires at, by which a late poll is known.
+    void SetPollInterval(std::uint32_t milliseconds);
 
     // The user's decimal symbol, for the texts of every later poll.
     void SetDecimalSeparator(char separator) { decimalSeparator_ = separator; }
@@ -54,6 +61,7 @@ public:
 private:
     LocalTime Now() override;
     bool BoardInUse() override;
+    void LookAgainForBoard() override;
     std::uint32_t ReadAllChannels(ScanWords& words) override;
     bool LogNeedsNewFile(const LocalTime& now) override;
     void RollOver(const LocalTime& now) override;
@@ -70,6 +78,9 @@ private:
     Readings readings_ = NoReadings();
     char decimalSeparator_ = '.';
     Observers<Readings> pollObservers_;
+    PollGapWatch gapWatch_;
+    // When the poll running now started, on the steady clock.
+    std::chrono::milliseconds pollStart_{0};
 };
 
 }  // namespace tarnix

@@ -299,6 +299,7 @@ void MainWindow::ApplyInterval() {
     SetWindowTextA(intervalLabel_, IntervalCaption(seconds).c_str());
     pollTimer_.SetOwner(handle_);
     pollTimer_.SetInterval(IntervalMilliseconds(seconds));
+    station_.SetPollInterval(pollTimer_.Interval());
 }
 
 void MainWindow::OnSetInterval() {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -13,11 +14,18 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
+using std::chrono::milliseconds;
+
 const std::string Configuring =
-    " configuring A/D; please hotplug the device and then restart Tarnix.";
+    " configuring A/D; please hotplug the device; Tarnix keeps looking for it.";
 const std::string Reading = " reading A/D; reinitializing...";
 const std::string Failed =
-    "Failed to reinitialize, please hotplug the device and then restart Tarnix.";
+    "Failed to reinitialize, please hotplug the device; Tarnix keeps looking for it.";
+const std::string Found = "A/D board found; reinitialized.";
+
+// When start-up runs on the steady clock, and a poll a little later.
+constexpr milliseconds Start{5000};
+constexpr milliseconds Later{6000};
 
 Calls operator<<(Calls calls, const std::string& call) {
     calls.push_back(call);
@@ -67,9 +75,9 @@ TEST(BoardControl, InitADConfigGivesTheStartBlock) {
     EXPECT_EQ(board.BoardIndex(), -1);  // nothing chosen before start-up
 
     zelkor.picks = {0};
-    board.Open();
+    board.Open(Start);
     ScanWords words;
-    board.ReadAllChannels(words);
+    board.ReadAllChannels(words, Later);
     EXPECT_NE(board.Config(), expected);  // the passes changed bytes 18 and 20
     board.ResetConfig();
     EXPECT_EQ(board.Config(), expected);
@@ -154,10 +162,10 @@ TEST(BoardControl, FailureTable) {
         zelkor.scanFailures = c.scanFailures;
         testing::ReportedLines log;
         BoardControl board(zelkor, log);
-        board.Open();
+        board.Open(Start);
         if (c.read) {
             ScanWords words;
-            EXPECT_EQ(board.ReadAllChannels(words), c.readResult);
+            EXPECT_EQ(board.ReadAllChannels(words, Later), c.readResult);
         }
         EXPECT_EQ(zelkor.calls, c.calls);
         EXPECT_EQ(log.Lines(), c.lines);
@@ -170,10 +178,10 @@ TEST(BoardControl, FourPassesFillAllWords) {
     zelkor.picks = {0};
     testing::ReportedLines log;
     BoardControl board(zelkor, log);
-    board.Open();
+    board.Open(Start);
     ScanWords words;
     words.fill(7);
-    EXPECT_EQ(board.ReadAllChannels(words), 0u);
+    EXPECT_EQ(board.ReadAllChannels(words, Later), 0u);
     for (int w = 0; w < 128; ++w) {
         EXPECT_EQ(words[w], 1000 + w) << "word " << w;
     }
@@ -196,7 +204,7 @@ TEST(BoardControl, FourPassesFillAllWords) {
 
     // The next poll runs the same four passes again.
     zelkor.calls.clear();
-    EXPECT_EQ(board.ReadAllChannels(words), 0u);
+    EXPECT_EQ(board.ReadAllChannels(words, Later), 0u);
     EXPECT_EQ(zelkor.calls, Passes(0, 4));
 }
 
@@ -206,10 +214,10 @@ TEST(BoardControl, FailureInPass2ReinitialisesAndSendsTheBlockAsLeft) {
     zelkor.scanFailures = {{3, 4}};
     testing::ReportedLines log;
     BoardControl board(zelkor, log);
-    board.Open();
+    board.Open(Start);
     ScanWords words;
     words.fill(7);
-    EXPECT_EQ(board.ReadAllChannels(words), 4u);
+    EXPECT_EQ(board.ReadAllChannels(words, Later), 4u);
     // The earlier passes filled their words; the failed one and the next did not.
     EXPECT_EQ(words[0], 1000);
     EXPECT_EQ(words[63], 1063);
@@ -226,7 +234,7 @@ TEST(BoardControl, FailureInPass2ReinitialisesAndSendsTheBlockAsLeft) {
 
     // The next poll reads everything again.
     zelkor.calls.clear();
-    EXPECT_EQ(board.ReadAllChannels(words), 0u);
+    EXPECT_EQ(board.ReadAllChannels(words, Later), 0u);
     EXPECT_EQ(zelkor.calls, Passes(0, 4));
     EXPECT_EQ(words[127], 1127);
 }
@@ -251,7 +259,7 @@ TEST(BoardControl, PickBoardIndexDecidesWhatIsReleasedAndConfigured) {
         zelkor.picks = {c.picked};
         testing::ReportedLines log;
         BoardControl board(zelkor, log);
-        board.Open();
+        board.Open(Start);
         EXPECT_EQ(zelkor.calls, c.calls);
         EXPECT_EQ(board.BoardIndex(), c.picked);
     }
@@ -274,11 +282,11 @@ TEST(BoardControl, WithoutABoardNothingIsCalled) {
         zelkor.picks = {-1};
         testing::ReportedLines log;
         BoardControl board(zelkor, log);
-        board.Open();
+        board.Open(Start);
         EXPECT_EQ(board.BoardIndex(), -1);
         ScanWords words;
         words.fill(7);
-        EXPECT_EQ(board.ReadAllChannels(words), ReadWithoutBoard);
+        EXPECT_EQ(board.ReadAllChannels(words, Later), ReadWithoutBoard);
         EXPECT_EQ(words, ScanWords{});  // zeroed, never a stale scan
         EXPECT_EQ(zelkor.calls, c.calls);
         EXPECT_TRUE(log.Lines().empty());
@@ -291,10 +299,10 @@ TEST(BoardControl, AFirstPassFailureLeavesAllWordsZero) {
     zelkor.setupFailures = {{2, 9}};
     testing::ReportedLines log;
     BoardControl board(zelkor, log);
-    board.Open();
+    board.Open(Start);
     ScanWords words;
     words.fill(0xBEEF);
-    EXPECT_EQ(board.ReadAllChannels(words), 9u);
+    EXPECT_EQ(board.ReadAllChannels(words, Later), 9u);
     EXPECT_EQ(words, ScanWords{});
 }
 
@@ -333,13 +341,13 @@ TEST(BoardControl, ReadsFailingEveryPollAreReportedWhenTheyStartAndEnd) {
         }
         testing::ReportedLines log;
         BoardControl board(zelkor, log);
-        board.Open();
+        board.Open(Start);
         ScanWords words;
         for (int poll = 0; poll < c.failingPolls; ++poll) {
-            EXPECT_EQ(board.ReadAllChannels(words), 31u);
+            EXPECT_EQ(board.ReadAllChannels(words, Later), 31u);
         }
         if (!c.lostAtTheLast) {
-            EXPECT_EQ(board.ReadAllChannels(words), 0u);
+            EXPECT_EQ(board.ReadAllChannels(words, Later), 0u);
             EXPECT_EQ(words[127], 1127);
         }
         EXPECT_EQ(log.Lines(), c.lines);
@@ -353,14 +361,158 @@ TEST(BoardControl, AReadFailureAfterTheEndIsReportedAgain) {
     zelkor.scanFailures = {{1, 31}, {6, 1167}};
     testing::ReportedLines log;
     BoardControl board(zelkor, log);
-    board.Open();
+    board.Open(Start);
     ScanWords words;
-    board.ReadAllChannels(words);
-    board.ReadAllChannels(words);
-    board.ReadAllChannels(words);
+    board.ReadAllChannels(words, Later);
+    board.ReadAllChannels(words, Later);
+    board.ReadAllChannels(words, Later);
     EXPECT_EQ(log.Lines(), (std::vector<std::string>{"Error 31" + Reading, "Reinitialized.",
                                                      "A/D read errors ended after 1 poll.",
                                                      "Error 1167" + Reading, "Reinitialized."}));
+}
+
+// Each row: how the board was lost, and when that last look was; the board
+// is then looked for a minute later (and is still missing) and a minute after
+// that (and is found at index 4).
+struct LostBoardCase {
+    const char* situation;
+    std::deque<std::int32_t> picks;
+    std::map<int, std::uint32_t> setupFailures;
+    std::map<int, std::uint32_t> scanFailures;
+    bool read;  // at Later, after start-up
+    milliseconds lastLook;
+    Calls firstLook;         // a minute after the last look
+    const char* foundBlock;  // sent to the board found a minute after that
+};
+
+TEST(BoardControl, LooksForALostBoardAMinuteAfterTheLastLookAndSaysOnlyWhenFound) {
+    const Calls noBoard = Calls{"RescanBoards", "PickBoard -2"} << ReleaseAllBut(-1);
+    const LostBoardCase cases[] = {
+        {"no board at start-up",
+         {-1, -1, 4},
+         {},
+         {},
+         false,
+         Start,
+         noBoard,
+         "WriteAdcSetup 4 F0 70"},
+        {"configuration refused at start-up, and again a minute later",
+         {0, 0, 4},
+         {{1, 5}, {2, 5}},
+         {},
+         false,
+         Start,
+         Calls{"RescanBoards", "PickBoard -2"} << ReleaseAllBut(0) << "WriteAdcSetup 0 F0 70"
+                                               << "ReleaseBoard 0",
+         "WriteAdcSetup 4 F0 70"},
+        // The block goes out with the range the failed pass left in it.
+        {"a pass failed and the recovery found no board",
+         {0, -1, -1, 4},
+         {},
+         {{1, 31}},
+         true,
+         Later,
+         noBoard,
+         "WriteAdcSetup 4 F0 10"},
+    };
+    for (const LostBoardCase& c : cases) {
+        SCOPED_TRACE(c.situation);
+        RecordingZelkor zelkor;
+        zelkor.picks = c.picks;
+        zelkor.setupFailures = c.setupFailures;
+        zelkor.scanFailures = c.scanFailures;
+        testing::ReportedLines log;
+        BoardControl board(zelkor, log);
+        board.Open(Start);
+        ScanWords words;
+        if (c.read) {
+            board.ReadAllChannels(words, Later);
+        }
+        ASSERT_EQ(board.BoardIndex(), -1);
+        const std::size_t linesBefore = log.Lines().size();
+
+        zelkor.calls.clear();
+        board.LookAgainIfDue(c.lastLook + milliseconds(59999));
+        EXPECT_EQ(zelkor.calls, Calls{}) << "looked again within the minute";
+        board.LookAgainIfDue(c.lastLook + milliseconds(60000));
+        EXPECT_EQ(zelkor.calls, c.firstLook);
+        EXPECT_EQ(log.Lines().size(), linesBefore) << "a look that found nothing was reported";
+
+        // The minute counts from that look, not from the first loss.
+        zelkor.calls.clear();
+        board.LookAgainIfDue(c.lastLook + milliseconds(119999));
+        EXPECT_EQ(zelkor.calls, Calls{});
+        board.LookAgainIfDue(c.lastLook + milliseconds(120000));
+        const Calls found = Calls{"RescanBoards", "PickBoard -2"} << ReleaseAllBut(4)
+                                                                  << c.foundBlock;
+        EXPECT_EQ(zelkor.calls, found);
+        ASSERT_EQ(log.Lines().size(), linesBefore + 1);
+        EXPECT_EQ(log.Lines().back(), Found);
+        EXPECT_EQ(board.BoardIndex(), 4);
+
+        // From then on the board is read, and not looked for.
+        zelkor.calls.clear();
+        EXPECT_EQ(board.ReadAllChannels(words, c.lastLook + milliseconds(121000)), 0u);
+        EXPECT_EQ(words[127], 1127);
+        board.LookAgainIfDue(c.lastLook + milliseconds(500000));
+        EXPECT_EQ(zelkor.calls, Passes(4, 4));
+        EXPECT_EQ(log.Lines().size(), linesBefore + 1);
+    }
+}
+
+TEST(BoardControl, NeverLooksAgainWithABoardOrWithoutTheLibrary) {
+    struct Case {
+        const char* situation;
+        bool loads;
+        std::deque<std::int32_t> picks;
+        bool opened;
+    };
+    const Case cases[] = {
+        {"a board in use", true, {0, 0}, true},
+        {"the library missing", false, {0}, true},
+        {"before start-up", true, {0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.situation);
+        RecordingZelkor zelkor;
+        zelkor.loads = c.loads;
+        zelkor.picks = c.picks;
+        testing::ReportedLines log;
+        BoardControl board(zelkor, log);
+        if (c.opened) {
+            board.Open(Start);
+        }
+        zelkor.calls.clear();
+        for (const milliseconds later :
+             {Start + milliseconds(60000), Start + milliseconds(3600000)}) {
+            board.LookAgainIfDue(later);
+        }
+        EXPECT_EQ(zelkor.calls, Calls{});
+        EXPECT_TRUE(log.Lines().empty());
+    }
+}
+
+TEST(BoardControl, WordsALibraryWritesPastTheScanAreIgnored) {
+    // 128 bytes past the 256 given, and 32 KiB past.
+    for (const int overrun : {64, 16384}) {
+        SCOPED_TRACE(std::to_string(overrun) + " words past the scan");
+        RecordingZelkor zelkor;
+        zelkor.picks = {0};
+        zelkor.overrunWords = overrun;
+        testing::ReportedLines log;
+        BoardControl board(zelkor, log);
+        board.Open(Start);
+        ScanWords words;
+        for (int poll = 0; poll < 2; ++poll) {
+            EXPECT_EQ(board.ReadAllChannels(words, Later), 0u);
+            for (int w = 0; w < 128; ++w) {
+                EXPECT_EQ(words[w], 1000 + w) << "word " << w;
+            }
+        }
+        EXPECT_EQ(board.BoardIndex(), 0);
+        EXPECT_EQ(zelkor.calls, Startup(0) << Passes(0, 4) << Passes(0, 4));
+        EXPECT_TRUE(log.Lines().empty());
+    }
 }
 
 }  // namespace

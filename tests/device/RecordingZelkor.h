@@ -1,8 +1,10 @@
 // A stand-in for Zelkor.dll that records every call and answers as a test
 // scripts it; a successful scan writes 1000 + channel into the words of the
-// channel range the last block selected, as the real board does.
+// channel range the last block selected, as the real board does, and, if told
+// to, 0xDEAD into words past the 128 it was given, as a faulty library might.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <deque>
@@ -20,6 +22,7 @@ struct RecordingZelkor : ZelkorLibrary {
     std::deque<std::int32_t> picks;              // successive PickBoard results
     std::map<int, std::uint32_t> setupFailures;  // 1-based WriteAdcSetup call → code
     std::map<int, std::uint32_t> scanFailures;   // 1-based ReadAdcScan call → code
+    int overrunWords = 0;                        // written past word 127 by each scan
 
     std::vector<std::string> calls;
     std::vector<ConfigBlock> blocks;   // every block sent
@@ -67,6 +70,7 @@ struct RecordingZelkor : ZelkorLibrary {
         for (int channel = first; channel <= last && channel < 128; ++channel) {
             words[channel] = static_cast<std::uint16_t>(1000 + channel);
         }
+        std::fill_n(words + 128, overrunWords, std::uint16_t{0xDEAD});
         return 0;
     }
     std::uint32_t Zelkor_ReleaseBoard(std::int32_t index) override {

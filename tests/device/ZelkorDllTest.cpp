@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -29,7 +30,12 @@ std::string PassBlockHex(const char* byte20) {
 
 const std::string ReadingLine = " reading A/D; reinitializing...";
 const std::string ConfiguringLine =
-    " configuring A/D; please hotplug the device and then restart Tarnix.";
+    " configuring A/D; please hotplug the device; Tarnix keeps looking for it.";
+const std::string FailedLine =
+    "Failed to reinitialize, please hotplug the device; Tarnix keeps looking for it.";
+
+// Start-up's time on the steady clock; these tests never wait a minute.
+constexpr std::chrono::milliseconds Start{0};
 
 // A fresh folder under the system's temporary folder, removed with its files.
 class TempFolder {
@@ -146,10 +152,10 @@ TEST_F(SimulatedBoard, DemoBoardFillsAllWordsWithPlausibleReadings) {
     testing::ReportedLines log;
     ZelkorDll dll(log);
     BoardControl board(dll, log);
-    board.Open();
+    board.Open(Start);
     EXPECT_EQ(board.BoardIndex(), 0);
     ScanWords words;
-    ASSERT_EQ(board.ReadAllChannels(words), 0u);
+    ASSERT_EQ(board.ReadAllChannels(words, Start), 0u);
     for (int w = 0; w < ScanWordCount; ++w) {
         EXPECT_NE(words[w], 0) << "word " << w;
     }
@@ -184,9 +190,9 @@ TEST_F(SimulatedBoard, ScriptedWordsArriveAtTheirChannels) {
     testing::ReportedLines log;
     ZelkorDll dll(log);
     BoardControl board(dll, log);
-    board.Open();
+    board.Open(Start);
     ScanWords words;
-    ASSERT_EQ(board.ReadAllChannels(words), 0u);
+    ASSERT_EQ(board.ReadAllChannels(words, Start), 0u);
     for (int w = 0; w < ScanWordCount; ++w) {
         EXPECT_EQ(words[w], 30000 + 17 * w) << "word " << w;
     }
@@ -197,10 +203,10 @@ TEST_F(SimulatedBoard, AScanFailureIsRecoveredAtTheNewIndex) {
     testing::ReportedLines log;
     ZelkorDll dll(log);
     BoardControl board(dll, log);
-    board.Open();
+    board.Open(Start);
     ASSERT_EQ(board.BoardIndex(), 0);
     ScanWords words;
-    EXPECT_EQ(board.ReadAllChannels(words), 1167u);
+    EXPECT_EQ(board.ReadAllChannels(words, Start), 1167u);
     EXPECT_EQ(log.Lines(), (Lines{"Error 1167" + ReadingLine, "Reinitialized."}));
     EXPECT_EQ(board.BoardIndex(), 3);
 
@@ -215,7 +221,7 @@ TEST_F(SimulatedBoard, AScanFailureIsRecoveredAtTheNewIndex) {
 
     // The next poll reads the board at its new index.
     words.fill(0);
-    EXPECT_EQ(board.ReadAllChannels(words), 0u);
+    EXPECT_EQ(board.ReadAllChannels(words, Start), 0u);
     EXPECT_NE(words[127], 0);
     EXPECT_EQ(Trace().back(), "ReadAdcScan 3 -> 0");
     EXPECT_EQ(log.Lines(), (Lines{"Error 1167" + ReadingLine, "Reinitialized.",
@@ -232,15 +238,10 @@ TEST_F(SimulatedBoard, LostBoardsAndRefusals) {
     const Case cases[] = {
         {"board none", false, {}, -1},
         {"fail setup 1 13", false, {"Error 13" + ConfiguringLine}, -1},
-        {"fail scan 1 5\nrescan none",
-         true,
-         {"Error 5" + ReadingLine,
-          "Failed to reinitialize, please hotplug the device and then restart Tarnix."},
-         -1},
+        {"fail scan 1 5\nrescan none", true, {"Error 5" + ReadingLine, FailedLine}, -1},
         {"fail setup 3 4294967295\nfail setup 4 2147483648",
          true,
-         {"Error 4294967295" + ReadingLine, "Error 2147483648" + ConfiguringLine,
-          "Failed to reinitialize, please hotplug the device and then restart Tarnix."},
+         {"Error 4294967295" + ReadingLine, "Error 2147483648" + ConfiguringLine, FailedLine},
          -1},
     };
     for (const Case& c : cases) {
@@ -251,10 +252,10 @@ TEST_F(SimulatedBoard, LostBoardsAndRefusals) {
         {
             ZelkorDll dll(log);
             BoardControl board(dll, log);
-            board.Open();
+            board.Open(Start);
             if (c.read) {
                 ScanWords words;
-                EXPECT_NE(board.ReadAllChannels(words), 0u);
+                EXPECT_NE(board.ReadAllChannels(words, Start), 0u);
             }
             EXPECT_EQ(board.BoardIndex(), c.deviceIndex);
         }
@@ -267,7 +268,7 @@ TEST_F(SimulatedBoard, NoBoardIsTracedAsAllIndexesReleased) {
     testing::ReportedLines log;
     ZelkorDll dll(log);
     BoardControl board(dll, log);
-    board.Open();
+    board.Open(Start);
     EXPECT_EQ(board.BoardIndex(), -1);
     EXPECT_EQ(Trace(), Lines{"PickBoard -2 -> -1"} + ReleasesAllBut(-1));
     EXPECT_TRUE(log.Lines().empty());
@@ -299,7 +300,7 @@ TEST_F(SimulatedBoard, AFaultyOrMissingScriptIsReportedAndFailsTheBoard) {
         {
             ZelkorDll dll(log);
             BoardControl board(dll, log);
-            board.Open();
+            board.Open(Start);
             EXPECT_EQ(board.BoardIndex(), -1);
         }
         EXPECT_EQ(log.Lines(), Lines{"Error 1610" + ConfiguringLine});
@@ -338,7 +339,7 @@ TEST_F(SimulatedBoard, AMissingLibraryIsSaidOnceAndTheProgramRunsOn) {
     testing::ReportedLines log;
     ZelkorDll dll(log);
     BoardControl board(dll, log);
-    board.Open();
+    board.Open(Start);
     EXPECT_EQ(board.BoardIndex(), -1);
     EXPECT_FALSE(dll.Load());  // tried once only
     ASSERT_EQ(log.Lines().size(), 1u);
@@ -348,7 +349,7 @@ TEST_F(SimulatedBoard, AMissingLibraryIsSaidOnceAndTheProgramRunsOn) {
     ASSERT_GT(line.size(), tail.size());
     EXPECT_EQ(line.substr(line.size() - tail.size()), tail) << line;
     ScanWords words;
-    EXPECT_EQ(board.ReadAllChannels(words), ReadWithoutBoard);
+    EXPECT_EQ(board.ReadAllChannels(words, Start), ReadWithoutBoard);
     EXPECT_EQ(dll.Zelkor_PickBoard(-2), -1);
 }
 
@@ -380,7 +381,7 @@ TEST_F(SimulatedBoard, MissingEntryPointsAreNamed) {
     {
         ZelkorDll dll(log);
         BoardControl board(dll, log);
-        board.Open();
+        board.Open(Start);
         EXPECT_EQ(board.BoardIndex(), -1);
         EXPECT_EQ(dll.Zelkor_PickBoard(-2), -1);  // the two it has are not used either
     }

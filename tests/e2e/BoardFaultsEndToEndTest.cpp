@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "e2e/KnownWords.h"
@@ -51,7 +52,7 @@ TEST(EndToEnd, RunsWithoutABoardQuietly) {
     EXPECT_EQ(trace.Lines(), expected);
 }
 
-constexpr const char* Hotplug = "please hotplug the device and then restart Tarnix";
+constexpr const char* Hotplug = "please hotplug the device; Tarnix keeps looking for it";
 
 std::string ConfiguringLine(const char* code) {
     return std::string("Error ") + code + " configuring A/D; " + Hotplug + ".";
@@ -67,7 +68,8 @@ std::string ReadErrorsEnded(const std::string& polls) {
     return "A/D read errors ended after " + polls + ".";
 }
 const std::string FailedToReinitialize =
-    "Failed to reinitialize, please hotplug the device and then restart Tarnix.";
+    "Failed to reinitialize, please hotplug the device; Tarnix keeps looking for it.";
+const std::string Found = "A/D board found; reinitialized.";
 
 // The first polls' rows: the known readings, or none.
 enum Row { Readings, Empty };
@@ -179,6 +181,81 @@ TEST(EndToEnd, ReconfiguresWithTheBlockTheFailedPassLeft) {
     EXPECT_EQ(std::vector<std::string>(failed + 1,
                                        failed + 1 + static_cast<std::ptrdiff_t>(expected.size())),
               expected);
+}
+
+// Seconds from one row's time to another's (hh:mm:ss), across midnight too.
+int SecondsBetween(const std::string& earlier, const std::string& later) {
+    const auto seconds = [](const std::string& row) {
+        return std::stoi(row.substr(0, 2)) * 3600 + std::stoi(row.substr(3, 2)) * 60 +
+               std::stoi(row.substr(6, 2));
+    };
+    return (seconds(later) - seconds(earlier) + 86400) % 86400;
+}
+
+// The board is unplugged by the simulated board's clock, which starts with
+// the program's first call of the library at start-up.
+TEST(EndToEnd, TheBoardComesBackByItselfAMinuteAfterItWasLost) {
+    const struct {
+        const char* what;
+        const char* script;
+        std::vector<std::string> log;
+    } cases[] = {
+        {"gone for 20 seconds",
+         "unplugged 5 25\n",
+         {ReadingLine("1167"), FailedToReinitialize, Found}},
+        {"plugged in 10 seconds after start-up", "unplugged 0 10\n", {Found}},
+    };
+    std::vector<std::unique_ptr<TempFolder>> folders;
+    std::vector<std::unique_ptr<TarnixProcess>> programs;
+    for (const auto& c : cases) {
+        folders.push_back(std::make_unique<TempFolder>());
+        ScriptedBoard board(*folders.back(), KnownWordsScript() + c.script);
+        programs.push_back(std::make_unique<TarnixProcess>("/I=1", folders.back()->Path()));
+    }
+    const std::vector<std::string> none(120, "");
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        TarnixProcess& tarnix = *programs[i];
+        const TempFolder& folder = *folders[i];
+        tarnix.WaitForStartUp();
+        // Two rows with readings after an empty one.
+        const auto back = [&] {
+            const std::vector<std::string> rows = CsvRows(folder);
+            auto row = std::find_if(rows.begin(), rows.end(),
+                                    [&](const std::string& r) { return RowValues(r) == none; });
+            return row != rows.end() && std::count_if(row, rows.end(), [&](const std::string& r) {
+                                            return RowValues(r) != none;
+                                        }) >= 2;
+        };
+        ASSERT_TRUE(WaitFor(back, 150000));
+        EXPECT_EQ(EventLogLines(tarnix), cases[i].log);
+        EXPECT_TRUE(tarnix.Running());
+        EXPECT_EQ(tarnix.Close(), 0u);
+
+        // Known readings until the board went, none until it was found, and
+        // known readings again from the poll that found it on.
+        const std::vector<std::string> rows = CsvRows(folder);
+        std::size_t lost = 0;
+        while (lost < rows.size() && RowValues(rows[lost]) != none) {
+            EXPECT_EQ(RowValues(rows[lost]), KnownWordsReadings()) << rows[lost];
+            ++lost;
+        }
+        std::size_t found = lost;
+        while (found < rows.size() && RowValues(rows[found]) == none) {
+            ++found;
+        }
+        ASSERT_LT(found, rows.size());
+        for (std::size_t r = found; r < rows.size(); ++r) {
+            EXPECT_EQ(RowValues(rows[r]), KnownWordsReadings()) << rows[r];
+        }
+        // The poll of the lost row looked for the board last; the board was
+        // looked for again at the first poll a minute or more after it (the
+        // steady clock ticks in steps of up to 16 ms, the rows' times in seconds).
+        EXPECT_GE(SecondsBetween(rows[lost], rows[found]), 59)
+            << rows[lost].substr(0, 8) << " to " << rows[found].substr(0, 8);
+        EXPECT_LE(SecondsBetween(rows[lost], rows[found - 1]), 60)
+            << rows[lost].substr(0, 8) << " to " << rows[found - 1].substr(0, 8);
+    }
 }
 
 }  // namespace

@@ -66,11 +66,14 @@ int AdChannel(int channel) {
 
 }  // namespace
 
+int KnownWord(int adChannel) {
+    return adChannel == 8 ? ColdJunctionWord : CaseOfWord(adChannel).word;
+}
+
 std::string KnownWordsScript() {
     std::string script = "# every A/D channel at a hand-checked word\n";
     for (int k = 0; k < 128; ++k) {
-        const int word = k == 8 ? ColdJunctionWord : CaseOfWord(k).word;
-        script += "word " + std::to_string(k) + " " + std::to_string(word) + "\n";
+        script += "word " + std::to_string(k) + " " + std::to_string(KnownWord(k)) + "\n";
     }
     return script;
 }

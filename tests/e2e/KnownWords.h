@@ -12,6 +12,10 @@ namespace tarnix::test {
 // channel read from the wrong word shows the wrong text.
 std::string KnownWordsScript();
 
+// The word A/D channel adChannel (0 ... 127) reads on that board: what a test
+// library that stands in for the board scans.
+int KnownWord(int adChannel);
+
 // The 120 reading texts (channels 0 ... 119) that script must give, with
 // decimal as the decimal symbol.
 std::vector<std::string> KnownWordsReadings(char decimal = '.');

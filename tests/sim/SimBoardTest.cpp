@@ -27,15 +27,17 @@ Block PassBlock(int pass) {
     return block;
 }
 
-// A board with its trace kept in memory and its clock stopped at 100 s.
+// A board with its trace kept in memory and its clock stopped at 100 s, until
+// a test moves it.
 struct TracedBoard {
     Lines trace;
+    double now = 100.0;
     SimBoard board;
 
     explicit TracedBoard(const std::string& script)
         : board(
               ParseSimScript(script), [this](const std::string& line) { trace.push_back(line); },
-              [] { return 100.0; }) {}
+              [this] { return now; }) {}
 
     std::uint32_t Setup(std::int32_t index, Block block) {
         std::uint32_t size = ConfigBlockSize;
@@ -185,6 +187,57 @@ TEST(SimBoard, AFaultyScriptFailsEveryCallAndSaysWhy) {
                      "PickBoard -2 -> 0", "ReleaseBoard 1",
                      std::string("WriteAdcSetup 0 ") + StartBlockHex + " -> 1610",
                      "ReadAdcScan 0 -> 1610", "RescanBoards", "PickBoard -2 -> 0"}));
+}
+
+TEST(SimBoard, AnUnpluggedBoardIsGoneUntilPluggedInAndRescanned) {
+    TracedBoard b("word 3 777\nunplugged 110 130");
+    Words words{};
+    EXPECT_EQ(b.board.PickBoard(-2), 0);
+    ASSERT_EQ(b.Setup(0, StartBlock()), 0u);
+    EXPECT_EQ(b.board.ReadAdcScan(0, words.data()), 0u);
+
+    b.now = 110;
+    words[3] = 0;
+    EXPECT_EQ(b.board.ReadAdcScan(0, words.data()), ErrorDeviceNotConnected);
+    EXPECT_EQ(words[3], 0);
+    EXPECT_EQ(b.Setup(0, StartBlock()), ErrorDeviceNotConnected);
+    EXPECT_EQ(b.board.PickBoard(-2), -1);
+    EXPECT_EQ(b.board.RescanBoards(), 0u);
+    EXPECT_EQ(b.board.PickBoard(-2), -1);
+
+    // Plugged in again: not picked, not configured, not listed before a rescan.
+    b.now = 130;
+    EXPECT_EQ(b.board.ReadAdcScan(0, words.data()), ErrorInvalidHandle);
+    EXPECT_EQ(b.board.PickBoard(-2), -1);
+    EXPECT_EQ(b.board.RescanBoards(), 0u);
+    EXPECT_EQ(b.board.PickBoard(-2), 0);
+    EXPECT_EQ(b.board.ReadAdcScan(0, words.data()), ErrorNotReady);
+    ASSERT_EQ(b.Setup(0, StartBlock()), 0u);
+    EXPECT_EQ(b.board.ReadAdcScan(0, words.data()), 0u);
+    EXPECT_EQ(words[3], 777);
+    EXPECT_EQ(b.trace[3], "ReadAdcScan 0 -> 1167");
+}
+
+TEST(SimBoard, UnpluggedBetweenTwoCallsTheBoardIsPickedAnew) {
+    TracedBoard b("unplugged 101 102");
+    Words words{};
+    EXPECT_EQ(b.board.PickBoard(-2), 0);
+    ASSERT_EQ(b.Setup(0, StartBlock()), 0u);
+    b.now = 103;
+    EXPECT_EQ(b.board.ReadAdcScan(0, words.data()), ErrorInvalidHandle);
+    EXPECT_EQ(b.board.PickBoard(-2), -1);
+    b.board.RescanBoards();
+    EXPECT_EQ(b.board.PickBoard(-2), 0);
+}
+
+TEST(SimBoard, ABoardPluggedInAfterTheLibraryStartedIsFoundByARescan) {
+    TracedBoard b("board 2\nunplugged 0 150");
+    EXPECT_EQ(b.board.PickBoard(-2), -1);
+    b.board.RescanBoards();
+    EXPECT_EQ(b.board.PickBoard(-2), -1);
+    b.now = 150;
+    b.board.RescanBoards();
+    EXPECT_EQ(b.board.PickBoard(-2), 2);
 }
 
 }  // namespace

@@ -33,7 +33,9 @@ TEST(SimScript, ReadsEveryDirective) {
         "word 8 38666\n"  // a later line replaces an earlier one
         "fail setup 1 5\n"
         "fail scan 2 4294967295\n"
-        "fail scan 0x10 0x80000000");
+        "fail scan 0x10 0x80000000\n"
+        "unplugged 5 25\n"
+        "unplugged 0x3C 70\n");
     ASSERT_TRUE(s.Ok()) << s.errors.front();
     EXPECT_EQ(s.board, 3);
     EXPECT_EQ(s.BoardAfterRescan(), 7);
@@ -44,6 +46,20 @@ TEST(SimScript, ReadsEveryDirective) {
     EXPECT_EQ(s.failSetup, (std::map<std::uint64_t, std::uint32_t>{{1, 5}}));
     EXPECT_EQ(s.failScan,
               (std::map<std::uint64_t, std::uint32_t>{{2, 4294967295u}, {16, 0x80000000u}}));
+    // Every unplugged line adds a time, from its first second until (not
+    // including) its last.
+    const struct {
+        double seconds;
+        bool unplugged;
+    } times[] = {{4.999, false}, {5, true},  {24.999, true}, {25, false},
+                 {59.9, false},  {60, true}, {69.9, true},   {70, false}};
+    for (const auto& t : times) {
+        EXPECT_EQ(s.UnpluggedAt(t.seconds), t.unplugged) << t.seconds << " s";
+    }
+    // Unplugged between two moments, though plugged in at both.
+    EXPECT_TRUE(s.UnpluggedDuring(4, 26));
+    EXPECT_FALSE(s.UnpluggedDuring(25, 59));
+    EXPECT_FALSE(ParseSimScript("").UnpluggedDuring(0, 1e9));
 }
 
 TEST(SimScript, NoneAndRescanDefaults) {
@@ -101,6 +117,12 @@ TEST(SimScript, EveryFaultIsNamedWithItsLine) {
          {"line 1: error code \"4294967296\" is not a number from 1 to 4294967295"}},
         {"fail setup 1 99999999999999999999999",
          {"line 1: error code \"99999999999999999999999\" is not a number from 1 to 4294967295"}},
+        {"unplugged 5", {"line 1: \"unplugged\" takes the seconds it is unplugged from and until"}},
+        {"unplugged 5 5", {"line 1: unplugged until 5 is not after 5"}},
+        {"unplugged 9 3", {"line 1: unplugged until 3 is not after 9"}},
+        {"unplugged -1 5", {"line 1: unplugged from \"-1\" is not a number from 0 to 4294967295"}},
+        {"unplugged 0 4294967296",
+         {"line 1: unplugged until \"4294967296\" is not a number from 0 to 4294967295"}},
         {"board 1\nbord 2\nword 1 2\nx",
          {"line 2: unknown directive \"bord\"", "line 4: unknown directive \"x\""}},
     };

@@ -22,7 +22,7 @@ enum class BoardFault {
 
 enum class Reinit {
     Works,
-    NoBoard,       // the rescan finds no board: gone for the rest of the run
+    NoBoard,       // the rescan finds no board: gone until it is looked for again
     SetupRefused,  // the board is found but refuses its block: gone as well
 };
 
@@ -30,7 +30,8 @@ struct PollPlan {
     std::int64_t index = 0;
     LocalTime time;
     ScanWords words{};
-    bool boardGone = false;  // lost at an earlier poll: no calls, no lines
+    bool boardGone = false;   // lost at an earlier poll: no calls, no lines
+    bool boardFound = false;  // looked for again a minute after it was lost, and found
     BoardFault fault = BoardFault::None;
     int pass = 0;            // 0 … 3, the pass that fails
     std::uint32_t code = 0;  // the library's error code for it
@@ -41,8 +42,10 @@ struct PollPlan {
 };
 
 constexpr std::int64_t PollsBetweenFaults = 50;  // on average
-// The board is lost for good this many polls before the end.
-constexpr std::int64_t LostBeforeEnd = 6;
+// A lost board is looked for again at the first poll a minute after it was lost.
+constexpr std::int64_t PollsUntilLookAgain = 60 / PollSeconds;
+// The board is lost this many polls before the end, too late to be found again.
+constexpr std::int64_t LostBeforeEnd = PollsUntilLookAgain;
 
 class LongRunPlan {
 public:
@@ -60,8 +63,14 @@ public:
         }
         plan.words[CjcChannel] = static_cast<std::uint16_t>(37000 + random_() % 3000);
 
-        plan.boardGone = gone_;
         if (gone_) {
+            if (plan.index - lostAt_ < PollsUntilLookAgain) {
+                plan.boardGone = true;
+                return plan;
+            }
+            // The board is back, and is read in the poll that finds it.
+            gone_ = false;
+            plan.boardFound = true;
             return plan;
         }
         const bool lastFault = plan.index == polls_ - LostBeforeEnd;
@@ -69,10 +78,14 @@ public:
             plan.fault = random_() % 2 == 0 ? BoardFault::SetupFails : BoardFault::ScanFails;
             plan.pass = static_cast<int>(random_() % 4);
             plan.code = Codes[random_() % std::size(Codes)];
-            if (lastFault) {
-                plan.reinit = random_() % 2 == 0 ? Reinit::NoBoard : Reinit::SetupRefused;
+            // Now and then the recovery does not find the board; the last fault
+            // always loses it.
+            const std::uint64_t reinit = lastFault ? 1 + random_() % 2 : random_() % 4;
+            if (reinit == 1 || reinit == 2) {
+                plan.reinit = reinit == 1 ? Reinit::NoBoard : Reinit::SetupRefused;
                 plan.setupCode = Codes[random_() % std::size(Codes)];
                 gone_ = true;
+                lostAt_ = plan.index;
             }
         }
         return plan;
@@ -85,13 +98,19 @@ private:
     std::int64_t polls_;
     std::int64_t index_ = 0;
     bool gone_ = false;
+    std::int64_t lostAt_ = 0;
     LongRunClock clock_;
 };
 
 // The event-log lines the board control must write for a plan. failingPolls
 // carries the run of polls whose reads failed from one plan to the next: only
-// the first of them says so, and the first poll that reads again ends it.
+// the first of them says so, and the first poll that reads again ends it; a
+// board lost altogether ends the run without a line, and finding it again a
+// minute later is said instead.
 inline std::vector<std::string> ExpectedLogLines(const PollPlan& plan, std::int64_t& failingPolls) {
+    if (plan.boardFound) {
+        return {"A/D board found; reinitialized."};
+    }
     if (plan.boardGone) {
         return {};
     }
@@ -105,7 +124,7 @@ inline std::vector<std::string> ExpectedLogLines(const PollPlan& plan, std::int6
                 (polls == 1 ? " poll." : " polls.")};
     }
     const bool first = failingPolls++ == 0;
-    const std::string advice = "please hotplug the device and then restart Tarnix";
+    const std::string advice = "please hotplug the device; Tarnix keeps looking for it";
     std::vector<std::string> lines;
     if (first) {
         lines.push_back("Error " + std::to_string(plan.code) + " reading A/D; reinitializing...");
@@ -117,9 +136,11 @@ inline std::vector<std::string> ExpectedLogLines(const PollPlan& plan, std::int6
             }
             break;
         case Reinit::NoBoard:
+            failingPolls = 0;
             lines.push_back("Failed to reinitialize, " + advice + ".");
             break;
         case Reinit::SetupRefused:
+            failingPolls = 0;
             lines.push_back("Error " + std::to_string(plan.setupCode) + " configuring A/D; " +
                             advice + ".");
             lines.push_back("Failed to reinitialize, " + advice + ".");

@@ -97,12 +97,17 @@ public:
     LongRunPorts(BoardControl& board, HourLog& hourLog, DdeServer& server)
         : board_(board), hourLog_(hourLog), server_(server) {}
 
-    void SetTime(const LocalTime& time) { time_ = time; }
+    // The wall clock and the steady clock at the next poll.
+    void SetTime(const LocalTime& time, std::chrono::milliseconds steady) {
+        time_ = time;
+        steady_ = steady;
+    }
 
     LocalTime Now() override { return time_; }
     bool BoardInUse() override { return board_.BoardIndex() != NoBoard; }
+    void LookAgainForBoard() override { board_.LookAgainIfDue(steady_); }
     std::uint32_t ReadAllChannels(ScanWords& words) override {
-        return board_.ReadAllChannels(words);
+        return board_.ReadAllChannels(words, steady_);
     }
     bool LogNeedsNewFile(const LocalTime& now) override { return hourLog_.NeedsNewFile(now); }
     void RollOver(const LocalTime& now) override {
@@ -120,6 +125,7 @@ private:
     HourLog& hourLog_;
     DdeServer& server_;
     LocalTime time_;
+    std::chrono::milliseconds steady_{0};
     std::int64_t rollOvers_ = 0;
 };
 
@@ -238,6 +244,7 @@ TEST(LongRun, EveryPollIsRecordedAndNothingGrows) {
     ProcessFigures last;
     std::int64_t polls = 0;
     std::int64_t failedReads = 0;
+    std::int64_t boardsFound = 0;
     std::int64_t logLines = 0;
     std::int64_t failingPolls = 0;
 
@@ -249,13 +256,15 @@ TEST(LongRun, EveryPollIsRecordedAndNothingGrows) {
     LongRunPlan plans(options.seed, options.polls);
     for (std::int64_t i = 0; i < options.polls; ++i) {
         const PollPlan plan = plans.Next();
-        ports.SetTime(plan.time);
+        // The steady clock runs on by the interval, whatever the wall clock does.
+        const std::chrono::milliseconds steady(i * PollSeconds * 1000);
+        ports.SetTime(plan.time, steady);
         zelkor.BeginPoll(plan);
         log.Clear();
         if (i == 0) {
             // Start-up, as the main window does it before its first poll.
             board.ResetConfig();
-            board.Open();
+            board.Open(steady);
             hourLog.Open(plan.time);
         }
         RunPoll(readings, ports, '.');
@@ -270,6 +279,9 @@ TEST(LongRun, EveryPollIsRecordedAndNothingGrows) {
         logLines += static_cast<std::int64_t>(log.Lines().size());
         if (!plan.ReadsWork()) {
             ++failedReads;
+        }
+        if (plan.boardFound) {
+            ++boardsFound;
         }
         if (plan.boardGone && zelkor.Calls() != 0) {
             faults.Add("poll " + std::to_string(i) + ": the lost board was called");
@@ -306,11 +318,13 @@ TEST(LongRun, EveryPollIsRecordedAndNothingGrows) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf(
         "long run: %lld polls in %.3f s (%.0f polls/s), %lld roll-overs, %zu clock "
-        "changes, %llu faults injected, %lld rows of failed reads, %lld event-log lines\n",
+        "changes, %llu faults injected, %lld rows of failed reads, %lld boards found again, "
+        "%lld event-log lines\n",
         static_cast<long long>(polls), seconds, polls / seconds,
         static_cast<long long>(ports.RollOvers()), ClockChanges.size(),
         static_cast<unsigned long long>(zelkor.FaultsInjected()),
-        static_cast<long long>(failedReads), static_cast<long long>(logLines));
+        static_cast<long long>(failedReads), static_cast<long long>(boardsFound),
+        static_cast<long long>(logLines));
     std::printf(
         "long run: growth after poll %lld: private %+lld KiB, working set %+lld KiB, "
         "handles %+ld, GDI objects %+ld, USER objects %+ld\n",

@@ -23,6 +23,7 @@ public:
     bool board = true;
     std::uint32_t readResult = 0;
     bool boardLostOnRead = false;
+    bool boardFoundOnLook = false;
     ScanWords scan{};
     int logHour = -1;
 
@@ -36,6 +37,10 @@ public:
         return t;
     }
     bool BoardInUse() override { return board; }
+    void LookAgainForBoard() override {
+        events.push_back("look for board");
+        board = boardFoundOnLook;
+    }
     std::uint32_t ReadAllChannels(ScanWords& words) override {
         events.push_back("read");
         // A scan fills its words even when a later pass fails.
@@ -163,6 +168,44 @@ TEST(RunPoll, PublishesEmptyValuesWhenThereIsNoScan) {
             std::find(ports.events.begin(), ports.events.end(), "read") != ports.events.end();
         EXPECT_EQ(read, c.reads) << c.what;
         EXPECT_EQ(ports.events.back(), "paint") << c.what;
+    }
+}
+
+TEST(RunPoll, LooksForALostBoardFirstAndReadsOneFoundAtOnce) {
+    const struct {
+        const char* what;
+        bool board;
+        bool found;
+        std::vector<std::string> events;
+        bool readings;
+    } cases[] = {
+        {"a board in use is not looked for",
+         true,
+         false,
+         {"time 09:00:04", "read", "publish", "append 09:00:04", "paint"},
+         true},
+        {"no board, none found",
+         false,
+         false,
+         {"time 09:00:04", "look for board", "publish", "append 09:00:04", "paint"},
+         false},
+        {"no board, one found",
+         false,
+         true,
+         {"time 09:00:04", "look for board", "read", "publish", "append 09:00:04", "paint"},
+         true},
+    };
+    for (const auto& c : cases) {
+        RecordingPorts ports;
+        ports.times = {At(9, 0, 4)};
+        ports.board = c.board;
+        ports.boardFoundOnLook = c.found;
+        ports.scan = ColdJunctionScan();
+        ports.logHour = 9;
+        Readings readings = NoReadings();
+        RunPoll(readings, ports, '.');
+        EXPECT_EQ(ports.events, c.events) << c.what;
+        EXPECT_EQ(FormatReading(readings[0], '.'), c.readings ? "72.000" : "") << c.what;
     }
 }
 

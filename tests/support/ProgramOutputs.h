@@ -91,7 +91,8 @@ private:
 // The lines of the event log window's list.
 std::vector<std::string> LogLines(HWND logForm);
 
-// Opens the program's event log window with its log button and reads its lines.
+// Opens the program's event log window with its log button and reads its
+// lines; a test failure when the window does not come.
 std::vector<std::string> EventLogLines(TarnixProcess& tarnix);
 
 // The clipboard's plain text, or nothing when it holds none.

@@ -137,6 +137,16 @@ bool TarnixProcess::Running() const {
     return WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT;
 }
 
+bool TarnixProcess::WaitForEnd(DWORD timeoutMs) {
+    return WaitFor([this] { return !Running(); }, timeoutMs);
+}
+
+DWORD TarnixProcess::ExitCode() const {
+    DWORD code = 0;
+    GetExitCodeProcess(info_.hProcess, &code);
+    return code;
+}
+
 HWND TarnixProcess::MainWindow() {
     if (mainWindow_ == nullptr) {
         WaitForInputIdle(info_.hProcess, 20000);
@@ -195,19 +205,7 @@ DWORD TarnixProcess::Close() {
     if (WaitForSingleObject(info_.hProcess, 20000) != WAIT_OBJECT_0) {
         throw std::runtime_error("tarnix.exe did not end after its window was closed");
     }
-    DWORD code = 0;
-    GetExitCodeProcess(info_.hProcess, &code);
-    return code;
-}
-
-bool TarnixProcess::WaitForEnd(DWORD timeoutMs) {
-    return WaitFor([this] { return !Running(); }, timeoutMs);
-}
-
-DWORD TarnixProcess::ExitCode() const {
-    DWORD code = 0;
-    GetExitCodeProcess(info_.hProcess, &code);
-    return code;
+    return ExitCode();
 }
 
 std::string Text(HWND window) {
