@@ -17,4 +17,12 @@ std::string SystemErrorText(std::uint32_t code) {
     return text;
 }
 
+std::string ErrorCodeText(std::uint32_t code) {
+    std::string text = SystemErrorText(code);
+    while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ')) {
+        text.pop_back();
+    }
+    return "error " + std::to_string(code) + (text.empty() ? "" : ": " + text);
+}
+
 }  // namespace tarnix

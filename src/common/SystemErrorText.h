@@ -11,4 +11,8 @@ namespace tarnix {
 // when the system has no message for the code.
 std::string SystemErrorText(std::uint32_t code);
 
+// "error 1400: Invalid window handle." for an event-log line: the number and
+// the system's message on one line, or the number alone when there is none.
+std::string ErrorCodeText(std::uint32_t code);
+
 }  // namespace tarnix

@@ -26,6 +26,10 @@ bool IsNoReading(double x) {
     return std::bit_cast<std::uint64_t>(x) == NoReadingBits;
 }
 
+std::string ChannelName(int channel) {
+    return "T" + std::to_string(channel);
+}
+
 Readings NoReadings() {
     Readings r;
     r.fill(NoReading);
