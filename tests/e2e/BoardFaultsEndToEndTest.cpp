@@ -14,17 +14,6 @@
 namespace tarnix::test {
 namespace {
 
-// Opens the event log window and reads its lines.
-std::vector<std::string> EventLogLines(TarnixProcess& tarnix) {
-    PostMessageA(tarnix.Control(LogButton), BM_CLICK, 0, 0);
-    HWND logForm = tarnix.WaitForOtherWindow("TLogForm", 10000);
-    if (logForm == nullptr) {
-        ADD_FAILURE() << "no event log window";
-        return {};
-    }
-    return LogLines(logForm);
-}
-
 std::string EmptyTable() {
     std::string table =
         "Ch\t\xB0"

@@ -164,6 +164,15 @@ std::vector<std::string> LogLines(HWND logForm) {
     return lines;
 }
 
+std::vector<std::string> EventLogLines(TarnixProcess& tarnix) {
+    PostMessageA(tarnix.Control(LogButton), BM_CLICK, 0, 0);
+    HWND logForm = tarnix.WaitForOtherWindow("TLogForm", 10000);
+    if (logForm == nullptr) {
+        return {"(no event log window)"};
+    }
+    return LogLines(logForm);
+}
+
 std::string ClipboardBytes(UINT format) {
     std::string bytes;
     if (OpenClipboard(nullptr)) {

@@ -91,6 +91,10 @@ private:
 // The lines of the event log window's list.
 std::vector<std::string> LogLines(HWND logForm);
 
+// Opens the program's event log window and reads its lines; a single line
+// "(no event log window)" when the window does not come.
+std::vector<std::string> EventLogLines(TarnixProcess& tarnix);
+
 // The clipboard's plain text, or nothing when it holds none.
 std::string ClipboardText();
 
