@@ -20,8 +20,10 @@ namespace {
 constexpr char ServerClassName[] = "TarnixDdeServer";
 constexpr char ConversationClassName[] = "TarnixDdeConversation";
 
-// How long a client that asks for a conversation may take to take the answer;
-// it waits for it in the same call, so a live client answers at once.
+// How long a client that asks for a conversation may take to take the answer.
+// It asks with a sent message and takes sent messages while it waits, so it
+// answers at once however busy it looked before; only a client breaking that
+// rule could keep the server waiting, and not for longer than this.
 constexpr UINT InitiateAnswerTimeoutMs = 5000;
 
 // The system calls the windows' procedures with nothing of ours; the program
@@ -155,7 +157,7 @@ void DdeServer::Open(HWND client, DdeTopic topic) {
     const ATOM topicAtom = GlobalAddAtomA(std::string(NameOf(topic)).c_str());
     DWORD_PTR answer = 0;
     if (SendMessageTimeoutA(client, WM_DDE_ACK, reinterpret_cast<WPARAM>(window),
-                            MAKELPARAM(serviceAtom, topicAtom), SMTO_ABORTIFHUNG,
+                            MAKELPARAM(serviceAtom, topicAtom), SMTO_NORMAL,
                             InitiateAnswerTimeoutMs, &answer) == 0) {
         GlobalDeleteAtom(serviceAtom);
         GlobalDeleteAtom(topicAtom);

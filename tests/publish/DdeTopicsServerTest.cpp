@@ -177,10 +177,10 @@ TEST_F(DdeServerTopics, HotAndWarmLinksOnReadingsAreAdvisedOfEveryPoll) {
         ASSERT_TRUE(client->Start({"connect", "Tarnix", link.topic, link.link, link.item,
                                    link.format, "signal", client->Event("linked"),  //
                                    "advised", "3"}));
-        clients.push_back(std::move(client));
-    }
-    for (auto& client : clients) {
+        // One after another: under Wine, clients asking all at once for a
+        // conversation are not all answered.
         ASSERT_TRUE(client->AwaitEvent("linked"));
+        clients.push_back(std::move(client));
     }
     EXPECT_EQ(server_.Links().Count(), 5);
     const std::vector<DdeReadingsTexts> polls = {SomeTexts("10:00:01", "1.000"),
