@@ -27,7 +27,9 @@ bool IsNoReading(double x) {
 }
 
 std::string ChannelName(int channel) {
-    return "T" + std::to_string(channel);
+    std::string name = "T";
+    name += std::to_string(channel);
+    return name;
 }
 
 Readings NoReadings() {

@@ -6,10 +6,17 @@ namespace {
 
 using Kind = DdeItem::Kind;
 
+void AppendListed(std::string& list, std::string_view name) {
+    if (!list.empty()) {
+        list += '\t';
+    }
+    list += name;
+}
+
 std::string TopicsText() {
     std::string text;
     for (DdeTopic topic : AllDdeTopics) {
-        text += (text.empty() ? "" : "\t") + std::string(NameOf(topic));
+        AppendListed(text, NameOf(topic));
     }
     return text;
 }
@@ -18,7 +25,7 @@ std::string SystemItemsText() {
     std::string text;
     for (Kind kind : {Kind::Topics, Kind::SysItems, Kind::Formats, Kind::Status,
                       Kind::TopicItemList}) {
-        text += (text.empty() ? "" : "\t") + NameOf(DdeItem{DdeTopic::System, kind});
+        AppendListed(text, NameOf(DdeItem{DdeTopic::System, kind}));
     }
     return text;
 }
@@ -26,7 +33,7 @@ std::string SystemItemsText() {
 std::string ReadingsItemsText() {
     std::string text = NameOf(DdeItem{DdeTopic::ReadingItems, Kind::Time});
     for (int channel = 0; channel < ChannelCount; ++channel) {
-        text += '\t' + ChannelName(channel);
+        AppendListed(text, ChannelName(channel));
     }
     return text;
 }

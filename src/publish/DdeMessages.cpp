@@ -7,9 +7,6 @@ namespace tarnix {
 
 namespace {
 
-// The bit of DDEACK that says the message was taken.
-constexpr WORD AckPositive = 0x8000;
-
 void DeleteAtom(UINT_PTR atom) {
     if (atom != 0) {
         GlobalDeleteAtom(static_cast<ATOM>(atom));
@@ -76,7 +73,7 @@ DWORD PostDdeData(HWND client, HWND server, HGLOBAL data, ATOM item) {
 }
 
 DWORD PostDdeAck(HWND to, HWND from, bool positive, ATOM item) {
-    const LPARAM lParam = PackDDElParam(WM_DDE_ACK, positive ? AckPositive : 0, item);
+    const LPARAM lParam = PackDDElParam(WM_DDE_ACK, positive ? DdeAckTaken : 0, item);
     if (lParam != 0 && PostMessageA(to, WM_DDE_ACK, reinterpret_cast<WPARAM>(from), lParam)) {
         return 0;
     }

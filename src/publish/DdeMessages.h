@@ -18,6 +18,9 @@
 
 namespace tarnix {
 
+// The bit of a WM_DDE_ACK's status that says the message was taken.
+constexpr WORD DdeAckTaken = 0x8000;
+
 // True where posted DDE memory travels as a copy (under Wine).
 bool PostedDdeMemoryIsCopied();
 

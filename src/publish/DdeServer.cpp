@@ -282,7 +282,7 @@ void DdeServer::OnAcknowledge(HWND window, LPARAM lParam) {
         return;
     }
     // A refused update is the server's to free again.
-    const bool refused = (status & 0x8000) == 0;
+    const bool refused = (status & DdeAckTaken) == 0;
     if (refused && answer->link.unacknowledgedData != 0) {
         GlobalFree(reinterpret_cast<HGLOBAL>(answer->link.unacknowledgedData));
     }
