@@ -169,7 +169,7 @@ TEST_F(DdeServerTopics, HotAndWarmLinksOnReadingsAreAdvisedOfEveryPoll) {
     } links[] = {
         {"Readings", "hot", "T17", "1"},   {"Readings", "hot", "T17", "13"},
         {"Readings", "warm", "Time", "1"}, {"Readings", "hot", "Time", "13"},
-        {"PTData", "hot", "Live", "1"},
+        {"Readings", "warm", "T17", "13"}, {"PTData", "hot", "Live", "1"},
     };
     std::vector<std::unique_ptr<DdeClientProcess>> clients;
     for (const auto& link : links) {
@@ -182,7 +182,7 @@ TEST_F(DdeServerTopics, HotAndWarmLinksOnReadingsAreAdvisedOfEveryPoll) {
         ASSERT_TRUE(client->AwaitEvent("linked"));
         clients.push_back(std::move(client));
     }
-    EXPECT_EQ(server_.Links().Count(), 5);
+    EXPECT_EQ(server_.Links().Count(), 6);
     const std::vector<DdeReadingsTexts> polls = {SomeTexts("10:00:01", "1.000"),
                                                  SomeTexts("10:00:02", ""),
                                                  SomeTexts("10:00:03", "-3.250")};
