@@ -29,4 +29,9 @@ std::string SystemErrorLine(std::uint32_t code, const std::vector<std::string>& 
     return text;
 }
 
+std::string ErrorCodeText(std::uint32_t code) {
+    const std::string text = SystemErrorLine(code);
+    return "error " + std::to_string(code) + (text.empty() ? "" : ": " + text);
+}
+
 }  // namespace tarnix

@@ -17,4 +17,8 @@ std::string SystemErrorText(std::uint32_t code, const std::vector<std::string>& 
 // for a text that goes on after it.
 std::string SystemErrorLine(std::uint32_t code, const std::vector<std::string>& inserts = {});
 
+// "error 1400: Invalid window handle." for an event-log line: the number and
+// the system's message on one line, or the number alone when there is none.
+std::string ErrorCodeText(std::uint32_t code);
+
 }  // namespace tarnix

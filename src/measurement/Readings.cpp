@@ -26,6 +26,12 @@ bool IsNoReading(double x) {
     return std::bit_cast<std::uint64_t>(x) == NoReadingBits;
 }
 
+std::string ChannelName(int channel) {
+    std::string name = "T";
+    name += std::to_string(channel);
+    return name;
+}
+
 Readings NoReadings() {
     Readings r;
     r.fill(NoReading);

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace tarnix {
 
@@ -39,6 +40,10 @@ Readings NoReadings();
 constexpr int ScanWordOfChannel(int channel) {
     return channel <= 7 ? channel : channel + 8;
 }
+
+// The name every output gives thermocouple channel n: "T0" … "T119" (the CSV
+// header's columns, the DDE items of single readings).
+std::string ChannelName(int channel);
 
 // Readings from one successful scan: cold junction from word 8, each channel
 // through the type K table, implausible values left as NoReading.

@@ -15,9 +15,7 @@ constexpr char LinkFormatName[] = "Link";
 
 // "error 5: Access denied." from the calling thread's last error.
 std::string LastErrorText() {
-    const DWORD code = GetLastError();
-    const std::string text = SystemErrorLine(code);
-    return "error " + std::to_string(code) + (text.empty() ? "" : ": " + text);
+    return ErrorCodeText(GetLastError());
 }
 
 // A movable block holding exactly bytes, for SetClipboardData to own.

@@ -1,5 +1,5 @@
-// How many DDE conversations are open on the topic "PTData", and the text the
-// main window's DDE label shows for that. The server reports conversations
+// How many DDE conversations hold readings (those on the topics "PTData" and
+// "Readings"), and the text the main window's DDE label shows for that. The server reports conversations
 // opening and closing; the main window subscribes and sets its label.
 #pragma once
 
@@ -11,7 +11,7 @@ namespace tarnix {
 
 class DdeLinkCounter {
 public:
-    // A conversation on "PTData" was opened / closed.
+    // A conversation on "PTData" or "Readings" was opened / closed.
     void Opened();
     void Closed();
 

@@ -1,269 +1,446 @@
 #include "publish/DdeServer.h"
 
-#include <algorithm>
+#include <dde.h>
+
+#include <cstring>
+#include <exception>
+#include <vector>
 
 #include "common/Exception.h"
+#include "common/SystemErrorText.h"
+#include "publish/DdeMessages.h"
 #include "publish/DdeNames.h"
 #include "publish/DdeTable.h"
+#include "publish/DdeTextBytes.h"
 
 namespace tarnix {
 
 namespace {
 
-// DDEML's callback carries no pointer of ours; the program has one server.
+constexpr char ServerClassName[] = "TarnixDdeServer";
+constexpr char ConversationClassName[] = "TarnixDdeConversation";
+
+// How long a client that asks for a conversation may take to take the answer.
+// It asks with a sent message and takes sent messages while it waits, so it
+// answers at once however busy it looked before; only a client breaking that
+// rule could keep the server waiting, and not for longer than this.
+constexpr UINT InitiateAnswerTimeoutMs = 5000;
+
+// The system calls the windows' procedures with nothing of ours; the program
+// has one server.
 DdeServer* theServer = nullptr;
 
-// True under Wine, whose DDEML posts one global atom to all links of an advise.
-bool DdePostAdviseSharesOneAtom() {
-    static const bool wine =
-        GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
-    return wine;
+HINSTANCE ThisModule() {
+    return GetModuleHandleA(nullptr);
 }
 
-std::string DdeErrorText(DWORD instance) {
-    return "DDE error " + std::to_string(DdeGetLastError(instance));
+std::string AtomName(ATOM atom) {
+    char name[256];
+    const UINT length = GlobalGetAtomNameA(atom, name, sizeof name);
+    return std::string(name, length);
+}
+
+void RegisterWindowClass(const char* name, WNDPROC procedure) {
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = ThisModule();
+    windowClass.lpszClassName = name;
+    if (RegisterClassA(&windowClass) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+        throw Exception("Cannot start DDE, " + ErrorCodeText(GetLastError()));
+    }
+}
+
+std::string ModuleFileName() {
+    char path[MAX_PATH + 1];
+    const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+    return std::string(path, length);
+}
+
+// Nothing may unwind through the system's call of a window procedure; a
+// failing observer is reported instead.
+template <class Action>
+void Guarded(Reporter& reporter, Action action) {
+    try {
+        action();
+    } catch (const std::exception& e) {
+        reporter.Report(std::string("DDE: ") + e.what());
+    } catch (...) {
+        reporter.Report("DDE: unexpected error");
+    }
 }
 
 }  // namespace
 
-DdeServer::DdeServer(Reporter& reporter) : reporter_(reporter), adviseErrors_(reporter) {
+DdeServer::DdeServer(Reporter& reporter) : reporter_(reporter) {
     if (theServer != nullptr) {
         throw Exception("The program already has a DDE server");
     }
-    const UINT result =
-        DdeInitializeA(&instance_, Callback,
-                       APPCLASS_STANDARD | CBF_SKIP_REGISTRATIONS | CBF_SKIP_UNREGISTRATIONS, 0);
-    if (result != DMLERR_NO_ERROR) {
-        throw Exception("Cannot start DDE, DDE error " + std::to_string(result));
+    RegisterWindowClass(ServerClassName, ServerProc);
+    RegisterWindowClass(ConversationClassName, ConversationProc);
+    // A top-level window, hidden: clients ask every top-level window for a
+    // conversation.
+    window_ = CreateWindowExA(0, ServerClassName, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                              ThisModule(), nullptr);
+    if (window_ == nullptr) {
+        throw Exception("Cannot start DDE, " + ErrorCodeText(GetLastError()));
     }
     theServer = this;
-    try {
-        topic_ = CreateString(DdeTopicName);
-        char path[MAX_PATH + 1];
-        const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
-        RegisterService(DdeServiceNameOf(std::string_view(path, length)));
-    } catch (...) {
-        Shutdown();
-        throw;
-    }
+    serviceName_ = DdeServiceNameOf(ModuleFileName());
 }
 
 DdeServer::~DdeServer() {
-    Shutdown();
-}
-
-void DdeServer::Shutdown() {
     closing_ = true;
-    UnregisterService();
-    if (topic_ != nullptr) {
-        DdeFreeStringHandle(instance_, topic_);
-        topic_ = nullptr;
+    while (!conversations_.empty()) {
+        const auto& [window, conversation] = *conversations_.begin();
+        End(window, IsWindow(conversation.client) != FALSE);
     }
-    DdeUninitialize(instance_);
+    DestroyWindow(window_);
     theServer = nullptr;
 }
 
-HSZ DdeServer::CreateString(std::string_view text) const {
-    const std::string name(text);
-    HSZ hsz = DdeCreateStringHandleA(instance_, name.c_str(), CP_WINANSI);
-    if (hsz == nullptr) {
-        throw Exception("Cannot create the DDE name \"" + name + "\", " + DdeErrorText(instance_));
-    }
-    return hsz;
+void DdeServer::SetServiceName(std::string_view name) {
+    serviceName_ = DdeServiceNameOf(name);
 }
 
-void DdeServer::RegisterService(const std::string& service) {
-    HSZ hsz = DdeCreateStringHandleA(instance_, service.c_str(), CP_WINANSI);
-    if (hsz == nullptr || DdeNameService(instance_, hsz, nullptr, DNS_REGISTER) == nullptr) {
-        const std::string error = DdeErrorText(instance_);
-        if (hsz != nullptr) {
-            DdeFreeStringHandle(instance_, hsz);
-        }
-        throw Exception("Cannot register the DDE service name \"" + service + "\", " + error);
+LRESULT CALLBACK DdeServer::ServerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_DDE_INITIATE && theServer != nullptr && window == theServer->window_) {
+        Guarded(theServer->reporter_, [&] {
+            theServer->OnInitiate(reinterpret_cast<HWND>(wParam), LOWORD(lParam), HIWORD(lParam));
+        });
+        return 0;
     }
-    service_ = hsz;
-    serviceName_ = service;
+    return DefWindowProcA(window, message, wParam, lParam);
 }
 
-void DdeServer::UnregisterService() {
-    if (service_ == nullptr) {
+LRESULT CALLBACK DdeServer::ConversationProc(HWND window, UINT message, WPARAM wParam,
+                                             LPARAM lParam) {
+    if (message < WM_DDE_FIRST || message > WM_DDE_LAST) {
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+    if (theServer == nullptr) {
+        DiscardDdeMessage(message, lParam);
+        return 0;
+    }
+    Guarded(theServer->reporter_, [&] {
+        theServer->OnConversationMessage(window, message, reinterpret_cast<HWND>(wParam), lParam);
+    });
+    return 0;
+}
+
+void DdeServer::OnInitiate(HWND client, ATOM service, ATOM topic) {
+    // A null atom asks for any service or any topic. Any topic gets the table's
+    // alone: a client asking so keeps the first answer, and some never end the
+    // conversations of the others. The System topic lists the rest.
+    if (closing_ || client == nullptr || serviceName_.empty() ||
+        (service != 0 && !SameDdeName(AtomName(service), serviceName_))) {
         return;
     }
-    DdeNameService(instance_, service_, nullptr, DNS_UNREGISTER);
-    DdeFreeStringHandle(instance_, service_);
-    service_ = nullptr;
-    serviceName_.clear();
+    const std::optional<DdeTopic> named =
+        topic == 0 ? std::optional<DdeTopic>(DdeTopic::PTData) : FindDdeTopic(AtomName(topic));
+    if (named) {
+        Open(client, *named);
+    }
 }
 
-void DdeServer::SetServiceName(std::string_view name) {
-    UnregisterService();
-    RegisterService(DdeServiceNameOf(name));
+void DdeServer::Open(HWND client, DdeTopic topic) {
+    HWND window = CreateWindowExA(0, ConversationClassName, "", WS_CHILD, 0, 0, 0, 0, window_,
+                                  nullptr, ThisModule(), nullptr);
+    if (window == nullptr) {
+        reporter_.Report("Cannot open a DDE conversation on " + std::string(NameOf(topic)) + ", " +
+                         ErrorCodeText(GetLastError()));
+        return;
+    }
+    conversations_.emplace(window, Conversation{client, topic});
+    // The answer names service and topic in atoms of its own, which the
+    // client deletes.
+    const ATOM serviceAtom = GlobalAddAtomA(serviceName_.c_str());
+    const ATOM topicAtom = GlobalAddAtomA(std::string(NameOf(topic)).c_str());
+    DWORD_PTR answer = 0;
+    if (SendMessageTimeoutA(client, WM_DDE_ACK, reinterpret_cast<WPARAM>(window),
+                            MAKELPARAM(serviceAtom, topicAtom), SMTO_NORMAL,
+                            InitiateAnswerTimeoutMs, &answer) == 0) {
+        GlobalDeleteAtom(serviceAtom);
+        GlobalDeleteAtom(topicAtom);
+        conversations_.erase(window);
+        DestroyWindow(window);
+        return;
+    }
+    if (CountsAsLink(topic)) {
+        links_.Opened();
+    }
+}
+
+void DdeServer::OnConversationMessage(HWND window, UINT message, HWND from, LPARAM lParam) {
+    const auto it = conversations_.find(window);
+    // Only the partner speaks in a conversation.
+    if (closing_ || it == conversations_.end() || from != it->second.client) {
+        DiscardDdeMessage(message, lParam);
+        return;
+    }
+    const Conversation conversation = it->second;
+    switch (message) {
+        case WM_DDE_REQUEST:
+            OnRequest(window, conversation, LOWORD(lParam), HIWORD(lParam));
+            break;
+        case WM_DDE_ADVISE:
+            OnAdvise(window, conversation, lParam);
+            break;
+        case WM_DDE_UNADVISE:
+            OnUnadvise(window, conversation, LOWORD(lParam), HIWORD(lParam));
+            break;
+        case WM_DDE_ACK:
+            OnAcknowledge(window, lParam);
+            break;
+        case WM_DDE_POKE:
+            // Nobody but the poll changes what is published.
+            RefusePoke(window, conversation, lParam);
+            break;
+        case WM_DDE_EXECUTE:
+            if (const DWORD error = RefuseDdeExecute(conversation.client, window,
+                                                     reinterpret_cast<HGLOBAL>(lParam))) {
+                SendFailed(window, error);
+            }
+            break;
+        case WM_DDE_TERMINATE:
+            End(window, true);
+            break;
+        default:
+            DiscardDdeMessage(message, lParam);
+            break;
+    }
+}
+
+void DdeServer::OnRequest(HWND window, const Conversation& conversation, UINT format, ATOM item) {
+    const std::optional<DdeItem> named = FindDdeItem(conversation.topic, AtomName(item));
+    HGLOBAL data = named && IsServedIn(*named, format)
+                       ? MakeDdeData(format, ItemBytes(*named, format, false), true, false)
+                       : nullptr;
+    // The answer, data or a refusal, reuses the request's atom.
+    const DWORD error = data != nullptr ? PostDdeData(conversation.client, window, data, item)
+                                        : PostDdeAck(conversation.client, window, false, item);
+    if (error != 0) {
+        SendFailed(window, error);
+    }
+}
+
+void DdeServer::OnAdvise(HWND window, const Conversation& conversation, LPARAM lParam) {
+    UINT_PTR options = 0;
+    UINT_PTR item = 0;
+    UnpackAndFreeDdeParam(WM_DDE_ADVISE, lParam, options, item);
+    const auto block = reinterpret_cast<HGLOBAL>(options);
+    DDEADVISE advise{};
+    const void* memory = block != nullptr && GlobalSize(block) >= sizeof advise
+                             ? GlobalLock(block)
+                             : nullptr;
+    if (memory != nullptr) {
+        std::memcpy(&advise, memory, sizeof advise);
+        GlobalUnlock(block);
+    }
+    const UINT format = static_cast<unsigned short>(advise.cfFormat);
+    const std::optional<DdeItem> named =
+        FindDdeItem(conversation.topic, AtomName(static_cast<ATOM>(item)));
+    const bool linked = memory != nullptr && named && MayLink(*named, format);
+    if (linked) {
+        adviseLinks_.Start(reinterpret_cast<DdeConversationId>(window), *named, format,
+                           advise.fDeferUpd != 0, advise.fAckReq != 0);
+    }
+    // A server that takes the options frees them; refused, they go back.
+    ReleaseReceivedBlock(block, linked);
+    if (const DWORD error =
+            PostDdeAck(conversation.client, window, linked, static_cast<ATOM>(item))) {
+        SendFailed(window, error);
+    }
+}
+
+void DdeServer::OnUnadvise(HWND window, const Conversation& conversation, UINT format,
+                           ATOM item) {
+    // A null atom ends the links on every item, format 0 those in every format.
+    std::optional<DdeItem> named;
+    bool known = true;
+    if (item != 0) {
+        named = FindDdeItem(conversation.topic, AtomName(item));
+        known = named.has_value();
+    }
+    const bool stopped =
+        known && adviseLinks_.Stop(reinterpret_cast<DdeConversationId>(window), named, format);
+    if (const DWORD error = PostDdeAck(conversation.client, window, stopped, item)) {
+        SendFailed(window, error);
+    }
+}
+
+void DdeServer::OnAcknowledge(HWND window, LPARAM lParam) {
+    UINT_PTR status = 0;
+    UINT_PTR item = 0;
+    UnpackAndFreeDdeParam(WM_DDE_ACK, lParam, status, item);
+    const std::string name = AtomName(static_cast<ATOM>(item));
+    if (item != 0) {
+        GlobalDeleteAtom(static_cast<ATOM>(item));
+    }
+    const std::optional<DdeLinkTable::Acknowledgement> answer =
+        adviseLinks_.Acknowledged(reinterpret_cast<DdeConversationId>(window), name);
+    if (!answer) {
+        return;
+    }
+    // A refused update is the server's to free again.
+    const bool refused = (status & DdeAckTaken) == 0;
+    if (refused && answer->link.unacknowledgedData != 0) {
+        GlobalFree(reinterpret_cast<HGLOBAL>(answer->link.unacknowledgedData));
+    }
+    if (answer->resend) {
+        Send(answer->link);
+    }
+}
+
+void DdeServer::RefusePoke(HWND window, const Conversation& conversation, LPARAM lParam) {
+    UINT_PTR data = 0;
+    UINT_PTR item = 0;
+    UnpackAndFreeDdeParam(WM_DDE_POKE, lParam, data, item);
+    // Refused data stays the poker's.
+    ReleaseReceivedBlock(reinterpret_cast<HGLOBAL>(data), false);
+    if (const DWORD error =
+            PostDdeAck(conversation.client, window, false, static_cast<ATOM>(item))) {
+        SendFailed(window, error);
+    }
+}
+
+void DdeServer::SetTable(std::string_view tableText) {
+    // An update carries the whole table as one line, and so one more CR LF;
+    // every later request the table's lines.
+    item_.SetText(std::string(tableText));
+    liveUpdate_ = item_.Data();
+    liveUpdate_ += '\0';
+    item_.SetLinesFromText(tableText);
+}
+
+void DdeServer::Publish(std::string_view tableText, DdeReadingsTexts readings) {
+    SetTable(tableText);
+    readings_ = std::move(readings);
+    for (std::string& bytes : readingBytes_) {
+        bytes.clear();
+    }
+    AdviseLinks([](const DdeItem& item) { return item.topic != DdeTopic::System; });
+}
+
+void DdeServer::PublishTable(std::string_view tableText) {
+    SetTable(tableText);
+    AdviseLinks([](const DdeItem& item) { return item.topic == DdeTopic::PTData; });
 }
 
 void DdeServer::PublishTable(const Readings& readings, char decimalSeparator) {
     PublishTable(DdeTableText(readings, decimalSeparator));
 }
 
-void DdeServer::PublishTable(std::string_view tableText) {
-    item_.SetText(std::string(tableText));
-    // DDEML asks for each link's data (XTYP_ADVREQ) inside DdePostAdvise, so
-    // hot links get the one-line value. Without an advise loop there is nobody
-    // to tell, and the call is skipped: Wine's DDEML leaves a global atom behind
-    // for every advise that reaches no link.
-    const int loops = AdviseLoopCount();
-    if (loops > 0) {
-        const std::string itemName(DdeItemName);
-        // Wine's DdePostAdvise adds the item's global atom once and posts it to
-        // every link, and each client deletes it on receipt: from the second
-        // link on the name is gone before the client reads it, and that client
-        // drops the data. The references it misses are added here; Windows adds
-        // one per message itself.
-        if (DdePostAdviseSharesOneAtom()) {
-            for (int k = 1; k < loops; ++k) {
-                GlobalAddAtomA(itemName.c_str());
-            }
+template <class Changed>
+void DdeServer::AdviseLinks(Changed changed) {
+    EndGoneClients();
+    for (const DdeLink& link : adviseLinks_.Due(changed)) {
+        Send(link);
+    }
+}
+
+void DdeServer::EndGoneClients() {
+    std::vector<HWND> gone;
+    std::map<HWND, bool> clientAlive;
+    for (const auto& [window, conversation] : conversations_) {
+        auto [it, added] = clientAlive.emplace(conversation.client, true);
+        if (added) {
+            it->second = IsWindow(conversation.client) != FALSE;
         }
-        HSZ item = DdeCreateStringHandleA(instance_, itemName.c_str(), CP_WINANSI);
-        // One data handle of our own answers every link's XTYP_ADVREQ.
-        adviseData_ = item == nullptr ? nullptr : ItemData(item, HDATA_APPOWNED);
-        // A link whose program is gone without ending its conversation makes
-        // every advise fail until the conversation ends: told once.
-        if (adviseData_ == nullptr || !DdePostAdvise(instance_, topic_, item)) {
-            adviseErrors_.Happened("Cannot advise the DDE links, " + DdeErrorText(instance_));
-        } else {
-            adviseErrors_.End([](const std::string& polls) {
-                return "DDE advise errors ended after " + polls + ".";
-            });
-        }
-        if (adviseData_ != nullptr) {
-            DdeFreeDataHandle(adviseData_);
-            adviseData_ = nullptr;
-        }
-        if (item != nullptr) {
-            DdeFreeStringHandle(instance_, item);
+        if (!it->second) {
+            gone.push_back(window);
         }
     }
-    item_.SetLinesFromText(tableText);
+    if (gone.empty()) {
+        return;
+    }
+    const std::string first(NameOf(conversations_.at(gone.front()).topic));
+    for (HWND window : gone) {
+        End(window, false);
+    }
+    reporter_.Report(gone.size() == 1
+                         ? "Ended the DDE conversation on " + first + " of a client that is gone."
+                         : "Ended " + std::to_string(gone.size()) +
+                               " DDE conversations of clients that are gone.");
 }
 
-HDDEDATA CALLBACK DdeServer::Callback(UINT type, UINT format, HCONV conv, HSZ hsz1, HSZ hsz2,
-                                      HDDEDATA, ULONG_PTR, ULONG_PTR) {
-    if (theServer == nullptr || theServer->closing_) {
-        return nullptr;
+void DdeServer::Send(const DdeLink& link) {
+    const auto window = reinterpret_cast<HWND>(link.conversation);
+    const auto it = conversations_.find(window);
+    if (it == conversations_.end()) {
+        return;
     }
-    // Nothing may unwind through DDEML; a failing observer is reported instead.
-    try {
-        return theServer->Transaction(type, format, conv, hsz1, hsz2);
-    } catch (const std::exception& e) {
-        theServer->reporter_.Report(std::string("DDE: ") + e.what());
-    } catch (...) {
-        theServer->reporter_.Report("DDE: unexpected error");
+    HGLOBAL data = nullptr;
+    if (!link.warm) {
+        data = MakeDdeData(link.format, ItemBytes(link.item, link.format, true), false,
+                           link.acknowledges);
+        if (data == nullptr) {
+            SendFailed(window, ERROR_NOT_ENOUGH_MEMORY);
+            return;
+        }
     }
-    return nullptr;
-}
-
-HDDEDATA DdeServer::Transaction(UINT type, UINT format, HCONV conv, HSZ hsz1, HSZ hsz2) {
-    switch (type) {
-        case XTYP_CONNECT:  // hsz1 topic, hsz2 service
-            return reinterpret_cast<HDDEDATA>(
-                static_cast<ULONG_PTR>(IsTopic(hsz1) && IsService(hsz2)));
-        case XTYP_WILDCONNECT:
-            return WildConnect(hsz1, hsz2);
-        case XTYP_CONNECT_CONFIRM:
-            if (IsTopic(hsz1)) {
-                Opened(conv);
-            }
-            return nullptr;
-        case XTYP_DISCONNECT:
-            Closed(conv);
-            return nullptr;
-        case XTYP_ADVSTART:
-            if (!ServesItem(hsz2, format)) {
-                return nullptr;
-            }
-            SetAdvising(conv, true);
-            return reinterpret_cast<HDDEDATA>(static_cast<ULONG_PTR>(TRUE));
-        case XTYP_ADVSTOP:
-            SetAdvising(conv, false);
-            return nullptr;
-        case XTYP_REQUEST:
-            return ServesItem(hsz2, format) ? ItemData(hsz2, 0) : nullptr;
-        case XTYP_ADVREQ:
-            if (!ServesItem(hsz2, format)) {
-                return nullptr;
-            }
-            return adviseData_ != nullptr ? adviseData_ : ItemData(hsz2, 0);
-        case XTYP_POKE:
-        case XTYP_EXECUTE:
-            // Nobody but the poll changes what is published.
-            return reinterpret_cast<HDDEDATA>(static_cast<ULONG_PTR>(DDE_FNOTPROCESSED));
-        default:
-            return nullptr;
+    // Each update names its item in an atom of its own, which the client deletes.
+    const ATOM item = GlobalAddAtomA(NameOf(link.item).c_str());
+    if (const DWORD error = PostDdeData(it->second.client, window, data, item)) {
+        SendFailed(window, error);
+        return;
+    }
+    if (data != nullptr && link.acknowledges && !PostedDdeMemoryIsCopied()) {
+        adviseLinks_.KeepUnacknowledged(link.conversation, link.item, link.format,
+                                        reinterpret_cast<std::uintptr_t>(data));
     }
 }
 
-HDDEDATA DdeServer::WildConnect(HSZ topic, HSZ service) {
-    if ((topic != nullptr && !IsTopic(topic)) || (service != nullptr && !IsService(service)) ||
-        service_ == nullptr) {
-        return nullptr;
+void DdeServer::SendFailed(HWND window, DWORD error) {
+    const auto it = conversations_.find(window);
+    if (it == conversations_.end()) {
+        return;
     }
-    HSZPAIR pairs[2] = {{service_, topic_}, {nullptr, nullptr}};
-    return DdeCreateDataHandle(instance_, reinterpret_cast<LPBYTE>(pairs), sizeof pairs, 0, nullptr,
-                               0, 0);
+    const std::string topic(NameOf(it->second.topic));
+    const bool gone = IsWindow(it->second.client) == FALSE;
+    End(window, !gone);
+    reporter_.Report(gone ? "Ended the DDE conversation on " + topic + " of a client that is gone."
+                          : "Ended the DDE conversation on " + topic +
+                                ": its client cannot be sent messages, " + ErrorCodeText(error) +
+                                ".");
 }
 
-HDDEDATA DdeServer::ItemData(HSZ item, UINT ownership) {
-    const std::string& data = item_.Data();
-    // c_str() supplies the NUL every transfer ends with.
-    return DdeCreateDataHandle(instance_, reinterpret_cast<LPBYTE>(const_cast<char*>(data.c_str())),
-                               static_cast<DWORD>(data.size() + 1), 0, item, CF_TEXT, ownership);
-}
-
-void DdeServer::Opened(HCONV conv) {
-    if (conversations_.emplace(conv, false).second) {
-        links_.Opened();
+void DdeServer::End(HWND window, bool tellClient) {
+    const auto it = conversations_.find(window);
+    if (it == conversations_.end()) {
+        return;
     }
-}
-
-void DdeServer::Closed(HCONV conv) {
-    if (conversations_.erase(conv) != 0) {
+    const Conversation conversation = it->second;
+    conversations_.erase(it);
+    adviseLinks_.Forget(reinterpret_cast<DdeConversationId>(window));
+    if (tellClient) {
+        PostDdeTerminate(conversation.client, window);
+    }
+    DestroyWindow(window);
+    if (CountsAsLink(conversation.topic) && !closing_) {
         links_.Closed();
     }
 }
 
-void DdeServer::SetAdvising(HCONV conv, bool advising) {
-    // One loop per conversation at most: only item "Live" in CF_TEXT is
-    // served, and DDEML keeps one link per conversation, item and format.
-    const auto it = conversations_.find(conv);
-    if (it != conversations_.end()) {
-        it->second = advising;
+const std::string& DdeServer::ItemBytes(const DdeItem& item, UINT format, bool update) {
+    if (item.kind == DdeItem::Kind::Live) {
+        if (update) {
+            return liveUpdate_;
+        }
+        otherBytes_ = item_.Data();
+        otherBytes_ += '\0';
+        return otherBytes_;
     }
-}
-
-int DdeServer::AdviseLoopCount() const {
-    return static_cast<int>(
-        std::count_if(conversations_.begin(), conversations_.end(),
-                      [](const auto& conversation) { return conversation.second; }));
-}
-
-bool DdeServer::IsService(HSZ hsz) const {
-    return hsz != nullptr && service_ != nullptr && DdeCmpStringHandles(hsz, service_) == 0;
-}
-
-bool DdeServer::IsTopic(HSZ hsz) const {
-    return hsz != nullptr && DdeCmpStringHandles(hsz, topic_) == 0;
-}
-
-bool DdeServer::IsItem(HSZ hsz) const {
-    // String handles compare without regard to case; the item name must match
-    // exactly, so its text is compared.
-    char name[256];
-    const DWORD length = DdeQueryStringA(instance_, hsz, name, sizeof name, CP_WINANSI);
-    return std::string_view(name, std::min<DWORD>(length, sizeof name - 1)) == DdeItemName;
-}
-
-bool DdeServer::ServesItem(HSZ item, UINT format) const {
-    return format == CF_TEXT && item != nullptr && IsItem(item);
+    if (item.kind == DdeItem::Kind::Reading || item.kind == DdeItem::Kind::Time) {
+        const int slot = item.kind == DdeItem::Kind::Time ? ChannelCount : item.channel;
+        std::string& bytes =
+            readingBytes_[static_cast<std::size_t>(2 * slot + (format == CF_UNICODETEXT ? 1 : 0))];
+        if (bytes.empty()) {
+            bytes = DdeTextBytes(DdeItemText(item, readings_), format);
+        }
+        return bytes;
+    }
+    otherBytes_ = DdeTextBytes(DdeItemText(item, readings_), format);
+    return otherBytes_;
 }
 
 }  // namespace tarnix

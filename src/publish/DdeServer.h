@@ -1,13 +1,14 @@
-// The program's DDE server (DDEML, ANSI): service "Tarnix", topic "PTData",
-// item "Live" in CF_TEXT, whose value is the readings table after each poll.
-// It lives on the user-interface thread, whose message loop carries every DDE
-// transaction, so its state needs no locking.
+// The program's DDE server: service "Tarnix" with the topics PTData (the table,
+// item "Live"), Readings (one item per reading) and System (what is offered),
+// spoken in the DDE messages themselves, so that the server sees every answer
+// of every client and can drop a client that has gone. It lives on the
+// user-interface thread, whose message loop carries every DDE message, so its
+// state needs no locking.
 #pragma once
 
 #include <windows.h>
 
-#include <ddeml.h>
-
+#include <array>
 #include <map>
 #include <string>
 #include <string_view>
@@ -15,83 +16,103 @@
 #include "common/Incident.h"
 #include "common/Reporter.h"
 #include "measurement/Readings.h"
+#include "publish/DdeItemText.h"
 #include "publish/DdeItemValue.h"
 #include "publish/DdeLinkCounter.h"
+#include "publish/DdeLinkTable.h"
+#include "publish/DdeTopics.h"
 
 namespace tarnix {
 
 class DdeServer {
 public:
-    // Starts the program's one DDEML instance on the calling thread and
-    // registers the default service name, the executable's file name up to its
-    // first "." (start-up replaces it with SetServiceName). Throws Exception when
-    // DDE cannot be started or a second server is created. Problems while
-    // serving are reported through reporter, which must outlive the server.
+    // Starts serving on the calling thread under the default service name, the
+    // executable's file name up to its first "." (start-up replaces it with
+    // SetServiceName). Throws Exception when its windows cannot be made or a
+    // second server is created. Problems while serving are reported through
+    // reporter, which must outlive the server.
     explicit DdeServer(Reporter& reporter);
-    // Ends every conversation and the instance; no link counts are reported
-    // while closing.
+    // Ends every conversation; no link counts are reported while closing.
     ~DdeServer();
     DdeServer(const DdeServer&) = delete;
     DdeServer& operator=(const DdeServer&) = delete;
 
-    // Unregisters the service name in use and registers the file-name part of
-    // name up to its first "." in its place. Throws Exception when the new name
-    // cannot be registered; no name is registered then.
+    // Answers from now on to the file-name part of name up to its first "."
+    // instead of the name in use.
     void SetServiceName(std::string_view name);
     const std::string& ServiceName() const { return serviceName_; }
 
-    // Makes tableText (a whole DdeTableText) the item's value, in two steps:
-    // first as one line, advising every link at once, so a hot link receives the
-    // table followed by one more CR LF; then as the table's 121 lines without a
-    // further advise, so every later request receives the table exactly. An
-    // advise that fails publication after publication is reported when it
-    // starts and when an advise works again.
+    // One poll's publication: tableText (a whole DdeTableText) becomes the value
+    // of PTData!Live and readings the values of the topic Readings. Every
+    // conversation whose client has gone is ended first (one event-log line for
+    // all of them), then every link is advised: a hot link on "Live" receives
+    // the table followed by one more CR LF, a hot link on a reading its text;
+    // later requests receive the table and the texts exactly.
+    void Publish(std::string_view tableText, DdeReadingsTexts readings);
+
+    // The table alone; the topic Readings keeps its values.
     void PublishTable(std::string_view tableText);
     void PublishTable(const Readings& readings, char decimalSeparator);
 
     const DdeItemValue& Item() const { return item_; }
 
-    // The conversations open on "PTData"; the main window subscribes its label.
+    // The conversations open on PTData and Readings; the main window
+    // subscribes its label.
     DdeLinkCounter& Links() { return links_; }
     const DdeLinkCounter& Links() const { return links_; }
 
 private:
-    static HDDEDATA CALLBACK Callback(UINT type, UINT format, HCONV conv, HSZ hsz1, HSZ hsz2,
-                                      HDDEDATA data, ULONG_PTR data1, ULONG_PTR data2);
-    HDDEDATA Transaction(UINT type, UINT format, HCONV conv, HSZ hsz1, HSZ hsz2);
-    HDDEDATA WildConnect(HSZ topic, HSZ service);
-    // The item's value and its NUL; ownership 0 hands the handle to DDEML,
-    // HDATA_APPOWNED keeps it ours to give out again and free.
-    HDDEDATA ItemData(HSZ item, UINT ownership);
-    void Opened(HCONV conv);
-    void Closed(HCONV conv);
-    void SetAdvising(HCONV conv, bool advising);
-    int AdviseLoopCount() const;
+    struct Conversation {
+        HWND client;
+        DdeTopic topic;
+    };
 
-    bool IsService(HSZ hsz) const;
-    bool IsTopic(HSZ hsz) const;
-    bool IsItem(HSZ hsz) const;
-    bool ServesItem(HSZ item, UINT format) const;
+    static LRESULT CALLBACK ServerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK ConversationProc(HWND window, UINT message, WPARAM wParam,
+                                             LPARAM lParam);
 
-    HSZ CreateString(std::string_view text) const;
-    void RegisterService(const std::string& service);
-    void UnregisterService();
-    void Shutdown();
+    void OnInitiate(HWND client, ATOM service, ATOM topic);
+    void Open(HWND client, DdeTopic topic);
+    void OnConversationMessage(HWND window, UINT message, HWND from, LPARAM lParam);
+    void OnRequest(HWND window, const Conversation& conversation, UINT format, ATOM item);
+    void OnAdvise(HWND window, const Conversation& conversation, LPARAM lParam);
+    void OnUnadvise(HWND window, const Conversation& conversation, UINT format, ATOM item);
+    void OnAcknowledge(HWND window, LPARAM lParam);
+    void RefusePoke(HWND window, const Conversation& conversation, LPARAM lParam);
+
+    void SetTable(std::string_view tableText);
+    // Ends conversations whose client is gone, then sends every link on an item
+    // for which changed holds its update.
+    template <class Changed>
+    void AdviseLinks(Changed changed);
+    void EndGoneClients();
+    void Send(const DdeLink& link);
+    // After a failed post to a conversation's client: ends the conversation
+    // and says why in one line.
+    void SendFailed(HWND window, DWORD error);
+    // Ends a conversation, telling the client when it can still be told.
+    void End(HWND window, bool tellClient);
+
+    // What a transfer of item in format carries; an update of "Live" has the
+    // table's extra CR LF.
+    const std::string& ItemBytes(const DdeItem& item, UINT format, bool update);
 
     Reporter& reporter_;
-    Incident adviseErrors_;
-    DWORD instance_ = 0;
+    HWND window_ = nullptr;
     bool closing_ = false;
-    HSZ topic_ = nullptr;
-    HSZ service_ = nullptr;
     std::string serviceName_;
     DdeItemValue item_;
+    // What an update of "Live" carries, its NUL included.
+    std::string liveUpdate_;
+    DdeReadingsTexts readings_;
+    // The transfers of the readings and the time in CF_TEXT and CF_UNICODETEXT,
+    // made once per publication when first needed; empty until then.
+    std::array<std::string, 2 * (ChannelCount + 1)> readingBytes_;
+    // The last transfer made for an item that is not cached above.
+    std::string otherBytes_;
     DdeLinkCounter links_;
-    // The open conversations on "PTData", and whether each holds an advise loop
-    // on the item.
-    std::map<HCONV, bool> conversations_;
-    // While PublishTable advises: the value every link is sent.
-    HDDEDATA adviseData_ = nullptr;
+    std::map<HWND, Conversation> conversations_;
+    DdeLinkTable adviseLinks_;
 };
 
 }  // namespace tarnix

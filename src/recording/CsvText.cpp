@@ -14,7 +14,7 @@ constexpr std::size_t TypicalRowBytes = 1280;
 std::string BuildHeader() {
     std::string header = "\"Time\"";
     for (int n = 0; n < ChannelCount; ++n) {
-        header += ",\"T" + std::to_string(n) + "\"";
+        header += ",\"" + ChannelName(n) + "\"";
     }
     header += "\r\n";
     return header;
@@ -43,14 +43,20 @@ const std::string& CsvHeader() {
     return header;
 }
 
+std::string CsvTimeText(const LocalTime& now) {
+    std::string time;
+    AppendTwoDigits(time, now.hour);
+    time += ':';
+    AppendTwoDigits(time, now.minute);
+    time += ':';
+    AppendTwoDigits(time, now.second);
+    return time;
+}
+
 void StartCsvRow(std::string& row, const LocalTime& now) {
     row.clear();
     row.reserve(TypicalRowBytes);
-    AppendTwoDigits(row, now.hour);
-    row += ':';
-    AppendTwoDigits(row, now.minute);
-    row += ':';
-    AppendTwoDigits(row, now.second);
+    row += CsvTimeText(now);
 }
 
 void AddCsvField(std::string& row, std::string_view valueText) {

@@ -27,6 +27,9 @@ const std::string& CsvHeader();
 // text to the DDE table and to the line in the same pass:
 // StartCsvRow, then AddCsvField once per channel, then EndCsvRow.
 
+// The poll's local time as a data line starts: "hh:mm:ss".
+std::string CsvTimeText(const LocalTime& now);
+
 // Replaces row by the poll's time "hh:mm:ss", keeping its capacity.
 void StartCsvRow(std::string& row, const LocalTime& now);
 

@@ -4,6 +4,8 @@
 #include "publish/DdeTable.h"
 #include "recording/CsvText.h"
 
+#include <utility>
+
 namespace tarnix {
 
 void RunPoll(Readings& readings, PollPorts& ports, char decimalSeparator) {
@@ -28,19 +30,22 @@ void RunPoll(Readings& readings, PollPorts& ports, char decimalSeparator) {
         ports.RollOver(now);
     }
 
-    // Each reading is formatted once; the table and the line carry the same text.
+    // Each reading is formatted once; the table, the DDE readings and the line
+    // carry the same text.
     std::string table = StartDdeTable();
     std::string row;
+    DdeReadingsTexts texts;
+    texts.time = CsvTimeText(now);
     StartCsvRow(row, now);
     for (int channel = 0; channel < ChannelCount; ++channel) {
-        const std::string value =
-            FormatReading(readings[static_cast<std::size_t>(channel)], decimalSeparator);
+        std::string& value = texts.values[static_cast<std::size_t>(channel)];
+        value = FormatReading(readings[static_cast<std::size_t>(channel)], decimalSeparator);
         AppendDdeTableLine(table, channel, value);
         AddCsvField(row, value);
     }
     EndCsvRow(row);
 
-    ports.PublishTable(table);
+    ports.Publish(table, std::move(texts));
     ports.AppendRow(row);
     ports.ShowReadings();
 }

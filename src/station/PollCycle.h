@@ -1,7 +1,8 @@
 // One poll of the board, step by step: clear the readings and take the local
 // time, look for a lost board when it is time, scan the board and convert the
 // scan, start the next hour's CSV file when the time calls for it, build the
-// DDE table and the CSV line in one pass over the channels, publish the table,
+// DDE table, the DDE readings and the CSV line in one pass over the channels,
+// publish the table and the readings,
 // append the line, repaint the chart.
 // What a poll reads and writes lies behind PollPorts so that the order of the
 // steps can be tested.
@@ -12,6 +13,7 @@
 
 #include "common/LocalTime.h"
 #include "measurement/Readings.h"
+#include "publish/DdeItemText.h"
 
 namespace tarnix {
 
@@ -32,8 +34,9 @@ public:
     // The CSV log's current file is not the one for now.
     virtual bool LogNeedsNewFile(const LocalTime& now) = 0;
     virtual void RollOver(const LocalTime& now) = 0;
-    // Makes a whole 121-line table the value of the DDE item, advising links.
-    virtual void PublishTable(const std::string& table) = 0;
+    // Makes a whole 121-line table the value of the DDE item "Live" and the
+    // CSV line's texts the values of the DDE readings, advising links.
+    virtual void Publish(const std::string& table, DdeReadingsTexts readings) = 0;
     // Writes a whole data line to the CSV file, when one is open.
     virtual void AppendRow(const std::string& row) = 0;
     virtual void ShowReadings() = 0;

@@ -75,9 +75,9 @@ void Station::RollOver(const LocalTime& now) {
     hourLog_.RollOver(now);
 }
 
-void Station::PublishTable(const std::string& table) {
+void Station::Publish(const std::string& table, DdeReadingsTexts readings) {
     if (ddeServer_ != nullptr) {
-        ddeServer_->PublishTable(table);
+        ddeServer_->Publish(table, std::move(readings));
     }
 }
 

@@ -65,7 +65,7 @@ private:
     std::uint32_t ReadAllChannels(ScanWords& words) override;
     bool LogNeedsNewFile(const LocalTime& now) override;
     void RollOver(const LocalTime& now) override;
-    void PublishTable(const std::string& table) override;
+    void Publish(const std::string& table, DdeReadingsTexts readings) override;
     void AppendRow(const std::string& row) override;
     void ShowReadings() override;
 

@@ -24,5 +24,14 @@ TEST(SystemErrorText, NeverShowsAnInsert) {
     EXPECT_EQ(cut.find('%'), std::string::npos) << cut;
 }
 
+TEST(ErrorCodeText, PutsTheNumberAndTheMessageOnOneLine) {
+    const std::string text = ErrorCodeText(32);
+    EXPECT_EQ(text.substr(0, 10), "error 32: ") << text;
+    EXPECT_GT(text.size(), 10u);
+    EXPECT_EQ(text.find_first_of("\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.back(), ' ');
+    EXPECT_EQ(ErrorCodeText(0xDEADBEEF), "error 3735928559");
+}
+
 }  // namespace
 }  // namespace tarnix

@@ -227,6 +227,10 @@ TEST(EndToEnd, WritesTheDecimalSymbolOfTheRegionalSettings) {
     const std::string firstRow = CsvRows(folder).at(0);
     EXPECT_EQ(firstRow.substr(8), QuotedFields(KnownWordsReadings(','))) << firstRow;
     EXPECT_EQ(firstRow.substr(8, 10), ",\"71,327\",") << firstRow;
+    // A single reading is the field as a spreadsheet reads it, unquoted.
+    DdeClientProcess client;
+    ASSERT_TRUE(client.Start({"connect", "Tarnix", "Readings", "request", "T0", "1"}));
+    EXPECT_EQ(client.Finish().back(), (DdeRecord{"request", "T0", "data", std::string("71,327\0", 7)}));
 
     // Every row of the run, not only the first.
     const std::size_t before = CsvRows(folder).size();

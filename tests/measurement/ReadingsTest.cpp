@@ -31,6 +31,12 @@ TEST(NoReading, IsTheMarkerBitPatternOnly) {
     }
 }
 
+TEST(ChannelName, IsTAndTheChannelNumber) {
+    EXPECT_EQ(ChannelName(0), "T0");
+    EXPECT_EQ(ChannelName(17), "T17");
+    EXPECT_EQ(ChannelName(119), "T119");
+}
+
 TEST(ConvertScan, ZeroMillivoltsReadsTheColdJunction) {
     const Readings r = ConvertScan(Filled(ZeroMillivolts, Cj71));
     for (int c = 0; c < ChannelCount; ++c) {

@@ -8,6 +8,7 @@
 
 #include "common/Exception.h"
 #include "measurement/Readings.h"
+#include "support/DdeConversationRecords.h"
 #include "publish/DdeTable.h"
 #include "support/DdeClientProcess.h"
 #include "support/ReportedLines.h"
@@ -16,20 +17,14 @@ namespace tarnix {
 namespace {
 
 using namespace std::string_literals;
-using Records = std::vector<DdeRecord>;
+using testing::Data;
+using testing::Ok;
+using testing::Records;
+using testing::Refused;
+using testing::RunClient;
 
-// The service name DDEML derives from this test program's file name.
+// The service name the server takes from this test program's file name.
 const std::string DefaultService = "publish_win32_test";
-
-DdeRecord Ok(const std::string& kind, const std::string& subject) {
-    return {kind, subject, "ok", ""};
-}
-DdeRecord Refused(const std::string& kind, const std::string& subject) {
-    return {kind, subject, "refused", ""};
-}
-DdeRecord Data(const std::string& kind, const std::string& subject, const std::string& bytes) {
-    return {kind, subject, "data", bytes};
-}
 
 // The table of a poll without a board: the header and 120 lines "n", TAB.
 std::string TableWithoutReadings() {
@@ -48,15 +43,6 @@ Readings SomeReadings(double first) {
     readings[2] = -12.5;
     readings[119] = 2499.9994;
     return readings;
-}
-
-// Runs a client with these steps to its end, serving the server meanwhile.
-Records RunClient(const std::vector<std::string>& steps) {
-    DdeClientProcess client;
-    if (!client.Start(steps)) {
-        return {{"client", "-", "not started", ""}};
-    }
-    return client.Finish();
 }
 
 // Item names travel as atoms, which are shared without regard to case: a
@@ -175,9 +161,10 @@ TEST(DdeServer, ALinkWhoseProgramIsGoneIsReportedOnceNotAtEveryPublication) {
         server.PublishTable(table);
         ServeMessagesUntil([] { return true; }, 0);
     }
+    // The conversation is ended from this side at the next publication.
     ASSERT_EQ(log.Lines().size(), 1u);
-    EXPECT_EQ(log.Lines()[0].rfind("Cannot advise the DDE links, DDE error ", 0), 0u)
-        << log.Lines()[0];
+    EXPECT_EQ(log.Lines()[0], "Ended the DDE conversation on PTData of a client that is gone.");
+    EXPECT_EQ(server.Links().Count(), 0);
     // The item still holds each table for whoever asks.
     EXPECT_EQ(server.Item().Lines().size(), 121u);
 }

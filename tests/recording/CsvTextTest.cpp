@@ -82,6 +82,21 @@ TEST(CsvHeader, QuotesTimeAndEveryChannelName) {
     }
 }
 
+TEST(CsvTimeText, IsTheTimeALineStartsWith) {
+    const struct {
+        LocalTime now;
+        const char* time;
+    } cases[] = {
+        {{2024, 3, 7, 0, 0, 0}, "00:00:00"},
+        {{2024, 3, 7, 9, 5, 7}, "09:05:07"},
+        {{2024, 3, 7, 23, 59, 59}, "23:59:59"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CsvTimeText(c.now), c.time);
+        EXPECT_EQ(CsvRow(c.now, NoReadings(), '.').substr(0, 9), std::string(c.time) + ",");
+    }
+}
+
 TEST(CsvRow, IsTheTimeAndEachChannelsReadingText) {
     const std::string row = CsvRow({2024, 3, 7, 9, 5, 7}, PlantReadings(), '.');
     EXPECT_EQ(row,

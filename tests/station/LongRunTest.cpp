@@ -19,6 +19,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "device/BoardControl.h"
@@ -114,7 +115,9 @@ public:
         ++rollOvers_;
         hourLog_.RollOver(now);
     }
-    void PublishTable(const std::string& table) override { server_.PublishTable(table); }
+    void Publish(const std::string& table, DdeReadingsTexts readings) override {
+        server_.Publish(table, std::move(readings));
+    }
     void AppendRow(const std::string& row) override { hourLog_.AppendRow(row); }
     void ShowReadings() override {}
 

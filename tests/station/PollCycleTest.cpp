@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "measurement/FormatReading.h"
@@ -29,6 +31,7 @@ public:
 
     std::vector<std::string> events;
     std::string table;
+    DdeReadingsTexts ddeReadings;
     std::string row;
 
     LocalTime Now() override {
@@ -55,9 +58,10 @@ public:
         events.push_back("roll over to " + std::to_string(now.hour));
         logHour = now.hour;
     }
-    void PublishTable(const std::string& text) override {
+    void Publish(const std::string& text, DdeReadingsTexts texts) override {
         events.push_back("publish");
         table = text;
+        ddeReadings = std::move(texts);
     }
     void AppendRow(const std::string& text) override {
         events.push_back("append " + text.substr(0, 8));
@@ -133,6 +137,27 @@ TEST(RunPoll, BuildsTheTableAndTheLineFromTheSameTexts) {
     EXPECT_EQ(ports.row, line + "\r\n");
 }
 
+// The DDE readings are the line's fields as a spreadsheet reads them: its time
+// and each value, unquoted.
+TEST(RunPoll, HandsTheDdeReadingsTheTextsOfTheLine) {
+    RecordingPorts ports;
+    ports.times = {At(14, 5, 9)};
+    ports.scan = ColdJunctionScan();
+    ports.scan[ScanWordOfChannel(119)] = 65535;  // open thermocouple
+    ports.logHour = 14;
+    Readings readings = NoReadings();
+    RunPoll(readings, ports, ',');
+
+    EXPECT_EQ(ports.ddeReadings.time, "14:05:09");
+    EXPECT_EQ(ports.ddeReadings.values[0], "72,000");
+    EXPECT_EQ(ports.ddeReadings.values[119], "");
+    std::string line = ports.ddeReadings.time;
+    for (const std::string& value : ports.ddeReadings.values) {
+        line += value.empty() ? "," : ",\"" + value + "\"";
+    }
+    EXPECT_EQ(ports.row, line + "\r\n");
+}
+
 TEST(RunPoll, PublishesEmptyValuesWhenThereIsNoScan) {
     const struct {
         const char* what;
@@ -164,6 +189,7 @@ TEST(RunPoll, PublishesEmptyValuesWhenThereIsNoScan) {
         }
         EXPECT_EQ(ports.row, "09:00:04" + std::string(120, ',') + "\r\n") << c.what;
         EXPECT_EQ(ports.table.substr(ports.table.size() - 8), "\r\n119\t\r\n") << c.what;
+        EXPECT_EQ(ports.ddeReadings.values, DdeReadingsTexts().values) << c.what;
         const bool read =
             std::find(ports.events.begin(), ports.events.end(), "read") != ports.events.end();
         EXPECT_EQ(read, c.reads) << c.what;

@@ -16,16 +16,33 @@
 //   disconnected             serve messages until the server ends the newest
 //                            conversation
 //   signal EVENT / await EVENT   set / wait for a named event, serving messages
+//                            (those already posted when it is set included)
 //   cycle N SERVICE TOPIC    connect and disconnect N times
+//   stop ITEM FORMAT         end the advise loop on the item
+//
+// Raw steps speak the DDE messages themselves from one window, as programs
+// without the DDE management library do, and can break the protocol's rules:
+//   raw-connect SERVICE TOPIC N   ask N times for a conversation; later raw
+//                                 steps use the newest
+//   raw-advise ITEM FORMAT ACKREQ start a hot link, asking to acknowledge each
+//                                 update when ACKREQ is 1
+//   raw-acks on|off|hold     acknowledge updates that ask for it (the default),
+//                            never, or only at the next raw-ack step
+//   raw-ack                  acknowledge the update held back
+//   exit                     end the program at once, leaving every
+//                            conversation open
 //
 // OUTPUT receives one record per result and per advise, each a line
 // "KIND SUBJECT RESULT SIZE" and then SIZE bytes of data and a line end.
 #include <windows.h>
 
+#include <dde.h>
 #include <ddeml.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -41,6 +58,16 @@ FILE* output = nullptr;
 std::vector<HCONV> conversations;
 int advises = 0;
 int disconnects = 0;
+
+// The raw conversations' window and its partners, newest last.
+HWND rawWindow = nullptr;
+std::vector<HWND> rawServers;
+enum class RawAcks { On, Off, Hold } rawAcks = RawAcks::On;
+int rawAnswers = 0;
+bool rawAnswerPositive = false;
+// An update whose acknowledgement is held back: its server and item atom.
+HWND heldServer = nullptr;
+ATOM heldItem = 0;
 
 void Record(const std::string& kind, const std::string& subject, const std::string& result,
             const std::string& data = {}) {
@@ -113,6 +140,143 @@ public:
 private:
     HSZ hsz_;
 };
+
+bool UnderWine() {
+    return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
+}
+
+std::string AtomName(ATOM atom) {
+    char name[256] = "";
+    const UINT length = GlobalGetAtomNameA(atom, name, sizeof name);
+    return std::string(name, length);
+}
+
+void PostAck(HWND server, ATOM item) {
+    PostMessageA(server, WM_DDE_ACK, reinterpret_cast<WPARAM>(rawWindow),
+                 PackDDElParam(WM_DDE_ACK, 0x8000, item));
+}
+
+void OnRawData(HWND server, LPARAM lParam) {
+    UINT_PTR block = 0;
+    UINT_PTR item = 0;
+    UnpackDDElParam(WM_DDE_DATA, lParam, &block, &item);
+    FreeDDElParam(WM_DDE_DATA, lParam);
+    const auto data = reinterpret_cast<HGLOBAL>(block);
+    const std::string name = AtomName(static_cast<ATOM>(item));
+    bool ackRequested = false;
+    ++advises;
+    if (data == nullptr) {
+        Record("advise", name, "nodata");
+    } else {
+        constexpr std::size_t header = offsetof(DDEDATA, Value);
+        const auto* bytes = static_cast<const char*>(GlobalLock(data));
+        const std::size_t size = GlobalSize(data);
+        DDEDATA flags{};
+        std::memcpy(&flags, bytes, header);
+        ackRequested = flags.fAckReq != 0;
+        Record("advise", name, "data", std::string(bytes + header, size - header));
+        GlobalUnlock(data);
+        GlobalFree(data);
+    }
+    if (ackRequested && rawAcks == RawAcks::On) {
+        PostAck(server, static_cast<ATOM>(item));
+    } else if (ackRequested && rawAcks == RawAcks::Hold && heldItem == 0) {
+        heldServer = server;
+        heldItem = static_cast<ATOM>(item);
+    } else {
+        GlobalDeleteAtom(static_cast<ATOM>(item));
+    }
+}
+
+LRESULT CALLBACK RawWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const auto partner = reinterpret_cast<HWND>(wParam);
+    switch (message) {
+        case WM_DDE_ACK:
+            if (InSendMessage()) {
+                // A server's answer to an initiate: a conversation, named in
+                // atoms for the client to delete.
+                rawServers.push_back(partner);
+                GlobalDeleteAtom(LOWORD(lParam));
+                GlobalDeleteAtom(HIWORD(lParam));
+                return TRUE;
+            } else {
+                UINT_PTR status = 0;
+                UINT_PTR item = 0;
+                UnpackDDElParam(WM_DDE_ACK, lParam, &status, &item);
+                FreeDDElParam(WM_DDE_ACK, lParam);
+                if (item != 0) {
+                    GlobalDeleteAtom(static_cast<ATOM>(item));
+                }
+                rawAnswerPositive = (status & 0x8000) != 0;
+                ++rawAnswers;
+            }
+            return 0;
+        case WM_DDE_DATA:
+            OnRawData(partner, lParam);
+            return 0;
+        case WM_DDE_TERMINATE:
+            for (auto it = rawServers.begin(); it != rawServers.end(); ++it) {
+                if (*it == partner) {
+                    rawServers.erase(it);
+                    ++disconnects;
+                    PostMessageA(partner, WM_DDE_TERMINATE, reinterpret_cast<WPARAM>(window), 0);
+                    break;
+                }
+            }
+            return 0;
+        default:
+            return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+HWND RawWindow() {
+    if (rawWindow == nullptr) {
+        WNDCLASSA windowClass{};
+        windowClass.lpfnWndProc = RawWindowProc;
+        windowClass.hInstance = GetModuleHandleA(nullptr);
+        windowClass.lpszClassName = "TarnixTestRawDdeClient";
+        RegisterClassA(&windowClass);
+        rawWindow = CreateWindowExA(0, windowClass.lpszClassName, "", WS_POPUP, 0, 0, 0, 0,
+                                    nullptr, nullptr, windowClass.hInstance, nullptr);
+    }
+    return rawWindow;
+}
+
+// Asks every top-level window for a conversation, as a raw client does; the
+// answers arrive inside the call.
+int RawConnect(const std::string& service, const std::string& topic, int times) {
+    const std::size_t before = rawServers.size();
+    for (int k = 0; k < times; ++k) {
+        const ATOM serviceAtom = GlobalAddAtomA(service.c_str());
+        const ATOM topicAtom = GlobalAddAtomA(topic.c_str());
+        SendMessageTimeoutA(HWND_BROADCAST, WM_DDE_INITIATE, reinterpret_cast<WPARAM>(RawWindow()),
+                            MAKELPARAM(serviceAtom, topicAtom), SMTO_ABORTIFHUNG, 5000, nullptr);
+        GlobalDeleteAtom(serviceAtom);
+        GlobalDeleteAtom(topicAtom);
+    }
+    return static_cast<int>(rawServers.size() - before);
+}
+
+bool RawAdvise(const std::string& item, UINT format, bool ackRequested) {
+    if (rawServers.empty()) {
+        return false;
+    }
+    HGLOBAL options = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, sizeof(DDEADVISE));
+    auto* advise = static_cast<DDEADVISE*>(GlobalLock(options));
+    advise->fAckReq = ackRequested ? 1 : 0;
+    advise->cfFormat = static_cast<short>(format);
+    GlobalUnlock(options);
+    const ATOM itemAtom = GlobalAddAtomA(item.c_str());
+    const int answers = rawAnswers;
+    PostMessageA(rawServers.back(), WM_DDE_ADVISE, reinterpret_cast<WPARAM>(rawWindow),
+                 PackDDElParam(WM_DDE_ADVISE, reinterpret_cast<UINT_PTR>(options), itemAtom));
+    const bool answered = Serve([&] { return rawAnswers > answers; });
+    // Taken, the options are the server's; under Wine it had a copy.
+    if (!rawAnswerPositive || UnderWine()) {
+        GlobalFree(options);
+    }
+    return answered && rawAnswerPositive;
+}
 
 HCONV Current() {
     return conversations.empty() ? nullptr : conversations.back();
@@ -226,13 +390,50 @@ std::size_t Step(const std::vector<std::string>& args, std::size_t at) {
         if (ok && kind == "signal") {
             ok = SetEvent(event);
         } else if (ok) {
-            ok = Serve([] { return false; }, event);
+            // What was posted before the event was set is taken too.
+            ok = Serve([] { return false; }, event) && Serve([] { return true; });
         }
         if (event != nullptr) {
             CloseHandle(event);
         }
         Record(kind, arg(1), ok ? "ok" : "failed");
         return at + 2;
+    }
+    if (kind == "stop") {
+        Record(kind, arg(1),
+               Outcome(Transact({}, arg(1), std::atoi(arg(2).c_str()), XTYP_ADVSTOP) != nullptr));
+        return at + 3;
+    }
+    if (kind == "raw-connect") {
+        const int wanted = std::atoi(arg(3).c_str());
+        const int connected = RawConnect(arg(1), arg(2), wanted);
+        Record(kind, arg(1) + ":" + arg(2), connected == wanted ? "ok" : "refused",
+               std::to_string(connected));
+        return at + 4;
+    }
+    if (kind == "raw-advise") {
+        Record(kind, arg(1),
+               Outcome(RawAdvise(arg(1), std::atoi(arg(2).c_str()), arg(3) == "1")));
+        return at + 4;
+    }
+    if (kind == "raw-acks") {
+        rawAcks = arg(1) == "off" ? RawAcks::Off : arg(1) == "hold" ? RawAcks::Hold : RawAcks::On;
+        Record(kind, arg(1), "ok");
+        return at + 2;
+    }
+    if (kind == "raw-ack") {
+        const bool held = heldItem != 0;
+        if (held) {
+            PostAck(heldServer, heldItem);
+            heldItem = 0;
+        }
+        Record(kind, "-", held ? "ok" : "failed");
+        return at + 1;
+    }
+    if (kind == "exit") {
+        Record(kind, "-", "ok");
+        std::fclose(output);
+        ExitProcess(0);
     }
     if (kind == "cycle") {
         const int times = std::atoi(arg(1).c_str());
@@ -272,6 +473,13 @@ int main(int argc, char** argv) {
     }
     while (!conversations.empty()) {
         Disconnect();
+    }
+    for (HWND server : rawServers) {
+        PostMessageA(server, WM_DDE_TERMINATE, reinterpret_cast<WPARAM>(rawWindow), 0);
+    }
+    // An update still held unacknowledged: its atom is the client's to delete.
+    if (heldItem != 0) {
+        GlobalDeleteAtom(heldItem);
     }
     DdeUninitialize(instance);
     std::fclose(output);

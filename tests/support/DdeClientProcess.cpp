@@ -151,19 +151,21 @@ void DdeClientProcess::SetEvent(const std::string& name) {
     ::SetEvent(events_.at(name).second);
 }
 
+std::vector<DdeRecord> DdeClientProcess::Kill() {
+    if (process_.hProcess == nullptr) {
+        return {};
+    }
+    TerminateProcess(process_.hProcess, 1);
+    WaitForSingleObject(process_.hProcess, 30000);
+    return ReadRecords(outputPath_);
+}
+
 std::vector<DdeRecord> DdeClientProcess::Finish(DWORD timeoutMs) {
     if (process_.hProcess == nullptr ||
         !ServeUntil([&] { return IsSet(process_.hProcess); }, process_.hProcess, timeoutMs)) {
         return {{"client", "-", "did not finish", ""}};
     }
     return ReadRecords(outputPath_);
-}
-
-void DdeClientProcess::Kill() {
-    if (process_.hProcess != nullptr) {
-        TerminateProcess(process_.hProcess, 1);
-        WaitForSingleObject(process_.hProcess, 10000);
-    }
 }
 
 }  // namespace tarnix

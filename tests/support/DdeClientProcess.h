@@ -49,12 +49,12 @@ public:
     bool AwaitEvent(const std::string& name, DWORD timeoutMs = 30000);
     void SetEvent(const std::string& name);
 
+    // Ends the client at once, as a crash or the task manager would: it
+    // terminates none of its conversations. Returns the records it wrote.
+    std::vector<DdeRecord> Kill();
+
     // Serves messages until the client has ended, and returns its records.
     std::vector<DdeRecord> Finish(DWORD timeoutMs = 60000);
-
-    // Ends the client at once, as a program that crashes ends: its
-    // conversations are left open, never terminated.
-    void Kill();
 
 private:
     std::map<std::string, std::pair<std::string, HANDLE>> events_;

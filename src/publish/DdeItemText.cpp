@@ -1,0 +1,66 @@
+#include "publish/DdeItemText.h"
+
+namespace tarnix {
+
+namespace {
+
+using Kind = DdeItem::Kind;
+
+void AppendListed(std::string& list, std::string_view name) {
+    if (!list.empty()) {
+        list += '\t';
+    }
+    list += name;
+}
+
+std::string TopicsText() {
+    std::string text;
+    for (DdeTopic topic : AllDdeTopics) {
+        AppendListed(text, NameOf(topic));
+    }
+    return text;
+}
+
+std::string SystemItemsText() {
+    std::string text;
+    for (Kind kind : {Kind::Topics, Kind::SysItems, Kind::Formats, Kind::Status,
+                      Kind::TopicItemList}) {
+        AppendListed(text, NameOf(DdeItem{DdeTopic::System, kind}));
+    }
+    return text;
+}
+
+std::string ReadingsItemsText() {
+    std::string text = NameOf(DdeItem{DdeTopic::ReadingItems, Kind::Time});
+    for (int channel = 0; channel < ChannelCount; ++channel) {
+        AppendListed(text, ChannelName(channel));
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string DdeItemText(const DdeItem& item, const DdeReadingsTexts& readings) {
+    switch (item.kind) {
+        case Kind::Reading:
+            return readings.values[static_cast<std::size_t>(item.channel)];
+        case Kind::Time:
+            return readings.time;
+        case Kind::TopicItemList:
+            return item.topic == DdeTopic::ReadingItems ? ReadingsItemsText() : SystemItemsText();
+        case Kind::Topics:
+            return TopicsText();
+        case Kind::SysItems:
+            return SystemItemsText();
+        case Kind::Formats:
+            // The standard names of CF_TEXT and CF_UNICODETEXT.
+            return "TEXT\tUNICODETEXT";
+        case Kind::Status:
+            return "Ready";
+        case Kind::Live:
+            break;
+    }
+    return {};
+}
+
+}  // namespace tarnix
