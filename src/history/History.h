@@ -1,0 +1,90 @@
+// The readings of the last 24 hours, every channel of every poll with its time,
+// for the trend window: appended by the station at every poll and filled from the
+// hourly CSV files at start-up.
+//
+// A reading is kept as the CSV file shows it, in thousandths of a degree, packed
+// into 3 bytes (the readings lie between -450 and 2500 °F); a poll's time takes 8
+// bytes more, so a poll of 120 channels costs 368 bytes: 24 hours at one poll a
+// second about 32 MB, at the default 10 s about 3 MB.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+
+#include "common/LocalSeconds.h"
+#include "measurement/Readings.h"
+
+namespace tarnix {
+
+// A reading in thousandths of a degree Fahrenheit: the CSV text without its
+// decimal separator (1296.731 °F is 1296731).
+using MilliDegrees = std::int32_t;
+
+// A channel without a reading in that poll.
+constexpr MilliDegrees NoMilliDegrees = INT32_MIN;
+
+using MilliReadings = std::array<MilliDegrees, ChannelCount>;
+
+// The reading as FormatReading shows it, in thousandths; NoMilliDegrees for
+// NoReading and for anything outside the readings' range.
+MilliDegrees ToMilliDegrees(double reading);
+
+// The reading in °F (NoReading for NoMilliDegrees); FormatReading gives back the
+// very text the thousandths came from.
+double FromMilliDegrees(MilliDegrees reading);
+
+class History {
+public:
+    // How far back the history reaches from the newest poll added.
+    static constexpr LocalSeconds KeptSeconds = SecondsPerDay;
+
+    // Adds one poll. The polls stay in time order: a poll earlier than the
+    // newest (a clock set back) goes in at its place, after those of the same
+    // second. Polls more than KeptSeconds before or after it are dropped.
+    void Add(LocalSeconds time, const Readings& readings);
+    void Add(LocalSeconds time, const MilliReadings& readings);
+
+    // Takes every poll of earlier (read from the files while this one received
+    // the live polls) into this history, in time order, and applies the limits
+    // of Add from the newest poll.
+    void Merge(History&& earlier);
+
+    std::size_t Size() const { return times_.size(); }
+    bool Empty() const { return times_.empty(); }
+
+    LocalSeconds TimeAt(std::size_t index) const { return times_[index]; }
+    MilliDegrees ReadingAt(std::size_t index, int channel) const;
+
+    // The index of the first poll at or after time (Size() when none is).
+    std::size_t FirstAtOrAfter(LocalSeconds time) const;
+
+    // Calls visit(time, reading) for channel's polls with index in [from, to),
+    // in order: the fast way through many polls.
+    template <class Visit>
+    void ForEach(int channel, std::size_t from, std::size_t to, Visit visit) const {
+        auto time = times_.begin() + static_cast<std::ptrdiff_t>(from);
+        auto packed = channels_[channel].begin() + static_cast<std::ptrdiff_t>(from);
+        for (std::size_t i = from; i < to; ++i, ++time, ++packed) {
+            visit(*time, Unpack(*packed));
+        }
+    }
+
+    // The memory the stored polls take, in bytes.
+    std::size_t MemoryBytes() const;
+
+private:
+    struct Packed {
+        std::uint8_t bytes[3];
+    };
+    static Packed Pack(MilliDegrees reading);
+    static MilliDegrees Unpack(Packed packed);
+
+    void DropOutside(LocalSeconds around);
+
+    std::deque<LocalSeconds> times_;
+    std::array<std::deque<Packed>, ChannelCount> channels_;
+};
+
+}  // namespace tarnix
