@@ -4,6 +4,7 @@
 
 #include "common/Exception.h"
 #include "publish/DdeClipboard.h"
+#include "station/Clock.h"
 #include "windows/Application.h"
 #include "windows/CommandLine.h"
 #include "windows/Label.h"
@@ -107,6 +108,15 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 OnPollTimer();
             }
             return 0;
+        case WM_SYSCOMMAND:
+            if ((wParam & 0xFFF0) == TrendMenuCommand) {
+                OnShowTrend();
+                return 0;
+            }
+            return DefaultHandling(message, wParam, lParam);
+        case HistoryReadMessage:
+            OnHistoryRead();
+            return 0;
         case WM_SETTINGCHANGE:
             OnSettingChange(reinterpret_cast<const char*>(lParam));
             return DefaultHandling(message, wParam, lParam);
@@ -167,18 +177,28 @@ void MainWindow::OnCreate() {
             [this](const DdeLinkCounter& links) { ShowDdeLinks(links.LabelText()); });
     }
 
-    // The chart with its bitmap and font, repainted after every poll.
+    // The chart with its bitmap and font, repainted after every poll (and the
+    // trend with it, once open). A click on a bar opens the trend.
     try {
         chartWindow_ = std::make_unique<ChartWindow>(handle_, station_.CurrentReadings(),
                                                      ChartPlace(), reporter_, ChartId);
         chartWindow_->SubscribeHoverLine([this](const std::string& text) { ShowHoverLine(text); });
-        pollSubscription_ = station_.SubscribePolls([this](const Readings&) {
-            if (chartWindow_ != nullptr) {
-                chartWindow_->Redraw();
-            }
-        });
+        chartWindow_->SetOnChannelClick(
+            [this](int channel, bool withCtrl) { OnChannelClick(channel, withCtrl); });
     } catch (const Exception& e) {
         reporter_.Report(e.Message());
+    }
+    pollSubscription_ = station_.SubscribePolls([this](const Readings&) {
+        if (chartWindow_ != nullptr) {
+            chartWindow_->Redraw();
+        }
+        if (trendWindow_ != nullptr) {
+            trendWindow_->Follow(station_.LastPollTime());
+        }
+    });
+    if (HMENU systemMenu = GetSystemMenu(handle_, FALSE)) {
+        AppendMenuA(systemMenu, MF_SEPARATOR, 0, nullptr);
+        AppendMenuA(systemMenu, MF_STRING, TrendMenuCommand, "Trend\x85");
     }
     ApplyRegionalSettings();
 
@@ -214,6 +234,8 @@ void MainWindow::OnDestroy() {
         dde->Links().Unsubscribe(linksSubscription_);
     }
     pollTimer_.SetEnabled(false);
+    historyReading_.reset();
+    trendWindow_.reset();
     chartWindow_.reset();
     if (TheApplication().HasIdleHook()) {
         TheApplication().SetOnIdle(nullptr);
@@ -292,6 +314,9 @@ void MainWindow::ApplyRegionalSettings() {
     if (chartWindow_ != nullptr) {
         chartWindow_->SetDecimalSeparator(separator);
     }
+    if (trendWindow_ != nullptr) {
+        trendWindow_->SetDecimalSeparator(separator);
+    }
 }
 
 void MainWindow::ApplyInterval() {
@@ -326,6 +351,54 @@ void MainWindow::OnPollTimer() {
     station_.Poll();
 }
 
+void MainWindow::OnChannelClick(int channel, bool withCtrl) {
+    if (TrendWindow* trend = EnsureTrend()) {
+        if (withCtrl) {
+            trend->Toggle(channel);
+        } else {
+            trend->ShowOnly(channel);
+        }
+        trend->Open();
+    }
+}
+
+void MainWindow::OnShowTrend() {
+    if (TrendWindow* trend = EnsureTrend()) {
+        if (trend->Channels().empty()) {
+            trend->ShowOnly(0);
+        }
+        trend->Open();
+    }
+}
+
+TrendWindow* MainWindow::EnsureTrend() {
+    if (trendWindow_ == nullptr) {
+        try {
+            trendWindow_ = std::make_unique<TrendWindow>(station_.ReadingsHistory(), reporter_);
+            trendWindow_->SetDecimalSeparator(station_.DecimalSeparator());
+            trendWindow_->Follow(ToLocalSeconds(CurrentLocalTime()));
+        } catch (const Exception& e) {
+            reporter_.Report(e.Message());
+        }
+    }
+    return trendWindow_.get();
+}
+
+void MainWindow::OnHistoryRead() {
+    if (historyReading_ == nullptr) {
+        return;
+    }
+    HistoryReading::Result read = historyReading_->TakeResult();
+    historyReading_.reset();
+    if (!read.error.empty()) {
+        reporter_.Report(read.error);
+    }
+    station_.TakeEarlierHistory(std::move(read.history));
+    if (trendWindow_ != nullptr) {
+        trendWindow_->Redraw();
+    }
+}
+
 void MainWindow::OnFirstIdle() {
     TheApplication().SetOnIdle(nullptr);
     StartUp();
@@ -335,6 +408,14 @@ void MainWindow::StartUp() {
     SetWindowTextA(handle_, AppTitle);
     if (logWindow_ != nullptr) {
         logWindow_->SetCaption(std::string(AppTitle) + " - Log");
+    }
+    // Rows from the first poll on go into the history as they are taken; the
+    // files are read up to the second before it.
+    try {
+        historyReading_ = std::make_unique<HistoryReading>(handle_, HistoryReadMessage,
+                                                           ToLocalSeconds(CurrentLocalTime()));
+    } catch (const std::exception& e) {
+        reporter_.Report(std::string("Cannot read the earlier hours' files: ") + e.what());
     }
     station_.Start();
     EnableWindow(copyDdeButton_, TRUE);
