@@ -67,6 +67,8 @@ public:
     void UnsubscribePolls(int id) { pollObservers_.Unsubscribe(id); }
 
     HourLog& Log() { return hourLog_; }
+    // The folder the hourly files go to, with its closing backslash.
+    std::string LogFolderPath() const { return folder_.PathOf(""); }
     // Null when DDE could not be started.
     DdeServer* Dde() { return ddeServer_.get(); }
 

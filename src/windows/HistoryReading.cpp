@@ -7,11 +7,12 @@
 
 namespace tarnix {
 
-HistoryReading::HistoryReading(HWND window, UINT doneMessage, LocalSeconds before)
-    : thread_([this, window, doneMessage, before] {
+HistoryReading::HistoryReading(HWND window, UINT doneMessage, std::string folder,
+                               LocalSeconds before)
+    : thread_([this, window, doneMessage, folder = std::move(folder), before] {
           auto read = std::make_unique<Result>();
           try {
-              read->history = ReadRecentHours("", before, cancel_);
+              read->history = ReadRecentHours(folder, before, cancel_);
           } catch (const std::exception& e) {
               read->error = std::string("Cannot read the earlier hours' files: ") + e.what();
           }

@@ -19,9 +19,9 @@ namespace tarnix {
 
 class HistoryReading {
 public:
-    // Starts reading the rows before `before` from the current folder; posts
-    // doneMessage to window when the history is ready.
-    HistoryReading(HWND window, UINT doneMessage, LocalSeconds before);
+    // Starts reading the rows before `before` from the hourly files in folder;
+    // posts doneMessage to window when the history is ready.
+    HistoryReading(HWND window, UINT doneMessage, std::string folder, LocalSeconds before);
     // Asks the thread to stop at the next file and waits for it.
     ~HistoryReading();
 

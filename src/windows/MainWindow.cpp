@@ -412,8 +412,8 @@ void MainWindow::StartUp() {
     // Rows from the first poll on go into the history as they are taken; the
     // files are read up to the second before it.
     try {
-        historyReading_ = std::make_unique<HistoryReading>(handle_, HistoryReadMessage,
-                                                           ToLocalSeconds(CurrentLocalTime()));
+        historyReading_ = std::make_unique<HistoryReading>(
+            handle_, HistoryReadMessage, station_.LogFolderPath(), ToLocalSeconds(CurrentLocalTime()));
     } catch (const std::exception& e) {
         reporter_.Report(std::string("Cannot read the earlier hours' files: ") + e.what());
     }

@@ -64,6 +64,8 @@ public:
     void Redraw();
 
     TrendPainter& Painter() { return painter_; }
+    // The plot column under the pointer, or -1.
+    int HoverColumn() const { return view_.hoverColumn; }
 
 private:
     friend class Window<TrendWindow>;
