@@ -89,15 +89,13 @@ protected:
 TEST_F(ReadRecentHoursTest, HoldsExactlyTheReadingsOfTheLast24Hours) {
     // One cut in the middle of an hour, the next rows after it; one at the end
     // of an hour, so that its file ends in the cut line.
-    const LocalSeconds midHour = FirstPoll + 10 * SecondsPerHour + 40 * PollSeconds;
+    const LocalSeconds midHour = FirstPoll + 400 * PollSeconds;  // 06:46:45 the next day
     const LocalSeconds endOfHour = FirstPoll - 5 + 17 * SecondsPerHour;
-    std::set<LocalSeconds> cuts;
-    for (LocalSeconds time = FirstPoll; time < EndOfPolls; time += PollSeconds) {
-        if (time == midHour || (time < endOfHour && time + PollSeconds >= endOfHour)) {
-            cuts.insert(time);
-        }
+    LocalSeconds lastOfHour = FirstPoll;
+    while (lastOfHour + PollSeconds < endOfHour) {
+        lastOfHour += PollSeconds;
     }
-    ASSERT_EQ(cuts.size(), 2u);
+    const std::set<LocalSeconds> cuts = {midHour, lastOfHour};
     std::vector<Poll> expected;
     for (const Poll& poll : WritePolls(cuts)) {
         if (poll.time >= Before - History::KeptSeconds && poll.time < Before) {
@@ -105,6 +103,15 @@ TEST_F(ReadRecentHoursTest, HoldsExactlyTheReadingsOfTheLast24Hours) {
         }
     }
     ASSERT_TRUE(log_->IsOpen());
+    // The program started again in the hour of the first cut and found the cut
+    // line; the other hour's file ends in its cut line.
+    int cutLines = 0;
+    for (const std::string& line : reported_.Lines()) {
+        cutLines += line.find("ended in a cut line") != std::string::npos;
+    }
+    ASSERT_EQ(cutLines, 1);
+    const std::string cutFile = testing::ReadFileBytes(LogFileName(ToLocalTime(lastOfHour)));
+    ASSERT_NE(cutFile.back(), '\n');
 
     const std::atomic<bool> cancel = false;
     for (const std::string& folder : {std::string(), temp_.Path()}) {
