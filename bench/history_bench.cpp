@@ -31,7 +31,8 @@ tarnix::Readings DemoReadings(LocalSeconds time) {
     const auto seconds = static_cast<double>(time - FirstPoll);
     tarnix::Readings readings = tarnix::NoReadings();
     for (int c = 0; c < tarnix::ChannelCount; ++c) {
-        if (const auto reading = tarnix::sim::DemoThermocoupleF(tarnix::ScanWordOfChannel(c), seconds)) {
+        if (const auto reading =
+                tarnix::sim::DemoThermocoupleF(tarnix::ScanWordOfChannel(c), seconds)) {
             readings[c] = *reading;
         }
     }
@@ -130,7 +131,8 @@ void ReadADayOfFiles() {
         const LocalSeconds start = FirstPoll + hour * tarnix::SecondsPerHour;
         std::ifstream file(folder / tarnix::LogFileName(tarnix::ToLocalTime(start)),
                            std::ios::binary);
-        contents.emplace_back(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        contents.emplace_back(std::istreambuf_iterator<char>(file),
+                              std::istreambuf_iterator<char>());
     }
     std::filesystem::remove_all(folder);
     double bestInMemory = 1e9;
@@ -145,7 +147,8 @@ void ReadADayOfFiles() {
                                  FirstPoll, FirstPoll + Hours * tarnix::SecondsPerHour, history);
         }
         bestInMemory = std::min(bestInMemory, SecondsSince(start));
-        bestInMemoryProcessor = std::min(bestInMemoryProcessor, ProcessorSeconds() - processorStart);
+        bestInMemoryProcessor =
+            std::min(bestInMemoryProcessor, ProcessorSeconds() - processorStart);
     }
 
     std::printf("Reading 24 hourly files of one-second rows back (best of %d):\n", ReadRuns);
