@@ -154,10 +154,12 @@ void ReadADayOfFiles() {
     std::printf("Reading 24 hourly files of one-second rows back (best of %d):\n", ReadRuns);
     std::printf("  files                %d, %.1f MB\n", Hours, bytes / 1e6);
     std::printf("  rows read            %zu\n", rows);
-    std::printf("  ReadRecentHours      %.3f s (%.0f MB/s), processor time %.3f s\n", best,
-                bytes / 1e6 / best, bestProcessor);
-    std::printf("  of which parsing     %.3f s, processor time %.3f s (the bytes in memory)\n",
-                bestInMemory, bestInMemoryProcessor);
+    std::printf("  ReadRecentHours      %.3f s (%.0f MB/s)\n", best, bytes / 1e6 / best);
+    std::printf("  of which parsing     %.3f s (the bytes in memory)\n", bestInMemory);
+#ifndef _WIN32
+    std::printf("  processor time       %.3f s, of which parsing %.3f s\n", bestProcessor,
+                bestInMemoryProcessor);
+#endif
 }
 
 }  // namespace
