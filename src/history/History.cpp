@@ -16,15 +16,17 @@ constexpr std::uint32_t NoReadingPattern = 0x800000;
 
 // The standard library keeps a deque in blocks of this many bytes (libstdc++'s
 // choice; elements of up to 512 bytes share a block), found through a map of
-// block pointers.
+// block pointers; the heap keeps about two pointers' worth of bookkeeping
+// beside each block.
 constexpr std::size_t DequeBlockBytes = 512;
+constexpr std::size_t BytesBesideABlock = 3 * sizeof(void*);
 
 template <class T>
 std::size_t DequeBytes(const std::deque<T>& deque) {
     constexpr std::size_t perBlock = sizeof(T) < DequeBlockBytes ? DequeBlockBytes / sizeof(T) : 1;
     // The first and the last block may each be partly used.
     const std::size_t blocks = (deque.size() + perBlock - 1) / perBlock + 1;
-    return blocks * (DequeBlockBytes + sizeof(void*));
+    return blocks * (DequeBlockBytes + BytesBesideABlock);
 }
 
 }  // namespace

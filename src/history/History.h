@@ -75,7 +75,7 @@ public:
     }
 
     // The memory the stored polls take, in bytes: the blocks of the standard
-    // library's deques and their maps.
+    // library's deques, their maps and the heap's bookkeeping.
     std::size_t MemoryBytes() const;
 
 private:

@@ -19,9 +19,9 @@ constexpr int MaxDecimals = 3;
 // A data line is the time and one field per channel.
 constexpr int FieldsPerRow = ChannelCount;
 
-// A data line of 120 readings of about eight bytes; for the first guess of
-// how many rows a file holds.
-constexpr std::size_t TypicalRowBytes = 1000;
+// Fewer bytes than a data line of 120 readings of about eight bytes takes:
+// room for every row of a file at once, seldom much more.
+constexpr std::size_t TypicalRowBytes = 800;
 
 constexpr std::size_t ReadChunkBytes = std::size_t{1} << 20;
 
@@ -55,11 +55,13 @@ LocalSeconds TimeOfDay(const char* p, const char* end) {
     return parts[0] * SecondsPerHour + parts[1] * 60 + parts[2];
 }
 
-// The reading a field's text [p, end) shows, quotes removed: an optional minus,
-// up to seven digits and, after the decimal symbol, one to three decimals, read
-// digit by digit so that the thousandths are exact. A comma can be the decimal
-// symbol only inside quotes. Anything else is no reading.
-MilliDegrees FieldReading(const char* p, const char* end, bool quoted) {
+// Reads the reading that starts at p: an optional minus, up to seven digits
+// and, after the decimal symbol, one to three decimals, digit by digit so that
+// the thousandths are exact. A comma can be the decimal symbol only inside
+// quotes. Returns where the text stops being such a reading; the field must
+// end there, or it is no reading.
+const char* ReadNumber(const char* p, const char* end, bool quoted, MilliDegrees& reading) {
+    reading = NoMilliDegrees;
     const bool negative = p < end && *p == '-';
     p += negative ? 1 : 0;
     std::int64_t value = 0;
@@ -68,7 +70,7 @@ MilliDegrees FieldReading(const char* p, const char* end, bool quoted) {
         value = value * 10 + DigitAt(p);
     }
     if (digits == 0 || digits > MaxIntegerDigits) {
-        return NoMilliDegrees;
+        return p;
     }
     int decimals = 0;
     if (p < end && (*p == '.' || (quoted && *p == ','))) {
@@ -76,59 +78,55 @@ MilliDegrees FieldReading(const char* p, const char* end, bool quoted) {
             value = value * 10 + DigitAt(p);
         }
         if (decimals == 0) {
-            return NoMilliDegrees;
+            return p;
         }
-    }
-    if (p != end) {
-        return NoMilliDegrees;
     }
     for (; decimals < MaxDecimals; ++decimals) {
         value *= 10;
     }
-    if (value > MaxStoredMilliDegrees) {
-        return NoMilliDegrees;
+    if (value <= MaxStoredMilliDegrees) {
+        reading = static_cast<MilliDegrees>(negative ? -value : value);
     }
-    return static_cast<MilliDegrees>(negative ? -value : value);
+    return p;
+}
+
+const char* NextComma(const char* p, const char* end) {
+    const void* comma = std::memchr(p, ',', static_cast<std::size_t>(end - p));
+    return comma ? static_cast<const char*>(comma) : end;
 }
 
 // Reads the field that starts at p into reading; returns where it ends (at the
-// comma after it, or at end).
+// comma after it, or at end). Anything but an empty field or a reading, alone
+// or in quotes, is no reading.
 const char* ReadField(const char* p, const char* end, MilliDegrees& reading) {
     if (p == end || *p != '"') {
-        const void* comma = std::memchr(p, ',', static_cast<std::size_t>(end - p));
-        const char* fieldEnd = comma ? static_cast<const char*>(comma) : end;
-        reading = p == fieldEnd ? NoMilliDegrees : FieldReading(p, fieldEnd, false);
-        return fieldEnd;
+        const char* stop = ReadNumber(p, end, false, reading);
+        if (stop == end || *stop == ',') {
+            return stop;
+        }
+        reading = NoMilliDegrees;
+        return NextComma(stop, end);
     }
-    // A quoted field ends at a quote that is not doubled; a doubled one (a
-    // quote in the text) leaves no reading.
-    const char* textStart = p + 1;
-    const char* q = textStart;
-    bool isText = false;
+    const char* stop = ReadNumber(p + 1, end, true, reading);
+    if (stop < end && *stop == '"' && (stop + 1 == end || stop[1] == ',')) {
+        return stop + 1;
+    }
+    // Other text in quotes: the field ends at a quote that is not doubled.
+    reading = NoMilliDegrees;
+    const char* q = p + 1;
     for (;;) {
         const void* quote = std::memchr(q, '"', static_cast<std::size_t>(end - q));
         if (!quote) {
             // A line cut inside the quotes.
-            reading = NoMilliDegrees;
             return end;
         }
-        q = static_cast<const char*>(quote);
-        if (q + 1 < end && q[1] == '"') {
-            isText = true;
-            q += 2;
+        q = static_cast<const char*>(quote) + 1;
+        if (q < end && *q == '"') {
+            ++q;
             continue;
         }
-        break;
+        return NextComma(q, end);
     }
-    const char* afterQuote = q + 1;
-    if (afterQuote == end || *afterQuote == ',') {
-        reading = isText ? NoMilliDegrees : FieldReading(textStart, q, true);
-        return afterQuote;
-    }
-    // Text after the closing quote: not a field this program writes.
-    reading = NoMilliDegrees;
-    const void* comma = std::memchr(afterQuote, ',', static_cast<std::size_t>(end - afterQuote));
-    return comma ? static_cast<const char*>(comma) : end;
 }
 
 // Reads the fields of a data line [p, end), p just after its time, into
@@ -187,6 +185,7 @@ void ReadHourFile(std::string_view bytes, const LocalTime& fileHour, LocalSecond
                   LocalSeconds before, History& history) {
     const LocalSeconds startOfDay = ToLocalSeconds({fileHour.year, fileHour.month, fileHour.day});
     std::vector<Row> rows;
+    Row row;
     rows.reserve(bytes.size() / TypicalRowBytes + 1);
     const char* p = bytes.data();
     const char* const end = p + bytes.size();
@@ -205,12 +204,10 @@ void ReadHourFile(std::string_view bytes, const LocalTime& fileHour, LocalSecond
         const char* timeEnd = comma ? static_cast<const char*>(comma) : lineEnd;
         const LocalSeconds timeOfDay = TimeOfDay(p, timeEnd);
         const LocalSeconds time = startOfDay + timeOfDay;
-        if (timeOfDay >= 0 && time >= from && time < before) {
-            rows.emplace_back();
-            rows.back().time = time;
-            if (!ReadFields(timeEnd, lineEnd, rows.back().readings)) {
-                rows.pop_back();
-            }
+        if (timeOfDay >= 0 && time >= from && time < before &&
+            ReadFields(timeEnd, lineEnd, row.readings)) {
+            row.time = time;
+            rows.push_back(row);
         }
         p = next;
     }
@@ -220,8 +217,8 @@ void ReadHourFile(std::string_view bytes, const LocalTime& fileHour, LocalSecond
     if (!std::is_sorted(rows.begin(), rows.end(), earlierTime)) {
         std::stable_sort(rows.begin(), rows.end(), earlierTime);
     }
-    for (const Row& row : rows) {
-        history.Add(row.time, row.readings);
+    for (const Row& parsed : rows) {
+        history.Add(parsed.time, parsed.readings);
     }
 }
 

@@ -24,8 +24,8 @@ std::string TrendCsv(const History& history, const std::vector<int>& channels, L
                      LocalSeconds to, char decimalSeparator) {
     std::string csv = CsvHeaderOf(channels);
     std::string row;
-    for (std::size_t i = history.FirstAtOrAfter(from); i < history.Size() && history.TimeAt(i) <= to;
-         ++i) {
+    for (std::size_t i = history.FirstAtOrAfter(from);
+         i < history.Size() && history.TimeAt(i) <= to; ++i) {
         row = DateTimeText(history.TimeAt(i));
         for (int channel : channels) {
             AddCsvField(row, FormatReading(FromMilliDegrees(history.ReadingAt(i, channel)),

@@ -100,8 +100,7 @@ TEST(ReadHourFile, ReadsWhatTheProgramWrites) {
          header + "hello\r\n\r\n" + Line("24:00:00") + Line("09:60:00") + Line("09:00:60") +
              Line("9:00:01") + Line(" 09:00:01") + Line("09-00-01") +
              Line("09:00:04", {{0, "1"}}, ChannelCount - 1) +
-             Line("09:00:05", {{0, "1"}}, ChannelCount + 1) + std::string("\0\xff\r\n", 4) +
-             second,
+             Line("09:00:05", {{0, "1"}}, ChannelCount + 1) + std::string("\0\xff\r\n", 4) + second,
          {secondRow}},
     };
     for (const auto& c : cases) {
