@@ -1,0 +1,29 @@
+#include "trend/TrendText.h"
+
+#include "measurement/FormatReading.h"
+#include "trend/TimeAxis.h"
+
+namespace tarnix {
+
+std::string ChannelReadingText(int channel, MilliDegrees reading, char decimalSeparator) {
+    std::string text = "#" + std::to_string(channel);
+    if (reading != NoMilliDegrees) {
+        text += ' ';
+        text += FormatReading(FromMilliDegrees(reading), decimalSeparator);
+        text += "\xB0"
+                "F";
+    }
+    return text;
+}
+
+std::string ReadoutText(LocalSeconds time, const std::vector<int>& channels,
+                        const std::vector<MilliDegrees>& readings, char decimalSeparator) {
+    std::string text = ClockTextWithSeconds(time);
+    for (std::size_t k = 0; k < channels.size(); ++k) {
+        text += "  ";
+        text += ChannelReadingText(channels[k], readings[k], decimalSeparator);
+    }
+    return text;
+}
+
+}  // namespace tarnix
