@@ -5,13 +5,21 @@
 
 namespace tarnix {
 
+namespace {
+
+// The degree sign is the single byte 0xB0.
+constexpr char DegreesF[] =
+    "\xB0"
+    "F";
+
+}  // namespace
+
 std::string ChannelReadingText(int channel, MilliDegrees reading, char decimalSeparator) {
     std::string text = "#" + std::to_string(channel);
     if (reading != NoMilliDegrees) {
         text += ' ';
         text += FormatReading(FromMilliDegrees(reading), decimalSeparator);
-        text += "\xB0"
-                "F";
+        text += DegreesF;
     }
     return text;
 }

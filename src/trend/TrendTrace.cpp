@@ -19,8 +19,7 @@ bool JoinsPrevious(bool hasBeforeThat, LocalSeconds beforeThat, LocalSeconds bef
     return distance <= 2 * (before - beforeThat);
 }
 
-PollColumns PlacePolls(const History& history, LocalSeconds start, LocalSeconds span,
-                       int width) {
+PollColumns PlacePolls(const History& history, LocalSeconds start, LocalSeconds span, int width) {
     PollColumns polls;
     polls.width = width;
     polls.from = history.FirstAtOrAfter(start);

@@ -29,12 +29,11 @@ struct PollColumns {
     std::size_t from = 0;
     std::size_t to = 0;
     int width = 0;
-    std::vector<int> columns;            // one per poll from … to − 1
-    std::vector<std::uint8_t> joined;    // 1 where JoinsPrevious holds
+    std::vector<int> columns;          // one per poll from … to − 1
+    std::vector<std::uint8_t> joined;  // 1 where JoinsPrevious holds
 };
 
-PollColumns PlacePolls(const History& history, LocalSeconds start, LocalSeconds span,
-                       int width);
+PollColumns PlacePolls(const History& history, LocalSeconds start, LocalSeconds span, int width);
 
 // One pixel column of a channel's line; first is NoMilliDegrees when no poll of
 // the column has a reading.

@@ -9,12 +9,15 @@ namespace tarnix {
 namespace {
 
 TEST(TrendText, LegendAndReadoutWithEitherDecimalSymbol) {
-    EXPECT_EQ(ChannelReadingText(17, 1'296'731, '.'), "#17 1296.731\xB0"
-                                                      "F");
-    EXPECT_EQ(ChannelReadingText(17, 1'296'731, ','), "#17 1296,731\xB0"
-                                                      "F");
-    EXPECT_EQ(ChannelReadingText(3, -12'500, ','), "#3 -12,500\xB0"
-                                                   "F");
+    EXPECT_EQ(ChannelReadingText(17, 1'296'731, '.'),
+              "#17 1296.731\xB0"
+              "F");
+    EXPECT_EQ(ChannelReadingText(17, 1'296'731, ','),
+              "#17 1296,731\xB0"
+              "F");
+    EXPECT_EQ(ChannelReadingText(3, -12'500, ','),
+              "#3 -12,500\xB0"
+              "F");
     EXPECT_EQ(ChannelReadingText(119, NoMilliDegrees, '.'), "#119");
 
     const LocalSeconds time = ToLocalSeconds({2024, 3, 7, 9, 15, 2});

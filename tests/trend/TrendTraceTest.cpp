@@ -93,18 +93,14 @@ TEST_F(DayOfPolls, TimesWithoutPollsAndPollsWithoutReadingsBreakTheLine) {
         bool joinedLeft;
     };
     const Case cases[] = {
-        {0, true, false},  // where the line enters the span
-        {1, true, true},
-        {416, true, true},    // the last polls with a reading before the hour without
-        {417, false, false},  // …
-        {457, false, false},
-        {458, true, false},  // the first reading after it
-        {459, true, true},
-        {578, true, true},  // the last polls before the time without polls
-        {579, false, false},
-        {619, false, false},
-        {620, true, false},  // the first poll after it
-        {621, true, true},   // and the line goes on from there
+        {0, true, false},                         // where the line enters the span
+        {1, true, true},     {416, true, true},   // the last polls with a reading before the hour
+                                                  // without
+        {417, false, false},                      // …
+        {457, false, false}, {458, true, false},  // the first reading after it
+        {459, true, true},   {578, true, true},   // the last polls before the time without polls
+        {579, false, false}, {619, false, false}, {620, true, false},  // the first poll after it
+        {621, true, true},  // and the line goes on from there
         {999, true, true},
     };
     for (const Case& c : cases) {
@@ -144,15 +140,10 @@ TEST(TracePolylines, ColumnsBecomeRunsOfPoints) {
     };
     // One row per °F: row = 100 − reading in °F.
     const TrendPolylines lines = TracePolylines(columns, 5, ValueTicks{0, 100'000, 10'000}, 0, 101);
-    EXPECT_EQ(lines.points, (std::vector<TrendPoint>{{5, 90},
-                                                     {6, 80},
-                                                     {6, 90},
-                                                     {6, 50},
-                                                     {6, 70},
-                                                     {8, 60},
-                                                     {9, 60},
-                                                     {12, 100},
-                                                     {13, 40}}));
+    EXPECT_EQ(
+        lines.points,
+        (std::vector<TrendPoint>{
+            {5, 90}, {6, 80}, {6, 90}, {6, 50}, {6, 70}, {8, 60}, {9, 60}, {12, 100}, {13, 40}}));
     EXPECT_EQ(lines.runLengths, (std::vector<int>{5, 3, 1}));
 }
 
