@@ -46,11 +46,4 @@ std::string ClockText(LocalSeconds time) {
     return text;
 }
 
-std::string ClockTextWithSeconds(LocalSeconds time) {
-    const LocalTime clock = ToLocalTime(time);
-    char text[12];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d", clock.hour, clock.minute, clock.second);
-    return text;
-}
-
 }  // namespace tarnix

@@ -33,7 +33,4 @@ LocalSeconds ColumnTime(int column, LocalSeconds start, LocalSeconds span, int w
 // "09:15", the label of a clock time.
 std::string ClockText(LocalSeconds time);
 
-// "09:15:02", the time of a poll.
-std::string ClockTextWithSeconds(LocalSeconds time);
-
 }  // namespace tarnix

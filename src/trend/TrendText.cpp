@@ -1,7 +1,7 @@
 #include "trend/TrendText.h"
 
 #include "measurement/FormatReading.h"
-#include "trend/TimeAxis.h"
+#include "recording/CsvText.h"
 
 namespace tarnix {
 
@@ -26,7 +26,8 @@ std::string ChannelReadingText(int channel, MilliDegrees reading, char decimalSe
 
 std::string ReadoutText(LocalSeconds time, const std::vector<int>& channels,
                         const std::vector<MilliDegrees>& readings, char decimalSeparator) {
-    std::string text = ClockTextWithSeconds(time);
+    // The time as the hourly files show it.
+    std::string text = CsvTimeText(ToLocalTime(time));
     for (std::size_t k = 0; k < channels.size(); ++k) {
         text += "  ";
         text += ChannelReadingText(channels[k], readings[k], decimalSeparator);

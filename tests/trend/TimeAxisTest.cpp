@@ -70,10 +70,9 @@ TEST(TimeColumn, SpanSpreadOverTheColumns) {
     }
 }
 
-TEST(ClockText, HoursMinutesAndSeconds) {
+TEST(ClockText, HoursAndMinutes) {
     EXPECT_EQ(ClockText(At(9, 15, 2)), "09:15");
-    EXPECT_EQ(ClockTextWithSeconds(At(9, 15, 2)), "09:15:02");
-    EXPECT_EQ(ClockTextWithSeconds(At(23, 59, 59)), "23:59:59");
+    EXPECT_EQ(ClockText(At(23, 59, 59)), "23:59");
     EXPECT_EQ(ClockText(At(24, 0, 0)), "00:00");
 }
 
