@@ -2,7 +2,8 @@
 // polls take (filled on a simulated clock), and the time it takes at start-up
 // to read 24 hourly files of one-second rows back (86,400 rows, written as
 // the program writes them, with the demo board's plant temperatures and its
-// open channels). Prints its figures; runs natively and under Wine.
+// open channels), and saving 8 channels of the day as the trend's CSV file.
+// Prints its figures; runs natively and under Wine.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -17,6 +18,7 @@
 #include "DemoBoard.h"
 #include "history/History.h"
 #include "history/HourFiles.h"
+#include "history/TrendCsv.h"
 #include "recording/CsvText.h"
 
 namespace {
@@ -88,6 +90,14 @@ void MemoryOfADay() {
                     residentGrowth / 1e6, residentGrowth / readings);
     }
     std::printf("  Add, with conversion %.2f us per poll\n", seconds / history.Size() * 1e6);
+
+    // Saving the widest trend: 8 channels over the whole day.
+    const auto saveStart = std::chrono::steady_clock::now();
+    const std::string csv =
+        tarnix::TrendCsv(history, {17, 0, 5, 13, 40, 77, 100, 119}, history.TimeAt(0),
+                         history.TimeAt(history.Size() - 1), ',');
+    std::printf("  TrendCsv, 8 channels %.3f s, %.1f MB\n", SecondsSince(saveStart),
+                csv.size() / 1e6);
 }
 
 void ReadADayOfFiles() {

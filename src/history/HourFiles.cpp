@@ -67,9 +67,12 @@ const char* ReadNumber(const char* p, const char* end, bool quoted, MilliDegrees
     std::int64_t value = 0;
     int digits = 0;
     for (; p < end && DigitAt(p) >= 0; ++p, ++digits) {
+        if (digits == MaxIntegerDigits) {
+            return p;  // too long to be a reading
+        }
         value = value * 10 + DigitAt(p);
     }
-    if (digits == 0 || digits > MaxIntegerDigits) {
+    if (digits == 0) {
         return p;
     }
     int decimals = 0;

@@ -129,6 +129,7 @@ TEST(ReadHourFile, ReadsAFieldExactlyOrNotAtAll) {
         {"\"7\"", 7000},
         {"8388.608", NoMilliDegrees},  // beyond what the history keeps
         {"12345678", NoMilliDegrees},
+        {"88888888888888888888888888.888", NoMilliDegrees},
         {"00000071.327", NoMilliDegrees},
         {"71.3270", NoMilliDegrees},
         {"71.", NoMilliDegrees},
