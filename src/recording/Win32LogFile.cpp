@@ -17,9 +17,9 @@ std::string ErrorText(DWORD code, const std::string& fileName) {
 }
 
 HANDLE OpenForAppending(const std::string& path, const std::string& name) {
-    const HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle =
+        CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         throw FileOpenError("Cannot open file " + name + ", " + ErrorText(GetLastError(), name));
     }
@@ -72,9 +72,8 @@ std::size_t Win32LogFile::Write(std::string_view bytes) {
         }
         written += done;
         if (done < piece) {
-            lastFailure_ = "Cannot write to file " + name_ + ", only " +
-                           std::to_string(written) + " of " + std::to_string(bytes.size()) +
-                           " bytes were written";
+            lastFailure_ = "Cannot write to file " + name_ + ", only " + std::to_string(written) +
+                           " of " + std::to_string(bytes.size()) + " bytes were written";
             break;
         }
     }

@@ -6,6 +6,7 @@
 #include "publish/DdeClipboard.h"
 #include "station/Clock.h"
 #include "windows/Application.h"
+#include "windows/Button.h"
 #include "windows/CommandLine.h"
 #include "windows/Label.h"
 #include "windows/Panel.h"
@@ -30,18 +31,6 @@ constexpr int LogButtonHeight = 25;
 constexpr int LogButtonRightMargin = 8;
 
 constexpr UINT_PTR PollTimerId = 1;
-
-HMENU ControlMenu(int id) {
-    return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id));
-}
-
-HWND CreateButton(HWND parent, int id, const char* caption, int x, int y, int width, int height,
-                  bool enabled) {
-    const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON |
-                        (enabled ? 0 : static_cast<DWORD>(WS_DISABLED));
-    return CreateWindowExA(0, "BUTTON", caption, style, x, y, width, height, parent,
-                           ControlMenu(id), GetModuleHandleA(nullptr), nullptr);
-}
 
 }  // namespace
 
@@ -140,19 +129,21 @@ void MainWindow::CreateControls() {
 
     topPanel_ = CreatePanel(handle_, TopPanelId, 0, 0, width, PanelHeight);
     // Created in tab order: Tab and Shift+Tab follow the order of creation.
-    copyDdeButton_ = CreateButton(topPanel_, CopyDdeButtonId, "Copy DDE", 8, 8, 75, 25, false);
+    copyDdeButton_ = CreateButton(topPanel_, CopyDdeButtonId, "Copy DDE",
+                                  BS_PUSHBUTTON | WS_DISABLED, 8, 8, 75, 25);
     ddeLinksLabel_ =
         CreateLabel(topPanel_, DdeLinksLabelId, LabelAlignment::Centre, 88, 8, 113, 25);
     intervalLabel_ =
         CreateLabel(topPanel_, IntervalLabelId, LabelAlignment::Centre, 208, 8, 113, 25);
-    setIntervalButton_ = CreateButton(topPanel_, SetIntervalButtonId, "Set", 328, 8, 33, 25, true);
+    setIntervalButton_ =
+        CreateButton(topPanel_, SetIntervalButtonId, "Set", BS_PUSHBUTTON, 328, 8, 33, 25);
     intervalEdit_ =
         CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", DefaultIntervalText,
                         WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 360, 8, 41, 25,
                         topPanel_, ControlMenu(IntervalEditId), GetModuleHandleA(nullptr), nullptr);
-    logButton_ = CreateButton(topPanel_, LogButtonId, "Event Log",
+    logButton_ = CreateButton(topPanel_, LogButtonId, "Event Log", BS_PUSHBUTTON,
                               width - LogButtonRightMargin - LogButtonWidth, 8, LogButtonWidth,
-                              LogButtonHeight, true);
+                              LogButtonHeight);
 
     hoverPanel_ = CreatePanel(handle_, HoverPanelId, 0, height - PanelHeight, width, PanelHeight);
     hoverLabel_ = CreateLabel(hoverPanel_, HoverLabelId, LabelAlignment::Centre, 0, 0, 0, 0);
@@ -412,8 +403,9 @@ void MainWindow::StartUp() {
     // Rows from the first poll on go into the history as they are taken; the
     // files are read up to the second before it.
     try {
-        historyReading_ = std::make_unique<HistoryReading>(
-            handle_, HistoryReadMessage, station_.LogFolderPath(), ToLocalSeconds(CurrentLocalTime()));
+        historyReading_ =
+            std::make_unique<HistoryReading>(handle_, HistoryReadMessage, station_.LogFolderPath(),
+                                             ToLocalSeconds(CurrentLocalTime()));
     } catch (const std::exception& e) {
         reporter_.Report(std::string("Cannot read the earlier hours' files: ") + e.what());
     }

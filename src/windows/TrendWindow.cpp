@@ -8,6 +8,7 @@
 
 #include "common/SystemErrorText.h"
 #include "history/TrendCsv.h"
+#include "windows/Button.h"
 #include "windows/TrendChoice.h"
 
 namespace tarnix {
@@ -25,14 +26,9 @@ constexpr int Margin = 8;
 constexpr const char* SpanCaptions[] = {"10 min", "1 h", "8 h", "24 h"};
 constexpr LocalSeconds DefaultSpan = SecondsPerHour;
 
-HMENU ControlMenu(int id) {
-    return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id));
-}
-
-HWND CreateButton(HWND parent, int id, const char* caption, DWORD style, int x, int width) {
-    return CreateWindowExA(0, "BUTTON", caption, WS_CHILD | WS_VISIBLE | WS_TABSTOP | style, x,
-                           Margin, width, ButtonHeight, parent, ControlMenu(id),
-                           GetModuleHandleA(nullptr), nullptr);
+// A button of the strip above the drawing.
+HWND CreateStripButton(HWND parent, int id, const char* caption, DWORD style, int x, int width) {
+    return CreateButton(parent, id, caption, style, x, Margin, width, ButtonHeight);
 }
 
 }  // namespace
@@ -80,7 +76,8 @@ LRESULT TrendWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_COMMAND:
             if (HIWORD(wParam) == BN_CLICKED) {
                 const int id = LOWORD(wParam);
-                if (id >= SpanButtonId && id < SpanButtonId + static_cast<int>(std::size(TrendSpans))) {
+                if (id >= SpanButtonId &&
+                    id < SpanButtonId + static_cast<int>(std::size(TrendSpans))) {
                     SetSpan(TrendSpans[id - SpanButtonId]);
                 } else if (id == SaveButtonId) {
                     OnSaveClicked();
@@ -103,15 +100,15 @@ void TrendWindow::CreateControls() {
         const int id = SpanButtonId + static_cast<int>(spanButtons_.size());
         // The first of the group starts it, so that the arrow keys move among the spans.
         const DWORD group = spanButtons_.empty() ? static_cast<DWORD>(WS_GROUP) : 0;
-        spanButtons_.push_back(
-            CreateButton(handle_, id, caption, BS_AUTORADIOBUTTON | BS_PUSHLIKE | group, x, 57));
+        spanButtons_.push_back(CreateStripButton(handle_, id, caption,
+                                                 BS_AUTORADIOBUTTON | BS_PUSHLIKE | group, x, 57));
         x += 57 + 2;
     }
     x += Margin;
     const HWND save =
-        CreateButton(handle_, SaveButtonId, "Save CSV\x85", BS_PUSHBUTTON | WS_GROUP, x, 81);
+        CreateStripButton(handle_, SaveButtonId, "Save CSV\x85", BS_PUSHBUTTON | WS_GROUP, x, 81);
     x += 81 + Margin;
-    const HWND copy = CreateButton(handle_, CopyButtonId, "Copy", BS_PUSHBUTTON, x, 57);
+    const HWND copy = CreateStripButton(handle_, CopyButtonId, "Copy", BS_PUSHBUTTON, x, 57);
     for (HWND control : spanButtons_) {
         font_.ApplyTo(control);
     }
@@ -240,16 +237,16 @@ void TrendWindow::OnSaveClicked() {
     dialog.lpstrDefExt = "csv";
     // The program's current folder is where the hourly files go: the dialog
     // must not move it.
-    dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY |
-                   OFN_EXPLORER;
+    dialog.Flags =
+        OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY | OFN_EXPLORER;
     if (GetSaveFileNameA(&dialog)) {
         SaveCsv(path);
     }
 }
 
 bool TrendWindow::SaveCsv(const std::string& path) {
-    const std::string text =
-        TrendCsv(history_, view_.channels, view_.end - view_.span, view_.end, view_.decimalSeparator);
+    const std::string text = TrendCsv(history_, view_.channels, view_.end - view_.span, view_.end,
+                                      view_.decimalSeparator);
     const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
@@ -258,9 +255,9 @@ bool TrendWindow::SaveCsv(const std::string& path) {
         return false;
     }
     DWORD written = 0;
-    const bool whole = WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written,
-                                 nullptr) != FALSE &&
-                       written == text.size();
+    const bool whole =
+        WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) != FALSE &&
+        written == text.size();
     const DWORD error = GetLastError();
     CloseHandle(file);
     if (!whole) {

@@ -26,8 +26,8 @@ constexpr int SaveCsvButton = 204;
 LocalSeconds NowSeconds() {
     SYSTEMTIME now;
     GetLocalTime(&now);
-    return ToLocalSeconds(LocalTime{now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute,
-                                    now.wSecond});
+    return ToLocalSeconds(
+        LocalTime{now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond});
 }
 
 // "2024-03-07 09:15:00", as the saved trend writes a poll's time.
@@ -69,7 +69,8 @@ std::map<std::string, std::string> HourlyChannels17And18(const TempFolder& folde
             continue;
         }
         const std::string content = ReadWholeFile(folder.File(name));
-        for (std::size_t at = content.find("\r\n"); at != std::string::npos && at + 2 < content.size();) {
+        for (std::size_t at = content.find("\r\n");
+             at != std::string::npos && at + 2 < content.size();) {
             const std::size_t end = content.find("\r\n", at + 2);
             if (end == std::string::npos) {
                 break;
@@ -162,8 +163,8 @@ TEST(EndToEnd, OpensTheTrendFromABarAndSavesTheHoursItShows) {
     ASSERT_NE(dialog, nullptr);
     const std::string saved = folder.File("saved trend.csv");
     ASSERT_TRUE(SaveThrough(dialog, saved));
-    ASSERT_TRUE(WaitFor([&] { return GetFileAttributesA(saved.c_str()) != INVALID_FILE_ATTRIBUTES; },
-                        20000));
+    ASSERT_TRUE(WaitFor(
+        [&] { return GetFileAttributesA(saved.c_str()) != INVALID_FILE_ATTRIBUTES; }, 20000));
     Sleep(500);  // let the one write finish
     EXPECT_EQ(tarnix.Close(), 0u);
 

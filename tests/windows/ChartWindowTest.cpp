@@ -169,7 +169,7 @@ TEST_F(PaintArea, AClickOnABarNamesItsChannelAndWhetherCtrlWasHeld) {
     SendMessageA(paint->Handle(), WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, MAKELPARAM(370, 50));
     SendMessageA(paint->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 130));
     SendMessageA(paint->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(800, 50));  // no bar
-    SendMessageA(paint->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 320));   // no bar
+    SendMessageA(paint->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 320));  // no bar
     EXPECT_EQ(clicks, (std::vector<std::pair<int, bool>>{{17, false}, {18, true}, {40, false}}));
 }
 
