@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "chart/ScanBitmap.h"
+#include "support/MedianTime.h"
 #include "support/ReportedLines.h"
 #include "windows/ChartWindow.h"
 
@@ -17,27 +18,9 @@ namespace {
 
 constexpr int Runs = 300;
 
-double Milliseconds(LONGLONG ticks) {
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
-    return 1000.0 * static_cast<double>(ticks) / static_cast<double>(frequency.QuadPart);
-}
-
 // Median time of one call, in milliseconds, after a warm-up.
 double MedianMs(const std::function<void()>& call) {
-    for (int i = 0; i < 20; ++i) {
-        call();
-    }
-    std::vector<LONGLONG> times;
-    for (int i = 0; i < Runs; ++i) {
-        LARGE_INTEGER start, end;
-        QueryPerformanceCounter(&start);
-        call();
-        QueryPerformanceCounter(&end);
-        times.push_back(end.QuadPart - start.QuadPart);
-    }
-    std::nth_element(times.begin(), times.begin() + Runs / 2, times.end());
-    return Milliseconds(times[Runs / 2]);
+    return tarnix::testing::MedianMilliseconds(call, Runs, 20);
 }
 
 void PumpMessages() {

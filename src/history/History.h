@@ -25,10 +25,13 @@ using MilliDegrees = std::int32_t;
 // A channel without a reading in that poll.
 constexpr MilliDegrees NoMilliDegrees = INT32_MIN;
 
+// The largest magnitude 3 bytes hold (8388.607 °F), far beyond any reading.
+constexpr MilliDegrees MaxStoredMilliDegrees = (1 << 23) - 1;
+
 using MilliReadings = std::array<MilliDegrees, ChannelCount>;
 
 // The reading as FormatReading shows it, in thousandths; NoMilliDegrees for
-// NoReading and for anything outside the readings' range.
+// NoReading and for anything beyond MaxStoredMilliDegrees.
 MilliDegrees ToMilliDegrees(double reading);
 
 // The reading in °F (NoReading for NoMilliDegrees); FormatReading gives back the
@@ -47,8 +50,8 @@ public:
     void Add(LocalSeconds time, const MilliReadings& readings);
 
     // Takes every poll of earlier (read from the files while this one received
-    // the live polls) into this history, in time order, and applies the limits
-    // of Add from the newest poll.
+    // the live polls) into this history, in time order (earlier's first within
+    // a second), and applies the limits of Add from the newest poll.
     void Merge(History&& earlier);
 
     std::size_t Size() const { return times_.size(); }
@@ -71,7 +74,8 @@ public:
         }
     }
 
-    // The memory the stored polls take, in bytes.
+    // The memory the stored polls take, in bytes: the blocks of the standard
+    // library's deques, their maps and the heap's bookkeeping.
     std::size_t MemoryBytes() const;
 
 private:
@@ -82,6 +86,8 @@ private:
     static MilliDegrees Unpack(Packed packed);
 
     void DropOutside(LocalSeconds around);
+    // Moves the oldest poll of from to the end of this history.
+    void TakeFront(History& from);
 
     std::deque<LocalSeconds> times_;
     std::array<std::deque<Packed>, ChannelCount> channels_;

@@ -49,6 +49,11 @@ std::uint64_t RoundedThousandths(double magnitude) {
 
 }  // namespace
 
+std::int64_t ShownThousandths(double x) {
+    const auto units = static_cast<std::int64_t>(RoundedThousandths(std::fabs(x)));
+    return x < 0 ? -units : units;
+}
+
 std::string FormatReading(double x, char decimalSeparator) {
     if (IsNoReading(x)) {
         return {};
@@ -68,9 +73,10 @@ std::string FormatReading(double x, char decimalSeparator) {
         s[s.size() - 4] = decimalSeparator;
         return s;
     }
-    const std::uint64_t units = RoundedThousandths(std::fabs(x));
+    const std::int64_t thousandths = ShownThousandths(x);
+    const auto units = static_cast<std::uint64_t>(thousandths < 0 ? -thousandths : thousandths);
     std::string text;
-    if (x < 0 && units != 0) {
+    if (thousandths < 0) {
         text += '-';
     }
     char integerPart[24];

@@ -2,6 +2,7 @@
 // hover readout.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace tarnix {
@@ -11,5 +12,10 @@ namespace tarnix {
 // halves away from zero ("71.327", "-12.500", "0.000" for -0.0004), with
 // decimalSeparator (the user's decimal symbol) before the decimals.
 std::string FormatReading(double x, char decimalSeparator);
+
+// The thousandths FormatReading shows for a finite x with |x| < 10^15: its
+// digits without the decimal separator, signed (71.327 is 71327, -0.0625 is
+// -63, -0.0004 is 0). The history keeps readings in this form.
+std::int64_t ShownThousandths(double x);
 
 }  // namespace tarnix

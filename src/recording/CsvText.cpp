@@ -12,12 +12,11 @@ namespace {
 constexpr std::size_t TypicalRowBytes = 1280;
 
 std::string BuildHeader() {
-    std::string header = "\"Time\"";
+    int channels[ChannelCount];
     for (int n = 0; n < ChannelCount; ++n) {
-        header += ",\"" + ChannelName(n) + "\"";
+        channels[n] = n;
     }
-    header += "\r\n";
-    return header;
+    return CsvHeaderOf(channels);
 }
 
 bool NeedsQuotes(std::string_view text) {
@@ -36,6 +35,15 @@ std::string LogFileName(const LocalTime& now) {
     std::snprintf(name, sizeof name, "Tarnix TC %.4d.%.2d.%.2d %.2d.csv", now.year, now.month,
                   now.day, now.hour);
     return name;
+}
+
+std::string CsvHeaderOf(std::span<const int> channels) {
+    std::string header = "\"Time\"";
+    for (int n : channels) {
+        header += ",\"" + ChannelName(n) + "\"";
+    }
+    header += "\r\n";
+    return header;
 }
 
 const std::string& CsvHeader() {

@@ -9,6 +9,7 @@
 // that the line still has 121 fields.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,10 @@ std::string LogFileName(const LocalTime& now);
 
 // "Time","T0", ... ,"T119" and CR LF: the first line of every new file.
 const std::string& CsvHeader();
+
+// The same line for the given channels only, in the order given: "Time","T17",
+// "T18" and CR LF (the trend's saved file).
+std::string CsvHeaderOf(std::span<const int> channels);
 
 // A data line is built in three steps so that the poll can hand each value
 // text to the DDE table and to the line in the same pass:

@@ -16,27 +16,27 @@ std::string ErrorText(DWORD code, const std::string& fileName) {
     return "error " + std::to_string(code) + ": " + SystemErrorText(code, {fileName});
 }
 
-HANDLE OpenForAppending(const std::string& fileName) {
-    const HANDLE handle = CreateFileA(fileName.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+HANDLE OpenForAppending(const std::string& path, const std::string& name) {
+    const HANDLE handle =
+        CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
-        throw FileOpenError("Cannot open file " + fileName + ", " +
-                            ErrorText(GetLastError(), fileName));
+        throw FileOpenError("Cannot open file " + name + ", " + ErrorText(GetLastError(), name));
     }
     return handle;
 }
 
 }  // namespace
 
-Win32LogFile::Win32LogFile(const std::string& fileName)
-    : fileName_(fileName),
-      handle_(OpenForAppending(fileName)),
+Win32LogFile::Win32LogFile(const std::string& path, const std::string& name)
+    : path_(path),
+      name_(name),
+      handle_(OpenForAppending(path, name)),
       existed_(GetLastError() == ERROR_ALREADY_EXISTS) {}
 
 Win32LogFile::~Win32LogFile() {
     CloseHandle(handle_);
-    SHChangeNotify(SHCNE_UPDATEITEM, SHCNF_PATHA, fileName_.c_str(), nullptr);
+    SHChangeNotify(SHCNE_UPDATEITEM, SHCNF_PATHA, path_.c_str(), nullptr);
 }
 
 std::int64_t Win32LogFile::Seek(std::int64_t offset, DWORD method) {
@@ -67,14 +67,13 @@ std::size_t Win32LogFile::Write(std::string_view bytes) {
         DWORD done = 0;
         if (!WriteFile(handle_, bytes.data() + written, piece, &done, nullptr)) {
             lastFailure_ =
-                "Cannot write to file " + fileName_ + ", " + ErrorText(GetLastError(), fileName_);
+                "Cannot write to file " + name_ + ", " + ErrorText(GetLastError(), name_);
             break;
         }
         written += done;
         if (done < piece) {
-            lastFailure_ = "Cannot write to file " + fileName_ + ", only " +
-                           std::to_string(written) + " of " + std::to_string(bytes.size()) +
-                           " bytes were written";
+            lastFailure_ = "Cannot write to file " + name_ + ", only " + std::to_string(written) +
+                           " of " + std::to_string(bytes.size()) + " bytes were written";
             break;
         }
     }
@@ -86,7 +85,7 @@ bool Win32LogFile::Flush() {
         return true;
     }
     lastFailure_ =
-        "Cannot flush file " + fileName_ + " to the disk, " + ErrorText(GetLastError(), fileName_);
+        "Cannot flush file " + name_ + " to the disk, " + ErrorText(GetLastError(), name_);
     return false;
 }
 
@@ -107,20 +106,22 @@ bool Win32LogFile::TruncateAt(std::int64_t size) {
     return Seek(size, FILE_BEGIN) == size && SetEndOfFile(handle_) != 0;
 }
 
+Win32LogFolder::Win32LogFolder() : folder_(CurrentFolder()) {
+    if (folder_.empty() || (folder_.back() != '\\' && folder_.back() != '/')) {
+        folder_ += '\\';
+    }
+}
+
 std::unique_ptr<LogFile> Win32LogFolder::Open(const std::string& name) {
-    return std::make_unique<Win32LogFile>(name);
+    return std::make_unique<Win32LogFile>(PathOf(name), name);
 }
 
 void Win32LogFolder::Remove(const std::string& name) {
-    DeleteFileA(name.c_str());
+    DeleteFileA(PathOf(name).c_str());
 }
 
 std::string Win32LogFolder::PathOf(const std::string& name) const {
-    std::string folder = CurrentFolder();
-    if (folder.empty() || (folder.back() != '\\' && folder.back() != '/')) {
-        folder += '\\';
-    }
-    return folder + name;
+    return folder_ + name;
 }
 
 }  // namespace tarnix

@@ -1,4 +1,4 @@
-// The hourly log's files on Windows: files in the current folder, opened with
+// The hourly log's files on Windows: files in the program's folder, opened with
 // CreateFileA for appending and shared with other readers and writers, flushed
 // to the disk on request. Errors carry the system's own text; the shell is told
 // about a file when it closes.
@@ -14,7 +14,9 @@ class Win32LogFile : public LogFile {
 public:
     // Opens (or creates) fileName, positioned at its start; raises
     // FileOpenError "Cannot open file NAME, error CODE: text".
-    explicit Win32LogFile(const std::string& fileName);
+    explicit Win32LogFile(const std::string& fileName) : Win32LogFile(fileName, fileName) {}
+    // The same for the file at path, called name in what it reports.
+    Win32LogFile(const std::string& path, const std::string& name);
 
     // Closes the file and tells the shell it changed, by the name it was
     // opened with.
@@ -36,18 +38,26 @@ public:
 private:
     std::int64_t Seek(std::int64_t offset, DWORD method);
 
-    std::string fileName_;
+    std::string path_;
+    std::string name_;
     HANDLE handle_;
     bool existed_;
     std::string lastFailure_;
 };
 
-// The current folder, where the program writes its files.
+// The folder that was current when it was made, where the program writes its
+// files. Its files are named by their full paths: a save dialog that moves the
+// current folder while the user browses must not move the hourly files.
 class Win32LogFolder : public LogFolder {
 public:
+    Win32LogFolder();
+
     std::unique_ptr<LogFile> Open(const std::string& name) override;
     void Remove(const std::string& name) override;
     std::string PathOf(const std::string& name) const override;
+
+private:
+    std::string folder_;  // with its closing backslash
 };
 
 }  // namespace tarnix

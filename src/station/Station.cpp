@@ -52,7 +52,9 @@ int Station::SubscribePolls(Observers<Readings>::Observer observer) {
 }
 
 LocalTime Station::Now() {
-    return CurrentLocalTime();
+    const LocalTime now = CurrentLocalTime();
+    pollTime_ = ToLocalSeconds(now);
+    return now;
 }
 
 bool Station::BoardInUse() {
@@ -86,6 +88,7 @@ void Station::AppendRow(const std::string& row) {
 }
 
 void Station::ShowReadings() {
+    history_.Add(pollTime_, readings_);
     pollObservers_.Notify(readings_);
 }
 

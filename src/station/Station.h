@@ -7,11 +7,13 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "common/Observers.h"
 #include "common/Reporter.h"
 #include "device/BoardControl.h"
 #include "device/ZelkorDll.h"
+#include "history/History.h"
 #include "measurement/Readings.h"
 #include "publish/DdeServer.h"
 #include "recording/HourLog.h"
@@ -50,11 +52,23 @@ public:
     // This poll's readings, NoReading where there are none.
     const Readings& CurrentReadings() const { return readings_; }
 
+    // Every poll of the last 24 hours: this run's polls, and those of earlier
+    // runs once TakeEarlierHistory has handed them over.
+    const History& ReadingsHistory() const { return history_; }
+
+    // Adds the polls read back from the hourly files to the history.
+    void TakeEarlierHistory(History&& earlier) { history_.Merge(std::move(earlier)); }
+
+    // The local time of the last poll (a poll's row and history entry carry it).
+    LocalSeconds LastPollTime() const { return pollTime_; }
+
     // Told after every poll, with its readings.
     int SubscribePolls(Observers<Readings>::Observer observer);
     void UnsubscribePolls(int id) { pollObservers_.Unsubscribe(id); }
 
     HourLog& Log() { return hourLog_; }
+    // The folder the hourly files go to, with its closing backslash.
+    std::string LogFolderPath() const { return folder_.PathOf(""); }
     // Null when DDE could not be started.
     DdeServer* Dde() { return ddeServer_.get(); }
 
@@ -76,6 +90,8 @@ private:
     HourLog hourLog_;
     std::unique_ptr<DdeServer> ddeServer_;
     Readings readings_ = NoReadings();
+    LocalSeconds pollTime_ = 0;
+    History history_;
     char decimalSeparator_ = '.';
     Observers<Readings> pollObservers_;
     PollGapWatch gapWatch_;

@@ -5,14 +5,22 @@
 
 #include <windows.h>
 
+#include <array>
+#include <string>
+#include <vector>
+
 #include "chart/Bitmap.h"
 #include "history/History.h"
+#include "trend/TrendTrace.h"
 #include "trend/TrendView.h"
+#include "trend/ValueAxis.h"
 
 namespace tarnix {
 
 class TrendPainter {
 public:
+    // Creates the pens and the font (Tahoma 8 pt). Raises Exception when one
+    // cannot be made.
     TrendPainter();
     ~TrendPainter();
 
@@ -30,9 +38,46 @@ public:
     // pointer's column is x − PlotArea().left.
     RECT PlotArea() const { return plot_; }
 
+    // The °F ticks and the labelled clock times of the last Draw.
+    const ValueTicks& LastValueTicks() const { return valueTicks_; }
+    const std::vector<LocalSeconds>& LastTimeTicks() const { return timeTicks_; }
+
 private:
+    // Gathers the shown channels' polls into plotWidth columns and fits the
+    // °F ticks to them.
+    void Trace(const History& history, const TrendView& view, int plotWidth, int plotHeight);
+    void DrawGridAndLabels(const TrendView& view, LocalSeconds start);
+    void DrawLines();
+    void DrawLegend(const History& history, const TrendView& view, int top);
+    void DrawReadout(const History& history, const TrendView& view, LocalSeconds start, int top);
+    void DrawTextAt(int x, int y, const std::string& text);
+    int TextWidth(const std::string& text) const;
+    // Selects the stock objects back into the bitmap and deletes the pens and font.
+    void ReleaseDrawingObjects();
+
     Bitmap bitmap_;
     RECT plot_{};
+    HFONT font_ = nullptr;
+    HPEN gridPen_ = nullptr;
+    HPEN framePen_ = nullptr;
+    HPEN cursorPen_ = nullptr;
+    std::array<HPEN, MaxTrendChannels> channelPens_{};
+    std::array<HBRUSH, MaxTrendChannels> channelBrushes_{};
+    int lineHeight_ = 0;
+    int timeLabelWidth_ = 0;
+
+    // The last Draw's findings, kept to spare allocations at every paint.
+    PollColumns polls_;
+    std::vector<std::vector<ColumnExtent>> traces_;
+    ValueRange range_;
+    ValueTicks valueTicks_;
+    std::vector<LocalSeconds> timeTicks_;
+    std::vector<POINT> points_;
+    std::vector<DWORD> runLengths_;
+    int tracedPlotWidth_ = 0;
 };
+
+// The colour of the k-th shown channel (k < MaxTrendChannels).
+COLORREF TrendChannelColour(int k);
 
 }  // namespace tarnix

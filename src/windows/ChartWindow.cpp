@@ -45,6 +45,9 @@ LRESULT ChartWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_MOUSEMOVE:
             OnMouseMove(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
             return 0;
+        case WM_LBUTTONDOWN:
+            OnClick(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), (wParam & MK_CONTROL) != 0);
+            return 0;
         case WM_TIMER:
             if (wParam == LeaveTimerId) {
                 OnLeaveTimer();
@@ -94,6 +97,24 @@ void ChartWindow::UpdateHoverLine() {
     }
 }
 
+int ChartWindow::ChannelAt(int x, int y) const {
+    RECT mainClient{};
+    GetClientRect(GetAncestor(handle_, GA_ROOT), &mainClient);
+    RECT client{};
+    GetClientRect(handle_, &client);
+    return HitTest(x, y, mainClient.right, mainClient.bottom, client.right, client.bottom);
+}
+
+void ChartWindow::OnClick(int x, int y, bool withCtrl) {
+    if (handle_ == nullptr) {
+        return;
+    }
+    const int channel = ChannelAt(x, y);
+    if (channel >= 0 && onChannelClick_) {
+        onChannelClick_(channel, withCtrl);
+    }
+}
+
 void ChartWindow::OnMouseMove(int x, int y) {
     if (handle_ == nullptr) {
         return;
@@ -101,12 +122,7 @@ void ChartWindow::OnMouseMove(int x, int y) {
     if (!leaveTimerRunning_) {
         leaveTimerRunning_ = SetTimer(handle_, LeaveTimerId, LeaveTimerInterval, nullptr) != 0;
     }
-    RECT mainClient{};
-    GetClientRect(GetAncestor(handle_, GA_ROOT), &mainClient);
-    RECT client{};
-    GetClientRect(handle_, &client);
-    const int candidate =
-        HitTest(x, y, mainClient.right, mainClient.bottom, client.right, client.bottom);
+    const int candidate = ChannelAt(x, y);
     if (candidate != hoverIndex_) {
         hoverIndex_ = candidate;
         Redraw();

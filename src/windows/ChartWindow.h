@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 #include "chart/ChartPainter.h"
@@ -34,6 +35,11 @@ public:
     // current text at once and then every change.
     int SubscribeHoverLine(Observers<std::string>::Observer observer);
 
+    // Told of a click on a channel's bar: the channel, and whether Ctrl was
+    // held (to add it to the channels shown rather than show it alone).
+    using ChannelClick = std::function<void(int channel, bool withCtrl)>;
+    void SetOnChannelClick(ChannelClick onClick) { onChannelClick_ = std::move(onClick); }
+
     // The user's decimal symbol, for the hover line from the next paint on.
     void SetDecimalSeparator(char separator) { decimalSeparator_ = separator; }
 
@@ -45,6 +51,9 @@ public:
     // The pointer moved to (x, y) in this window's client coordinates: keeps the
     // leave timer running, and repaints when the channel under it changed.
     void OnMouseMove(int x, int y);
+
+    // A click at (x, y): tells the click observer which bar it hit, if any.
+    void OnClick(int x, int y, bool withCtrl);
 
     // The leave timer: once the pointer is outside the chart, stops itself,
     // clears the hovered channel and repaints.
@@ -60,6 +69,8 @@ private:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void Paint(HDC target);
     void UpdateHoverLine();
+    // The channel whose cell holds (x, y), or -1.
+    int ChannelAt(int x, int y) const;
 
     ChartPainter chart_;
     const Readings* readings_;
@@ -67,6 +78,7 @@ private:
     int hoverIndex_ = -1;
     std::string hoverText_;
     Observers<std::string> hoverObservers_;
+    ChannelClick onChannelClick_;
     bool leaveTimerRunning_ = false;
 };
 

@@ -4,7 +4,9 @@
 
 #include "common/Exception.h"
 #include "publish/DdeClipboard.h"
+#include "station/Clock.h"
 #include "windows/Application.h"
+#include "windows/Button.h"
 #include "windows/CommandLine.h"
 #include "windows/Label.h"
 #include "windows/Panel.h"
@@ -29,18 +31,6 @@ constexpr int LogButtonHeight = 25;
 constexpr int LogButtonRightMargin = 8;
 
 constexpr UINT_PTR PollTimerId = 1;
-
-HMENU ControlMenu(int id) {
-    return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id));
-}
-
-HWND CreateButton(HWND parent, int id, const char* caption, int x, int y, int width, int height,
-                  bool enabled) {
-    const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON |
-                        (enabled ? 0 : static_cast<DWORD>(WS_DISABLED));
-    return CreateWindowExA(0, "BUTTON", caption, style, x, y, width, height, parent,
-                           ControlMenu(id), GetModuleHandleA(nullptr), nullptr);
-}
 
 }  // namespace
 
@@ -107,6 +97,15 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 OnPollTimer();
             }
             return 0;
+        case WM_SYSCOMMAND:
+            if ((wParam & 0xFFF0) == TrendMenuCommand) {
+                OnShowTrend();
+                return 0;
+            }
+            return DefaultHandling(message, wParam, lParam);
+        case HistoryReadMessage:
+            OnHistoryRead();
+            return 0;
         case WM_SETTINGCHANGE:
             OnSettingChange(reinterpret_cast<const char*>(lParam));
             return DefaultHandling(message, wParam, lParam);
@@ -130,19 +129,21 @@ void MainWindow::CreateControls() {
 
     topPanel_ = CreatePanel(handle_, TopPanelId, 0, 0, width, PanelHeight);
     // Created in tab order: Tab and Shift+Tab follow the order of creation.
-    copyDdeButton_ = CreateButton(topPanel_, CopyDdeButtonId, "Copy DDE", 8, 8, 75, 25, false);
+    copyDdeButton_ = CreateButton(topPanel_, CopyDdeButtonId, "Copy DDE",
+                                  BS_PUSHBUTTON | WS_DISABLED, 8, 8, 75, 25);
     ddeLinksLabel_ =
         CreateLabel(topPanel_, DdeLinksLabelId, LabelAlignment::Centre, 88, 8, 113, 25);
     intervalLabel_ =
         CreateLabel(topPanel_, IntervalLabelId, LabelAlignment::Centre, 208, 8, 113, 25);
-    setIntervalButton_ = CreateButton(topPanel_, SetIntervalButtonId, "Set", 328, 8, 33, 25, true);
+    setIntervalButton_ =
+        CreateButton(topPanel_, SetIntervalButtonId, "Set", BS_PUSHBUTTON, 328, 8, 33, 25);
     intervalEdit_ =
         CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", DefaultIntervalText,
                         WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 360, 8, 41, 25,
                         topPanel_, ControlMenu(IntervalEditId), GetModuleHandleA(nullptr), nullptr);
-    logButton_ = CreateButton(topPanel_, LogButtonId, "Event Log",
+    logButton_ = CreateButton(topPanel_, LogButtonId, "Event Log", BS_PUSHBUTTON,
                               width - LogButtonRightMargin - LogButtonWidth, 8, LogButtonWidth,
-                              LogButtonHeight, true);
+                              LogButtonHeight);
 
     hoverPanel_ = CreatePanel(handle_, HoverPanelId, 0, height - PanelHeight, width, PanelHeight);
     hoverLabel_ = CreateLabel(hoverPanel_, HoverLabelId, LabelAlignment::Centre, 0, 0, 0, 0);
@@ -167,18 +168,28 @@ void MainWindow::OnCreate() {
             [this](const DdeLinkCounter& links) { ShowDdeLinks(links.LabelText()); });
     }
 
-    // The chart with its bitmap and font, repainted after every poll.
+    // The chart with its bitmap and font, repainted after every poll (and the
+    // trend with it, once open). A click on a bar opens the trend.
     try {
         chartWindow_ = std::make_unique<ChartWindow>(handle_, station_.CurrentReadings(),
                                                      ChartPlace(), reporter_, ChartId);
         chartWindow_->SubscribeHoverLine([this](const std::string& text) { ShowHoverLine(text); });
-        pollSubscription_ = station_.SubscribePolls([this](const Readings&) {
-            if (chartWindow_ != nullptr) {
-                chartWindow_->Redraw();
-            }
-        });
+        chartWindow_->SetOnChannelClick(
+            [this](int channel, bool withCtrl) { OnChannelClick(channel, withCtrl); });
     } catch (const Exception& e) {
         reporter_.Report(e.Message());
+    }
+    pollSubscription_ = station_.SubscribePolls([this](const Readings&) {
+        if (chartWindow_ != nullptr) {
+            chartWindow_->Redraw();
+        }
+        if (trendWindow_ != nullptr) {
+            trendWindow_->Follow(station_.LastPollTime());
+        }
+    });
+    if (HMENU systemMenu = GetSystemMenu(handle_, FALSE)) {
+        AppendMenuA(systemMenu, MF_SEPARATOR, 0, nullptr);
+        AppendMenuA(systemMenu, MF_STRING, TrendMenuCommand, "Trend\x85");
     }
     ApplyRegionalSettings();
 
@@ -214,6 +225,8 @@ void MainWindow::OnDestroy() {
         dde->Links().Unsubscribe(linksSubscription_);
     }
     pollTimer_.SetEnabled(false);
+    historyReading_.reset();
+    trendWindow_.reset();
     chartWindow_.reset();
     if (TheApplication().HasIdleHook()) {
         TheApplication().SetOnIdle(nullptr);
@@ -292,6 +305,9 @@ void MainWindow::ApplyRegionalSettings() {
     if (chartWindow_ != nullptr) {
         chartWindow_->SetDecimalSeparator(separator);
     }
+    if (trendWindow_ != nullptr) {
+        trendWindow_->SetDecimalSeparator(separator);
+    }
 }
 
 void MainWindow::ApplyInterval() {
@@ -326,6 +342,54 @@ void MainWindow::OnPollTimer() {
     station_.Poll();
 }
 
+void MainWindow::OnChannelClick(int channel, bool withCtrl) {
+    if (TrendWindow* trend = EnsureTrend()) {
+        if (withCtrl) {
+            trend->Toggle(channel);
+        } else {
+            trend->ShowOnly(channel);
+        }
+        trend->Open();
+    }
+}
+
+void MainWindow::OnShowTrend() {
+    if (TrendWindow* trend = EnsureTrend()) {
+        if (trend->Channels().empty()) {
+            trend->ShowOnly(0);
+        }
+        trend->Open();
+    }
+}
+
+TrendWindow* MainWindow::EnsureTrend() {
+    if (trendWindow_ == nullptr) {
+        try {
+            trendWindow_ = std::make_unique<TrendWindow>(station_.ReadingsHistory(), reporter_);
+            trendWindow_->SetDecimalSeparator(station_.DecimalSeparator());
+            trendWindow_->Follow(ToLocalSeconds(CurrentLocalTime()));
+        } catch (const Exception& e) {
+            reporter_.Report(e.Message());
+        }
+    }
+    return trendWindow_.get();
+}
+
+void MainWindow::OnHistoryRead() {
+    if (historyReading_ == nullptr) {
+        return;
+    }
+    HistoryReading::Result read = historyReading_->TakeResult();
+    historyReading_.reset();
+    if (!read.error.empty()) {
+        reporter_.Report(read.error);
+    }
+    station_.TakeEarlierHistory(std::move(read.history));
+    if (trendWindow_ != nullptr) {
+        trendWindow_->Redraw();
+    }
+}
+
 void MainWindow::OnFirstIdle() {
     TheApplication().SetOnIdle(nullptr);
     StartUp();
@@ -335,6 +399,15 @@ void MainWindow::StartUp() {
     SetWindowTextA(handle_, AppTitle);
     if (logWindow_ != nullptr) {
         logWindow_->SetCaption(std::string(AppTitle) + " - Log");
+    }
+    // Rows from the first poll on go into the history as they are taken; the
+    // files are read up to the second before it.
+    try {
+        historyReading_ =
+            std::make_unique<HistoryReading>(handle_, HistoryReadMessage, station_.LogFolderPath(),
+                                             ToLocalSeconds(CurrentLocalTime()));
+    } catch (const std::exception& e) {
+        reporter_.Report(std::string("Cannot read the earlier hours' files: ") + e.what());
     }
     station_.Start();
     EnableWindow(copyDdeButton_, TRUE);

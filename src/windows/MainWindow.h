@@ -13,8 +13,10 @@
 #include "station/Station.h"
 #include "windows/ChartWindow.h"
 #include "windows/EventLog.h"
+#include "windows/HistoryReading.h"
 #include "windows/LogWindow.h"
 #include "windows/Timer.h"
+#include "windows/TrendWindow.h"
 #include "windows/UiFont.h"
 #include "windows/Window.h"
 
@@ -38,6 +40,13 @@ public:
         LogStatusLabelId,
     };
 
+    // The "Trend…" item of the window's system menu (system menu commands keep
+    // their low four bits clear and stay below the system's own).
+    static constexpr UINT TrendMenuCommand = 0x0110;
+
+    // Posted by the worker thread when the hourly files have been read.
+    static constexpr UINT HistoryReadMessage = WM_APP + 1;
+
     // The registered class name, by which other programs (a second Tarnix in
     // the same folder among them) find the window.
     static constexpr const char* ClassName = "TMainForm";
@@ -56,6 +65,9 @@ public:
 
     Station& OwnStation() { return station_; }
 
+    // The trend window, once a bar click or the system menu has opened it.
+    TrendWindow* Trend() { return trendWindow_.get(); }
+
 private:
     friend class Window<MainWindow>;
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
@@ -69,6 +81,12 @@ private:
     void OnCopyDdeLink();
     void OnShowLog();
     void OnPollTimer();
+    void OnChannelClick(int channel, bool withCtrl);
+    void OnShowTrend();
+    void OnHistoryRead();
+    // The trend window, made on first use; null when it cannot be made (the
+    // event log says why).
+    TrendWindow* EnsureTrend();
     void OnFirstIdle();
     void StartUp();
 
@@ -106,6 +124,9 @@ private:
     // rest of the program goes on without it.
     std::unique_ptr<ChartWindow> chartWindow_;
     LogWindow* logWindow_ = nullptr;
+    std::unique_ptr<TrendWindow> trendWindow_;
+    // The earlier hours' files being read, from start-up until handed over.
+    std::unique_ptr<HistoryReading> historyReading_;
     // What the window observes; it unsubscribes all of them when it goes.
     int logSubscription_ = 0;
     int statusSubscription_ = 0;

@@ -134,9 +134,10 @@ TEST_F(HourLogTest, ExistingFileGetsRowsAppendedWithoutASecondHeader) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TempFolder folder;
+        Win32LogFolder files;  // this case's folder
         reported_.Clear();
         WriteFileBytes(File09, c.before);
-        HourLog log(files_, reported_);
+        HourLog log(files, reported_);
         log.Open({2024, 3, 7, 9, 30, 0});
         EXPECT_EQ(log.StatusText(), "Logging to:\r\n" + folder.Path() + "\\" + File09);
         const std::string row = Poll(log, {2024, 3, 7, 9, 30, 0}, 71.5);
@@ -203,7 +204,8 @@ TEST_F(HourLogTest, EachDateAndHourHasItsOwnFile) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TempFolder folder;
-        HourLog log(files_, reported_);
+        Win32LogFolder files;  // this case's folder
+        HourLog log(files, reported_);
         log.Open(c.first);
         const std::string firstFile = LogFileName(c.first);
         const std::string row1 = Poll(log, c.first, 1.0);

@@ -115,7 +115,7 @@ TEST(Win32LogFile, ReadsItsLastByteAndFlushesToTheDisk) {
     EXPECT_EQ(ReadFileBytes("f.csv"), "09:00:01,\xB0\r\n");
 }
 
-TEST(Win32LogFolder, NamesFilesInTheCurrentFolderAndRemovesThem) {
+TEST(Win32LogFolder, NamesFilesInTheFolderCurrentWhenMadeAndRemovesThem) {
     TempFolder folder;
     Win32LogFolder files;
     EXPECT_EQ(files.PathOf("f.csv"), folder.Path() + "\\f.csv");
@@ -123,6 +123,15 @@ TEST(Win32LogFolder, NamesFilesInTheCurrentFolderAndRemovesThem) {
     EXPECT_TRUE(FileExists("f.csv"));
     files.Remove("f.csv");
     EXPECT_FALSE(FileExists("f.csv"));
+
+    // A save dialog moves the current folder while the user browses; the
+    // files stay where they were.
+    TempFolder browsed;
+    files.Open("g.csv");
+    EXPECT_FALSE(FileExists("g.csv"));
+    EXPECT_TRUE(FileExists(folder.Path() + "\\g.csv"));
+    files.Remove("g.csv");
+    EXPECT_FALSE(FileExists(folder.Path() + "\\g.csv"));
 }
 
 // Collects the shell's change notifications for files anywhere below the

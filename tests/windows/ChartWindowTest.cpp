@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tarnix {
@@ -158,6 +159,18 @@ TEST_F(PaintArea, MouseMoveMessagesReachTheHandler) {
     EXPECT_EQ(paint->HoverIndex(), 17);
     EXPECT_TRUE(paint->LeaveTimerRunning());
     EXPECT_EQ(paint->Chart().ChartBitmap().GetPixel(345, 4), 0x606060u);
+}
+
+TEST_F(PaintArea, AClickOnABarNamesItsChannelAndWhetherCtrlWasHeld) {
+    std::vector<std::pair<int, bool>> clicks;
+    paint->SetOnChannelClick(
+        [&](int channel, bool withCtrl) { clicks.emplace_back(channel, withCtrl); });
+    SendMessageA(paint->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(350, 50));
+    SendMessageA(paint->Handle(), WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, MAKELPARAM(370, 50));
+    SendMessageA(paint->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 130));
+    SendMessageA(paint->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(800, 50));  // no bar
+    SendMessageA(paint->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 320));  // no bar
+    EXPECT_EQ(clicks, (std::vector<std::pair<int, bool>>{{17, false}, {18, true}, {40, false}}));
 }
 
 TEST_F(PaintArea, PointerBoundsAreTheMainWindowsClientArea) {

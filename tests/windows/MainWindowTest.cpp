@@ -73,5 +73,63 @@ TEST(MainWindow, ReadsTheDecimalSymbolAtStartAndWhenTheRegionalSettingsChange) {
     EXPECT_EQ(FormatReading(-12.5, form.OwnStation().DecimalSeparator()), "-12,500");
 }
 
+TEST(MainWindow, KeepsEveryPollInTheHistoryWithItsTime) {
+    EventLog log;
+    MainWindow form({}, log);
+    TheApplication().SetOnIdle(nullptr);
+    Station& station = form.OwnStation();
+    station.Poll();
+    station.Poll();
+    const History& history = station.ReadingsHistory();
+    ASSERT_EQ(history.Size(), 2u);
+    EXPECT_EQ(history.TimeAt(1), station.LastPollTime());
+    EXPECT_LE(history.TimeAt(0), history.TimeAt(1));
+    EXPECT_EQ(history.ReadingAt(1, 17), NoMilliDegrees);  // no board: no readings
+}
+
+// The trend window opens from the chart and from the system menu, and stays on
+// screen while the main window is minimised. One main window serves all cases:
+// without a window manager, Wine waits two seconds for every shown top-level
+// window it destroys.
+TEST(MainWindow, OpensTheTrendFromABarOrTheSystemMenu) {
+    EventLog log;
+    MainWindow form({}, log);
+    TheApplication().SetOnIdle(nullptr);
+    ShowWindow(form.Handle(), SW_SHOWNORMAL);
+
+    HMENU systemMenu = GetSystemMenu(form.Handle(), FALSE);
+    const int last = GetMenuItemCount(systemMenu) - 1;
+    char item[32] = {};
+    GetMenuStringA(systemMenu, last, item, sizeof item, MF_BYPOSITION);
+    EXPECT_STREQ(item, "Trend\x85");
+    EXPECT_EQ(GetMenuItemID(systemMenu, last), MainWindow::TrendMenuCommand);
+
+    EXPECT_EQ(form.Trend(), nullptr);
+    SendMessageA(form.Handle(), WM_SYSCOMMAND, MainWindow::TrendMenuCommand, 0);
+    ASSERT_NE(form.Trend(), nullptr);
+    EXPECT_TRUE(IsWindowVisible(form.Trend()->Handle()));
+    EXPECT_EQ(form.Trend()->Channels(), std::vector<int>{0});
+
+    HWND chart = FindControl(form.Handle(), MainWindow::ChartId);
+    RECT client{};
+    GetClientRect(chart, &client);
+    const int cell = client.right / 40;
+    const auto click = [&](int column, WPARAM keys) {
+        SendMessageA(chart, WM_LBUTTONDOWN, MK_LBUTTON | keys,
+                     MAKELPARAM(cell * column + cell / 2, 20));
+    };
+    click(17, 0);
+    EXPECT_EQ(form.Trend()->Channels(), std::vector<int>{17});
+    click(18, MK_CONTROL);
+    click(3, MK_CONTROL);
+    EXPECT_EQ(form.Trend()->Channels(), (std::vector<int>{17, 18, 3}));
+    click(17, MK_CONTROL);
+    EXPECT_EQ(form.Trend()->Channels(), (std::vector<int>{18, 3}));
+
+    ShowWindow(form.Handle(), SW_MINIMIZE);
+    EXPECT_TRUE(IsWindowVisible(form.Trend()->Handle()));
+    EXPECT_FALSE(IsIconic(form.Trend()->Handle()));
+}
+
 }  // namespace
 }  // namespace tarnix

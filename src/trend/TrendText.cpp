@@ -1,0 +1,38 @@
+#include "trend/TrendText.h"
+
+#include "measurement/FormatReading.h"
+#include "recording/CsvText.h"
+
+namespace tarnix {
+
+namespace {
+
+// The degree sign is the single byte 0xB0.
+constexpr char DegreesF[] =
+    "\xB0"
+    "F";
+
+}  // namespace
+
+std::string ChannelReadingText(int channel, MilliDegrees reading, char decimalSeparator) {
+    std::string text = "#" + std::to_string(channel);
+    if (reading != NoMilliDegrees) {
+        text += ' ';
+        text += FormatReading(FromMilliDegrees(reading), decimalSeparator);
+        text += DegreesF;
+    }
+    return text;
+}
+
+std::string ReadoutText(LocalSeconds time, const std::vector<int>& channels,
+                        const std::vector<MilliDegrees>& readings, char decimalSeparator) {
+    // The time as the hourly files show it.
+    std::string text = CsvTimeText(ToLocalTime(time));
+    for (std::size_t k = 0; k < channels.size(); ++k) {
+        text += "  ";
+        text += ChannelReadingText(channels[k], readings[k], decimalSeparator);
+    }
+    return text;
+}
+
+}  // namespace tarnix

@@ -1,0 +1,48 @@
+// Reads the hourly files of the last 24 hours on a worker thread, so that the
+// window shows and the first poll runs on time however many rows there are.
+// The thread shares nothing with the poll: it gets the time to read up to and
+// fills a history of its own, then posts a message to the window, whose
+// handler takes the history over on the window's thread.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "history/History.h"
+
+namespace tarnix {
+
+class HistoryReading {
+public:
+    // Starts reading the rows before `before` from the hourly files in folder;
+    // posts doneMessage to window when the history is ready.
+    HistoryReading(HWND window, UINT doneMessage, std::string folder, LocalSeconds before);
+    // Asks the thread to stop at the next file and waits for it.
+    ~HistoryReading();
+
+    HistoryReading(const HistoryReading&) = delete;
+    HistoryReading& operator=(const HistoryReading&) = delete;
+
+    struct Result {
+        History history;
+        // Why the reading stopped short ("" when it did not): the window's
+        // thread reports it.
+        std::string error;
+    };
+
+    // What was read, once: after the done message; empty before it.
+    Result TakeResult();
+
+private:
+    std::atomic<bool> cancel_{false};
+    std::mutex resultLock_;
+    std::unique_ptr<Result> result_;
+    std::thread thread_;
+};
+
+}  // namespace tarnix

@@ -1,0 +1,303 @@
+#include "windows/TrendWindow.h"
+
+#include <commdlg.h>
+#include <windowsx.h>
+
+#include <algorithm>
+#include <exception>
+
+#include "common/SystemErrorText.h"
+#include "history/TrendCsv.h"
+#include "windows/Button.h"
+#include "windows/TrendChoice.h"
+
+namespace tarnix {
+
+namespace {
+
+constexpr char Caption[] = "Tarnix - Trend";
+constexpr int Width = 900;  // outer size when first shown
+constexpr int Height = 520;
+// The strip of buttons above the drawing.
+constexpr int StripHeight = 41;
+constexpr int ButtonHeight = 25;
+constexpr int Margin = 8;
+
+constexpr const char* SpanCaptions[] = {"10 min", "1 h", "8 h", "24 h"};
+constexpr LocalSeconds DefaultSpan = SecondsPerHour;
+
+// A button of the strip above the drawing.
+HWND CreateStripButton(HWND parent, int id, const char* caption, DWORD style, int x, int width) {
+    return CreateButton(parent, id, caption, style, x, Margin, width, ButtonHeight);
+}
+
+}  // namespace
+
+WindowClass TrendWindow::Class() {
+    return WindowClass{ClassName, 0, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1),
+                       LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION))};
+}
+
+TrendWindow::TrendWindow(const History& history, Reporter& reporter)
+    : Window(reporter), history_(history) {
+    view_.span = DefaultSpan;
+    // No owner: an owned window would be hidden with a minimised main window.
+    Create("trend window", WS_EX_APPWINDOW, Caption, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+           CW_USEDEFAULT, CW_USEDEFAULT, Width, Height, nullptr, nullptr);
+}
+
+TrendWindow::~TrendWindow() {
+    Destroy();
+}
+
+LRESULT TrendWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_CREATE:
+            CreateControls();
+            return 0;
+        case WM_SIZE:
+            if (wParam != SIZE_MINIMIZED) {
+                OnSize();
+            }
+            return 0;
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            BeginPaint(handle_, &ps);
+            EndPaint(handle_, &ps);
+            Redraw();
+            return 0;
+        }
+        case WM_MOUSEMOVE:
+            OnMouseMove(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+            return 0;
+        case WM_MOUSELEAVE:
+            OnMouseLeave();
+            return 0;
+        case WM_COMMAND:
+            if (HIWORD(wParam) == BN_CLICKED) {
+                const int id = LOWORD(wParam);
+                if (id >= SpanButtonId &&
+                    id < SpanButtonId + static_cast<int>(std::size(TrendSpans))) {
+                    SetSpan(TrendSpans[id - SpanButtonId]);
+                } else if (id == SaveButtonId) {
+                    OnSaveClicked();
+                } else if (id == CopyButtonId) {
+                    CopyBitmap();
+                }
+            }
+            return 0;
+        case WM_CLOSE:
+            ShowWindow(handle_, SW_HIDE);
+            return 0;
+        default:
+            return DefaultHandling(message, wParam, lParam);
+    }
+}
+
+void TrendWindow::CreateControls() {
+    int x = Margin;
+    for (const char* caption : SpanCaptions) {
+        const int id = SpanButtonId + static_cast<int>(spanButtons_.size());
+        // The first of the group starts it, so that the arrow keys move among the spans.
+        const DWORD group = spanButtons_.empty() ? static_cast<DWORD>(WS_GROUP) : 0;
+        spanButtons_.push_back(CreateStripButton(handle_, id, caption,
+                                                 BS_AUTORADIOBUTTON | BS_PUSHLIKE | group, x, 57));
+        x += 57 + 2;
+    }
+    x += Margin;
+    const HWND save =
+        CreateStripButton(handle_, SaveButtonId, "Save CSV\x85", BS_PUSHBUTTON | WS_GROUP, x, 81);
+    x += 81 + Margin;
+    const HWND copy = CreateStripButton(handle_, CopyButtonId, "Copy", BS_PUSHBUTTON, x, 57);
+    for (HWND control : spanButtons_) {
+        font_.ApplyTo(control);
+    }
+    font_.ApplyTo(save);
+    font_.ApplyTo(copy);
+    CheckSpanButton();
+}
+
+void TrendWindow::CheckSpanButton() {
+    for (std::size_t i = 0; i < spanButtons_.size(); ++i) {
+        SendMessageA(spanButtons_[i], BM_SETCHECK,
+                     TrendSpans[i] == view_.span ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
+}
+
+void TrendWindow::ShowOnly(int channel) {
+    ChooseOnly(view_.channels, channel);
+    Redraw();
+}
+
+void TrendWindow::Toggle(int channel) {
+    if (!ToggleChoice(view_.channels, channel)) {
+        MessageBeep(MB_OK);
+        return;
+    }
+    Redraw();
+}
+
+void TrendWindow::Open() {
+    if (IsIconic(handle_)) {
+        ShowWindow(handle_, SW_RESTORE);
+    } else {
+        ShowWindow(handle_, SW_SHOW);
+    }
+    SetForegroundWindow(handle_);
+    Redraw();
+}
+
+void TrendWindow::Follow(LocalSeconds end) {
+    view_.end = end;
+    if (OnScreen()) {
+        Redraw();
+    }
+}
+
+void TrendWindow::SetDecimalSeparator(char separator) {
+    view_.decimalSeparator = separator;
+    if (OnScreen()) {
+        Redraw();
+    }
+}
+
+void TrendWindow::SetSpan(LocalSeconds span) {
+    view_.span = span;
+    CheckSpanButton();
+    Redraw();
+}
+
+bool TrendWindow::OnScreen() const {
+    return handle_ != nullptr && IsWindowVisible(handle_) && !IsIconic(handle_);
+}
+
+RECT TrendWindow::PlotPlace() const {
+    RECT client{};
+    GetClientRect(handle_, &client);
+    return RECT{0, StripHeight, client.right, std::max<LONG>(StripHeight, client.bottom)};
+}
+
+void TrendWindow::Redraw() {
+    if (!OnScreen()) {
+        return;
+    }
+    const RECT place = PlotPlace();
+    try {
+        painter_.Draw(place.right - place.left, place.bottom - place.top, history_, view_);
+        HDC dc = GetDC(handle_);
+        BitBlt(dc, place.left, place.top, place.right - place.left, place.bottom - place.top,
+               painter_.TrendBitmap().Canvas(), 0, 0, SRCCOPY);
+        ReleaseDC(handle_, dc);
+    } catch (const std::exception& e) {
+        reporter_.Report(std::string("Cannot draw the trend: ") + e.what());
+    }
+}
+
+void TrendWindow::OnSize() {
+    RedrawWindow(handle_, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
+
+void TrendWindow::OnMouseMove(int x, int y) {
+    if (!trackingLeave_) {
+        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, handle_, 0};
+        trackingLeave_ = TrackMouseEvent(&track) != FALSE;
+    }
+    const RECT place = PlotPlace();
+    const RECT plot = painter_.PlotArea();
+    const int column = x - place.left - plot.left;
+    const int row = y - place.top;
+    const int hover =
+        column >= 0 && column < plot.right - plot.left && row >= plot.top && row < plot.bottom
+            ? column
+            : -1;
+    if (hover != view_.hoverColumn) {
+        view_.hoverColumn = hover;
+        Redraw();
+    }
+}
+
+void TrendWindow::OnMouseLeave() {
+    trackingLeave_ = false;
+    if (view_.hoverColumn != -1) {
+        view_.hoverColumn = -1;
+        Redraw();
+    }
+}
+
+void TrendWindow::OnSaveClicked() {
+    char path[MAX_PATH] = {};
+    const std::string offered = TrendFileName(ToLocalTime(view_.end));
+    offered.copy(path, sizeof path - 1);
+    OPENFILENAMEA dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = handle_;
+    dialog.lpstrFilter = "CSV files (*.csv)\0*.csv\0All files (*.*)\0*.*\0";
+    dialog.lpstrFile = path;
+    dialog.nMaxFile = sizeof path;
+    dialog.lpstrDefExt = "csv";
+    // The program's current folder is where the hourly files go: the dialog
+    // must not move it.
+    dialog.Flags =
+        OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY | OFN_EXPLORER;
+    if (GetSaveFileNameA(&dialog)) {
+        SaveCsv(path);
+    }
+}
+
+bool TrendWindow::SaveCsv(const std::string& path) {
+    const std::string text = TrendCsv(history_, view_.channels, view_.end - view_.span, view_.end,
+                                      view_.decimalSeparator);
+    const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        reporter_.Report("Cannot save the trend to \"" + path + "\", " +
+                         ErrorCodeText(GetLastError()));
+        return false;
+    }
+    DWORD written = 0;
+    const bool whole =
+        WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) != FALSE &&
+        written == text.size();
+    const DWORD error = GetLastError();
+    CloseHandle(file);
+    if (!whole) {
+        reporter_.Report("Cannot write the trend to \"" + path + "\", " + ErrorCodeText(error));
+        DeleteFileA(path.c_str());
+    }
+    return whole;
+}
+
+void TrendWindow::CopyBitmap() {
+    Bitmap& drawn = painter_.TrendBitmap();
+    // The clipboard takes a device-dependent copy; the painter keeps its own.
+    HDC screen = GetDC(nullptr);
+    HBITMAP copy = CreateCompatibleBitmap(screen, drawn.Width(), drawn.Height());
+    HDC copyDc = CreateCompatibleDC(screen);
+    ReleaseDC(nullptr, screen);
+    bool ready = false;
+    if (copy != nullptr && copyDc != nullptr) {
+        const HGDIOBJ before = SelectObject(copyDc, copy);
+        ready = BitBlt(copyDc, 0, 0, drawn.Width(), drawn.Height(), drawn.Canvas(), 0, 0,
+                       SRCCOPY) != FALSE;
+        SelectObject(copyDc, before);
+    }
+    if (copyDc != nullptr) {
+        DeleteDC(copyDc);
+    }
+    if (!ready || !OpenClipboard(handle_)) {
+        const std::string error = ErrorCodeText(GetLastError());
+        if (copy != nullptr) {
+            DeleteObject(copy);
+        }
+        reporter_.Report("Cannot open the clipboard to copy the trend, " + error);
+        return;
+    }
+    EmptyClipboard();
+    if (SetClipboardData(CF_BITMAP, copy) == nullptr) {
+        reporter_.Report("Cannot put the trend on the clipboard, " + ErrorCodeText(GetLastError()));
+        DeleteObject(copy);
+    }
+    CloseClipboard();
+}
+
+}  // namespace tarnix

@@ -1,0 +1,91 @@
+// The trend window: the readings of up to eight channels over the last
+// 10 minutes, hour, 8 hours or 24 hours, following every poll; buttons to pick
+// the span, to save what is shown as a CSV file and to copy the plot as a
+// bitmap. A top-level window of its own (no owner), so that it stays on screen
+// and goes on following the polls while the main window is minimised; closing
+// it only hides it.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "history/History.h"
+#include "trend/TrendPainter.h"
+#include "trend/TrendView.h"
+#include "windows/UiFont.h"
+#include "windows/Window.h"
+
+namespace tarnix {
+
+class TrendWindow : public Window<TrendWindow> {
+public:
+    enum ControlId : int {
+        SpanButtonId = 200,  // one per span, in the order of TrendSpans
+        SaveButtonId = SpanButtonId + 4,
+        CopyButtonId,
+    };
+
+    static constexpr const char* ClassName = "TarnixTrend";
+    static WindowClass Class();
+
+    // Creates the window hidden. history is drawn on every paint and must
+    // outlive the window.
+    TrendWindow(const History& history, Reporter& reporter);
+    ~TrendWindow();
+
+    // A click on a bar: shows that channel alone.
+    void ShowOnly(int channel);
+    // A Ctrl+click: adds the channel, or removes it when shown; a ninth is
+    // refused with the default beep.
+    void Toggle(int channel);
+    const std::vector<int>& Channels() const { return view_.channels; }
+
+    // Shows the window (restored if minimised) and brings it to the front.
+    void Open();
+
+    // A poll: the span now ends at end; redrawn when on screen.
+    void Follow(LocalSeconds end);
+
+    void SetDecimalSeparator(char separator);
+
+    LocalSeconds Span() const { return view_.span; }
+    void SetSpan(LocalSeconds span);
+
+    // Writes the shown span and channels to path as CSV; a failure is
+    // reported. True when the file was written whole.
+    bool SaveCsv(const std::string& path);
+
+    // Puts the drawn trend on the clipboard as a bitmap; a failure is reported.
+    void CopyBitmap();
+
+    // Draws and shows the trend at once.
+    void Redraw();
+
+    TrendPainter& Painter() { return painter_; }
+    // The plot column under the pointer, or -1.
+    int HoverColumn() const { return view_.hoverColumn; }
+
+private:
+    friend class Window<TrendWindow>;
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+    void CreateControls();
+    void OnSize();
+    void OnMouseMove(int x, int y);
+    void OnMouseLeave();
+    void OnSaveClicked();
+    void CheckSpanButton();
+    bool OnScreen() const;
+    RECT PlotPlace() const;
+
+    const History& history_;
+    TrendPainter painter_;
+    TrendView view_;
+    UiFont font_;
+    std::vector<HWND> spanButtons_;
+    bool trackingLeave_ = false;
+};
+
+}  // namespace tarnix

@@ -1,0 +1,142 @@
+// Reads back 30 hours of files that the program's own hourly log wrote, with
+// both decimal symbols and power cuts, while the current hour's file is still
+// open for writing.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "history/HourFiles.h"
+#include "recording/CsvText.h"
+#include "recording/HourLog.h"
+#include "recording/Win32LogFile.h"
+#include "support/ReportedLines.h"
+#include "support/TempFolder.h"
+
+namespace tarnix {
+namespace {
+
+constexpr LocalSeconds PollSeconds = 97;
+const LocalSeconds FirstPoll = ToLocalSeconds({2024, 2, 28, 20, 0, 5});
+const LocalSeconds EndOfPolls = FirstPoll + 30 * SecondsPerHour;
+// Half an hour into the last file: its later rows are not asked for.
+const LocalSeconds Before = EndOfPolls - 1800;
+
+// Plant temperatures from -449 °F to 1930 °F with halves of a thousandth, and
+// open channels now and then.
+Readings PollReadings(LocalSeconds time) {
+    const auto poll = static_cast<int>((time - FirstPoll) / PollSeconds);
+    Readings readings = NoReadings();
+    for (int c = 0; c < ChannelCount; ++c) {
+        if ((c + poll) % 11 != 0) {
+            readings[c] = -449.0 + 20.0 * c + 0.0005 * (poll % 2000) + (c % 2 ? 0.0625 : 0.0);
+        }
+    }
+    return readings;
+}
+
+// Even hours of the run are written with a decimal point, odd ones with a comma.
+char SeparatorAt(LocalSeconds time) {
+    return (time - FirstPoll) / SecondsPerHour % 2 ? ',' : '.';
+}
+
+struct Poll {
+    LocalSeconds time;
+    Readings readings;
+};
+
+class ReadRecentHoursTest : public ::testing::Test {
+protected:
+    // Writes every poll as the program does, except at the given times: there
+    // the power fails half-way through the row, and the program starts again
+    // for the next poll. Leaves the last file open for writing.
+    std::vector<Poll> WritePolls(const std::set<LocalSeconds>& powerCuts) {
+        std::vector<Poll> written;
+        bool starting = true;
+        for (LocalSeconds time = FirstPoll; time < EndOfPolls; time += PollSeconds) {
+            const LocalTime now = ToLocalTime(time);
+            if (starting) {
+                log_.emplace(folder_, reported_);
+                log_->Open(now);
+                starting = false;
+            }
+            log_->RollOver(now);
+            const Readings readings = PollReadings(time);
+            const std::string row = CsvRow(now, readings, SeparatorAt(time));
+            if (powerCuts.count(time)) {
+                log_->AppendRow(std::string_view(row).substr(0, row.size() / 2));
+                log_.reset();
+                starting = true;
+                continue;
+            }
+            log_->AppendRow(row);
+            written.push_back({time, readings});
+        }
+        return written;
+    }
+
+    testing::TempFolder temp_;
+    Win32LogFolder folder_;
+    testing::ReportedLines reported_;
+    std::optional<HourLog> log_;
+};
+
+TEST_F(ReadRecentHoursTest, HoldsExactlyTheReadingsOfTheLast24Hours) {
+    // One cut in the middle of an hour, the next rows after it; one at the end
+    // of an hour, so that its file ends in the cut line.
+    const LocalSeconds midHour = FirstPoll + 400 * PollSeconds;  // 06:46:45 the next day
+    const LocalSeconds endOfHour = FirstPoll - 5 + 17 * SecondsPerHour;
+    LocalSeconds lastOfHour = FirstPoll;
+    while (lastOfHour + PollSeconds < endOfHour) {
+        lastOfHour += PollSeconds;
+    }
+    const std::set<LocalSeconds> cuts = {midHour, lastOfHour};
+    std::vector<Poll> expected;
+    for (const Poll& poll : WritePolls(cuts)) {
+        if (poll.time >= Before - History::KeptSeconds && poll.time < Before) {
+            expected.push_back(poll);
+        }
+    }
+    ASSERT_TRUE(log_->IsOpen());
+    // The program started again in the hour of the first cut and found the cut
+    // line; the other hour's file ends in its cut line.
+    int cutLines = 0;
+    for (const std::string& line : reported_.Lines()) {
+        cutLines += line.find("ended in a cut line") != std::string::npos;
+    }
+    ASSERT_EQ(cutLines, 1);
+    const std::string cutFile = testing::ReadFileBytes(LogFileName(ToLocalTime(lastOfHour)));
+    ASSERT_NE(cutFile.back(), '\n');
+
+    const std::atomic<bool> cancel = false;
+    for (const std::string& folder : {std::string(), temp_.Path()}) {
+        const History history = ReadRecentHours(folder, Before, cancel);
+        ASSERT_EQ(history.Size(), expected.size()) << folder;
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            ASSERT_EQ(history.TimeAt(i), expected[i].time) << i;
+            for (int c = 0; c < ChannelCount; ++c) {
+                ASSERT_EQ(history.ReadingAt(i, c), ToMilliDegrees(expected[i].readings[c]))
+                    << "poll " << i << ", T" << c;
+            }
+        }
+    }
+}
+
+TEST_F(ReadRecentHoursTest, StopsWhenCancelled) {
+    WritePolls({});
+    const std::atomic<bool> cancel = true;
+    EXPECT_TRUE(ReadRecentHours("", Before, cancel).Empty());
+}
+
+TEST_F(ReadRecentHoursTest, FindsNothingInAnEmptyFolder) {
+    const std::atomic<bool> cancel = false;
+    EXPECT_TRUE(ReadRecentHours(temp_.Path(), Before, cancel).Empty());
+}
+
+}  // namespace
+}  // namespace tarnix
