@@ -136,7 +136,9 @@ void TrendPainter::Draw(int width, int height, const History& history, const Tre
     // from the readings in the plot's columns; the readings' range does not
     // depend on the column width, so the labels of a trace at the last width
     // settle the layout, and only a changed width is traced again.
-    TrendLayout layout = LayOutTrend(width, height, lineHeight_, 0, timeLabelWidth_);
+    PlaceLegend(history, view, width);
+    const int legendLines = legendPlaces_.empty() ? 1 : legendPlaces_.back().line + 1;
+    TrendLayout layout = LayOutTrend(width, height, lineHeight_, 0, timeLabelWidth_, legendLines);
     int plotWidth = tracedPlotWidth_ > 0 ? tracedPlotWidth_ : layout.plot.Width();
     for (int attempt = 0; attempt < 2; ++attempt) {
         Trace(history, view, plotWidth, layout.plot.Height());
@@ -146,7 +148,7 @@ void TrendPainter::Draw(int width, int height, const History& history, const Tre
                 std::max(labelWidth, TextWidth(ValueTickText(valueTicks_.At(k), valueTicks_.step,
                                                              view.decimalSeparator)));
         }
-        layout = LayOutTrend(width, height, lineHeight_, labelWidth, timeLabelWidth_);
+        layout = LayOutTrend(width, height, lineHeight_, labelWidth, timeLabelWidth_, legendLines);
         if (layout.plot.Width() == plotWidth) {
             break;
         }
@@ -164,7 +166,7 @@ void TrendPainter::Draw(int width, int height, const History& history, const Tre
         LineTo(dc, plot_.left + view.hoverColumn, plot_.bottom);
     }
     DrawLines();
-    DrawLegend(history, view, layout.legendTop);
+    DrawLegend(layout.legendTop);
     if (view.channels.empty() || range_.Empty()) {
         const std::string hint = view.channels.empty() ? NoChannelsHint : NoReadingsHint;
         DrawTextAt((plot_.left + plot_.right - TextWidth(hint)) / 2,
@@ -246,21 +248,30 @@ void TrendPainter::DrawLines() {
     }
 }
 
-void TrendPainter::DrawLegend(const History& history, const TrendView& view, int top) {
-    HDC dc = bitmap_.Canvas();
-    int x = plot_.left;
-    for (std::size_t k = 0; k < traces_.size(); ++k) {
-        const int middle = top + lineHeight_ / 2;
-        const RECT swatch{x, middle - SwatchHeight / 2, x + SwatchWidth, middle + SwatchHeight / 2};
-        FillRect(dc, &swatch, channelBrushes_[k]);
-        x += SwatchWidth + LabelGap;
+void TrendPainter::PlaceLegend(const History& history, const TrendView& view, int width) {
+    const std::size_t shown =
+        std::min(view.channels.size(), static_cast<std::size_t>(MaxTrendChannels));
+    legendTexts_.clear();
+    std::vector<int> widths;
+    for (std::size_t k = 0; k < shown; ++k) {
         const MilliDegrees latest = history.Empty()
                                         ? NoMilliDegrees
                                         : history.ReadingAt(history.Size() - 1, view.channels[k]);
-        const std::string text =
-            ChannelReadingText(view.channels[k], latest, view.decimalSeparator);
-        DrawTextAt(x, top, text);
-        x += TextWidth(text) + LegendSpace;
+        legendTexts_.push_back(ChannelReadingText(view.channels[k], latest, view.decimalSeparator));
+        widths.push_back(SwatchWidth + LabelGap + TextWidth(legendTexts_.back()));
+    }
+    legendPlaces_ = FlowLegend(widths, TrendMargin, width - TrendMargin, LegendSpace);
+}
+
+void TrendPainter::DrawLegend(int top) {
+    HDC dc = bitmap_.Canvas();
+    for (std::size_t k = 0; k < legendTexts_.size(); ++k) {
+        const int x = legendPlaces_[k].x;
+        const int y = top + legendPlaces_[k].line * lineHeight_;
+        const int middle = y + lineHeight_ / 2;
+        const RECT swatch{x, middle - SwatchHeight / 2, x + SwatchWidth, middle + SwatchHeight / 2};
+        FillRect(dc, &swatch, channelBrushes_[k]);
+        DrawTextAt(x + SwatchWidth + LabelGap, y, legendTexts_[k]);
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include "chart/Bitmap.h"
 #include "history/History.h"
+#include "trend/TrendLayout.h"
 #include "trend/TrendTrace.h"
 #include "trend/TrendView.h"
 #include "trend/ValueAxis.h"
@@ -48,7 +49,10 @@ private:
     void Trace(const History& history, const TrendView& view, int plotWidth, int plotHeight);
     void DrawGridAndLabels(const TrendView& view, LocalSeconds start);
     void DrawLines();
-    void DrawLegend(const History& history, const TrendView& view, int top);
+    // The legend's entries, "#17 1296.731°F" with the latest reading, placed in
+    // lines across the width.
+    void PlaceLegend(const History& history, const TrendView& view, int width);
+    void DrawLegend(int top);
     void DrawReadout(const History& history, const TrendView& view, LocalSeconds start, int top);
     void DrawTextAt(int x, int y, const std::string& text);
     int TextWidth(const std::string& text) const;
@@ -74,6 +78,8 @@ private:
     std::vector<LocalSeconds> timeTicks_;
     std::vector<POINT> points_;
     std::vector<DWORD> runLengths_;
+    std::vector<std::string> legendTexts_;
+    std::vector<LegendPlace> legendPlaces_;
     int tracedPlotWidth_ = 0;
 };
 

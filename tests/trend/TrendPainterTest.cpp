@@ -134,6 +134,37 @@ TEST_F(TrendPainting, FlatChannelsLieOnTheRowsTheirReadingsMapTo) {
     EXPECT_EQ(InkInRows(Height - 12, Height), 0);
 }
 
+TEST_F(TrendPainting, ALegendTooWideForOneLineWrapsAndKeepsEveryChannel) {
+    History history;
+    AddPolls(history, At(9, 10, 0), At(9, 20, 0), [](LocalSeconds) {
+        return std::pair<MilliDegrees, MilliDegrees>{1'296'731, 70'500};
+    });
+    TrendView view;
+    view.channels = {100, 101, 102, 103, 104, 105, 106, 107};
+    view.end = At(9, 20, 0);
+    view.span = 600;
+    for (const int width : {Width, 300}) {
+        painter.Draw(width, Height, history, view);
+        const RECT plot = painter.PlotArea();
+        std::set<std::uint32_t> swatches;
+        for (int y = 0; y < plot.top; ++y) {
+            for (int x = 0; x < width; ++x) {
+                swatches.insert(Pixel(painter.TrendBitmap(), x, y));
+            }
+        }
+        for (int k = 0; k < MaxTrendChannels; ++k) {
+            const COLORREF colour = TrendChannelColour(k);
+            const std::uint32_t rgb = std::uint32_t{GetRValue(colour)} << 16 |
+                                      std::uint32_t{GetGValue(colour)} << 8 | GetBValue(colour);
+            EXPECT_EQ(swatches.count(rgb), 1u) << "channel " << k << " at width " << width;
+        }
+    }
+    // The narrow legend takes more lines, and the plot starts lower.
+    const int narrowTop = painter.PlotArea().top;
+    painter.Draw(Width, Height, history, view);
+    EXPECT_GT(narrowTop, painter.PlotArea().top);
+}
+
 TEST_F(TrendPainting, GapsStayEmpty) {
     History history;
     // No polls from 09:14:00 to 09:15:59; channel 17 without readings from

@@ -62,10 +62,22 @@ TEST(TrendLayout, PlotBetweenTheLabels) {
     EXPECT_EQ(layout.plot, (TrendBox{40, 29, 780, 360}));
     EXPECT_EQ(layout.timeLabelTop, 364);
     EXPECT_EQ(layout.readoutTop, 381);
+    // Two lines of legend move the plot down by a line.
+    EXPECT_EQ(LayOutTrend(800, 400, 13, 30, 28, 2).plot, (TrendBox{40, 42, 780, 360}));
     // However small the area, the plot keeps a column and a row.
     const TrendLayout tiny = LayOutTrend(10, 10, 13, 30, 28);
     EXPECT_EQ(tiny.plot.Width(), 1);
     EXPECT_EQ(tiny.plot.Height(), 1);
+}
+
+TEST(TrendLayout, LegendEntriesWrapWhereTheLineEnds) {
+    EXPECT_EQ(FlowLegend({100, 100, 100}, 6, 250, 14),
+              (std::vector<LegendPlace>{{6, 0}, {120, 0}, {6, 1}}));
+    EXPECT_EQ(FlowLegend({100, 100}, 6, 220, 14),
+              (std::vector<LegendPlace>{{6, 0}, {120, 0}}));  // ends just at the line's end
+    EXPECT_EQ(FlowLegend({300, 50, 300}, 6, 250, 14),
+              (std::vector<LegendPlace>{{6, 0}, {6, 1}, {6, 2}}));  // too wide: a line each
+    EXPECT_TRUE(FlowLegend({}, 6, 250, 14).empty());
 }
 
 }  // namespace
