@@ -4,13 +4,36 @@
 
 namespace tarnix {
 
+void Application::AddDialogKeysWindow(HWND window) {
+    dialogKeysWindows_.push_back(window);
+}
+
+void Application::RemoveDialogKeysWindow(HWND window) {
+    std::erase(dialogKeysWindows_, window);
+}
+
+HWND Application::DialogKeysWindowOf(const MSG& msg) const {
+    const auto isFor = [&msg](HWND window) {
+        return window != nullptr && IsWindow(window) &&
+               (msg.hwnd == window || IsChild(window, msg.hwnd));
+    };
+    if (isFor(mainWindow_)) {
+        return mainWindow_;
+    }
+    for (HWND window : dialogKeysWindows_) {
+        if (isFor(window)) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
 bool Application::Dispatch(MSG& msg) {
     if (msg.message == WM_QUIT) {
         return true;
     }
-    if (mainWindow_ != nullptr && IsWindow(mainWindow_) &&
-        (msg.hwnd == mainWindow_ || IsChild(mainWindow_, msg.hwnd)) &&
-        IsDialogMessageA(mainWindow_, &msg)) {
+    if (const HWND window = DialogKeysWindowOf(msg);
+        window != nullptr && IsDialogMessageA(window, &msg)) {
         return false;
     }
     TranslateMessage(&msg);

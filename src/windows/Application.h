@@ -7,6 +7,7 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace tarnix {
 
@@ -23,9 +24,14 @@ public:
     void SetOnIdle(std::function<void()> hook) { onIdle_ = std::move(hook); }
     bool HasIdleHook() const { return static_cast<bool>(onIdle_); }
 
-    // The window whose dialog keys (Tab, Shift+Tab) the loop handles.
+    // The main window; the loop handles its dialog keys (Tab, Shift+Tab).
     void SetMainWindow(HWND window) { mainWindow_ = window; }
     HWND MainWindow() const { return mainWindow_; }
+
+    // Another top-level window whose dialog keys (Tab, Shift+Tab, the arrows
+    // in a group of buttons) the loop handles while it exists.
+    void AddDialogKeysWindow(HWND window);
+    void RemoveDialogKeysWindow(HWND window);
 
     // Handles messages, and the idle hook between them, until WM_QUIT; its code
     // is the result.
@@ -41,11 +47,15 @@ public:
 private:
     // True when the message was WM_QUIT.
     bool Dispatch(MSG& msg);
+    // The main window or another window added for its dialog keys that msg is
+    // for (the window or one of its controls), or null.
+    HWND DialogKeysWindowOf(const MSG& msg) const;
     void Idle();
 
     std::string title_;
     std::function<void()> onIdle_;
     HWND mainWindow_ = nullptr;
+    std::vector<HWND> dialogKeysWindows_;
 };
 
 Application& TheApplication();

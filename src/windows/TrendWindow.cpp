@@ -8,6 +8,7 @@
 
 #include "common/SystemErrorText.h"
 #include "history/TrendCsv.h"
+#include "windows/Application.h"
 #include "windows/Button.h"
 #include "windows/TrendChoice.h"
 
@@ -44,6 +45,8 @@ TrendWindow::TrendWindow(const History& history, Reporter& reporter)
     // No owner: an owned window would be hidden with a minimised main window.
     Create("trend window", WS_EX_APPWINDOW, Caption, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
            CW_USEDEFAULT, CW_USEDEFAULT, Width, Height, nullptr, nullptr);
+    // Tab, Shift+Tab and the arrows among the spans, as in a dialog.
+    TheApplication().AddDialogKeysWindow(handle_);
 }
 
 TrendWindow::~TrendWindow() {
@@ -86,8 +89,14 @@ LRESULT TrendWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 }
             }
             return 0;
+        case WM_SETFOCUS:
+            OnFocus();
+            return 0;
         case WM_CLOSE:
             ShowWindow(handle_, SW_HIDE);
+            return 0;
+        case WM_DESTROY:
+            TheApplication().RemoveDialogKeysWindow(handle_);
             return 0;
         default:
             return DefaultHandling(message, wParam, lParam);
@@ -115,6 +124,16 @@ void TrendWindow::CreateControls() {
     font_.ApplyTo(save);
     font_.ApplyTo(copy);
     CheckSpanButton();
+}
+
+void TrendWindow::OnFocus() {
+    // The window itself takes no keys: they go to the span shown, from where Tab
+    // and the arrows lead on.
+    for (std::size_t i = 0; i < spanButtons_.size(); ++i) {
+        if (TrendSpans[i] == view_.span) {
+            SetFocus(spanButtons_[i]);
+        }
+    }
 }
 
 void TrendWindow::CheckSpanButton() {

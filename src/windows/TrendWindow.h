@@ -76,6 +76,7 @@ private:
     void OnMouseMove(int x, int y);
     void OnMouseLeave();
     void OnSaveClicked();
+    void OnFocus();
     void CheckSpanButton();
     bool OnScreen() const;
     RECT PlotPlace() const;

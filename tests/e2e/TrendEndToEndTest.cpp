@@ -20,8 +20,11 @@ namespace tarnix::test {
 namespace {
 
 // Control ids of the trend window.
+constexpr int SpanButton1h = 201;
+constexpr int SpanButton8h = 202;
 constexpr int SpanButton24h = 203;
 constexpr int SaveCsvButton = 204;
+constexpr int CopyButton = 205;
 
 LocalSeconds NowSeconds() {
     SYSTEMTIME now;
@@ -193,6 +196,40 @@ TEST(EndToEnd, OpensTheTrendFromABarAndSavesTheHoursItShows) {
     }
     EXPECT_EQ(lines.size() - 3, thisRun);
     EXPECT_GE(thisRun, 5u);
+}
+
+TEST(EndToEnd, TheTrendsButtonsAnswerTheKeyboard) {
+    TempFolder folder;
+    ScriptedBoard board(folder, KnownWordsScript());
+    TarnixProcess tarnix("/I=60", folder.Path());
+    tarnix.WaitForStartUp();
+    ClickBar(tarnix, 17, 0);
+    HWND trend = tarnix.WaitForOtherWindow("TarnixTrend", 10000);
+    ASSERT_NE(trend, nullptr);
+    SetForegroundWindow(trend);
+    ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == trend; }, 5000));
+
+    // The span shown has the focus; an arrow picks the next span, Tab leads on
+    // to the other buttons and back.
+    ASSERT_TRUE(WaitFor([&] { return tarnix.Focus() == GetDlgItem(trend, SpanButton1h); }, 5000));
+    PressKey(VK_RIGHT);
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            return SendMessageA(GetDlgItem(trend, SpanButton8h), BM_GETCHECK, 0, 0) == BST_CHECKED;
+        },
+        5000));
+    EXPECT_EQ(SendMessageA(GetDlgItem(trend, SpanButton1h), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    const struct {
+        bool shift;
+        int next;
+    } steps[] = {
+        {false, SaveCsvButton}, {false, CopyButton}, {false, SpanButton8h}, {true, CopyButton}};
+    for (const auto& step : steps) {
+        PressKey(VK_TAB, step.shift);
+        EXPECT_TRUE(WaitFor([&] { return tarnix.Focus() == GetDlgItem(trend, step.next); }, 5000))
+            << (step.shift ? "Shift+Tab to " : "Tab to ") << step.next;
+    }
+    EXPECT_EQ(tarnix.Close(), 0u);
 }
 
 }  // namespace

@@ -210,26 +210,6 @@ TEST(MainWindow, ShowsAnErrorBoxForATypedInvalidInterval) {
     EXPECT_EQ(tarnix.Close(), 0u);
 }
 
-void PressKey(WORD key, bool shift) {
-    std::vector<INPUT> inputs;
-    auto add = [&](WORD vk, bool up) {
-        INPUT in = {};
-        in.type = INPUT_KEYBOARD;
-        in.ki.wVk = vk;
-        in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-        inputs.push_back(in);
-    };
-    if (shift) {
-        add(VK_SHIFT, false);
-    }
-    add(key, false);
-    add(key, true);
-    if (shift) {
-        add(VK_SHIFT, true);
-    }
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-}
-
 TEST(MainWindow, TabAndShiftTabWalkTheTopPanelInOrder) {
     TempFolder folder;
     TarnixProcess tarnix("", folder.Path());

@@ -81,6 +81,10 @@ std::string Text(HWND window);
 // where GetWindowTextA from outside does not reach, so it is asked for it.
 std::string EditText(HWND edit);
 
+// Presses and releases key, with Shift held when shift is true, as the user
+// does: the keys go to the foreground window's focus.
+void PressKey(WORD key, bool shift = false);
+
 // A window's rectangle in the client coordinates of another (the main window).
 RECT RectIn(HWND window, HWND reference);
 
