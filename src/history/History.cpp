@@ -10,24 +10,11 @@ namespace tarnix {
 
 namespace {
 
-// The 24-bit pattern NoMilliDegrees is stored as: the one value below
-// -MaxStoredMilliDegrees.
-constexpr std::uint32_t NoReadingPattern = 0x800000;
-
-// The standard library keeps a deque in blocks of this many bytes (libstdc++'s
-// choice; elements of up to 512 bytes share a block), found through a map of
-// block pointers; the heap keeps about two pointers' worth of bookkeeping
-// beside each block.
-constexpr std::size_t DequeBlockBytes = 512;
-constexpr std::size_t BytesBesideABlock = 3 * sizeof(void*);
-
-template <class T>
-std::size_t DequeBytes(const std::deque<T>& deque) {
-    constexpr std::size_t perBlock = sizeof(T) < DequeBlockBytes ? DequeBlockBytes / sizeof(T) : 1;
-    // The first and the last block may each be partly used.
-    const std::size_t blocks = (deque.size() + perBlock - 1) / perBlock + 1;
-    return blocks * (DequeBlockBytes + BytesBesideABlock);
-}
+// The times are a deque of 8-byte values, kept by libstdc++ (the program's
+// build) in blocks of 512 bytes, with a map and the heap's bookkeeping beside
+// them: about 2 % of the history, the rest being the readings' own blocks.
+constexpr std::size_t TimesBlockBytes = 512;
+constexpr std::size_t BytesBesideATimesBlock = 3 * sizeof(void*);
 
 }  // namespace
 
@@ -51,25 +38,7 @@ double FromMilliDegrees(MilliDegrees reading) {
 }
 
 MilliDegrees History::ReadingAt(std::size_t index, int channel) const {
-    return Unpack(channels_[channel][index]);
-}
-
-History::Packed History::Pack(MilliDegrees reading) {
-    std::uint32_t bits = NoReadingPattern;
-    if (reading >= -MaxStoredMilliDegrees && reading <= MaxStoredMilliDegrees) {
-        bits = static_cast<std::uint32_t>(reading) & 0xFFFFFF;
-    }
-    return {{static_cast<std::uint8_t>(bits), static_cast<std::uint8_t>(bits >> 8),
-             static_cast<std::uint8_t>(bits >> 16)}};
-}
-
-MilliDegrees History::Unpack(Packed packed) {
-    const std::uint32_t bits = packed.bytes[0] | packed.bytes[1] << 8 | packed.bytes[2] << 16;
-    if (bits == NoReadingPattern) {
-        return NoMilliDegrees;
-    }
-    // Sign-extends the 24-bit two's complement.
-    return static_cast<MilliDegrees>(bits ^ 0x800000) - 0x800000;
+    return channels_[channel].At(index);
 }
 
 void History::Add(LocalSeconds time, const Readings& readings) {
@@ -84,7 +53,7 @@ void History::Add(LocalSeconds time, const MilliReadings& readings) {
     if (times_.empty() || time >= times_.back()) {
         times_.push_back(time);
         for (int c = 0; c < ChannelCount; ++c) {
-            channels_[c].push_back(Pack(readings[c]));
+            channels_[c].PushBack(readings[c]);
         }
     } else {
         // The clock was set back: the poll goes after those of its second.
@@ -92,7 +61,7 @@ void History::Add(LocalSeconds time, const MilliReadings& readings) {
         const std::ptrdiff_t index = at - times_.begin();
         times_.insert(at, time);
         for (int c = 0; c < ChannelCount; ++c) {
-            channels_[c].insert(channels_[c].begin() + index, Pack(readings[c]));
+            channels_[c].Insert(static_cast<std::size_t>(index), readings[c]);
         }
     }
     DropOutside(time);
@@ -125,8 +94,8 @@ void History::TakeFront(History& from) {
     times_.push_back(from.times_.front());
     from.times_.pop_front();
     for (int c = 0; c < ChannelCount; ++c) {
-        channels_[c].push_back(from.channels_[c].front());
-        from.channels_[c].pop_front();
+        channels_[c].PushBack(from.channels_[c].At(0));
+        from.channels_[c].PopFront();
     }
 }
 
@@ -134,13 +103,13 @@ void History::DropOutside(LocalSeconds around) {
     while (!times_.empty() && times_.front() < around - KeptSeconds) {
         times_.pop_front();
         for (auto& channel : channels_) {
-            channel.pop_front();
+            channel.PopFront();
         }
     }
     while (!times_.empty() && times_.back() > around + KeptSeconds) {
         times_.pop_back();
         for (auto& channel : channels_) {
-            channel.pop_back();
+            channel.PopBack();
         }
     }
 }
@@ -151,9 +120,12 @@ std::size_t History::FirstAtOrAfter(LocalSeconds time) const {
 }
 
 std::size_t History::MemoryBytes() const {
-    std::size_t bytes = DequeBytes(times_);
-    for (const auto& channel : channels_) {
-        bytes += DequeBytes(channel);
+    constexpr std::size_t timesPerBlock = TimesBlockBytes / sizeof(LocalSeconds);
+    // The first and the last block of times may each be partly used.
+    std::size_t bytes = ((times_.size() + timesPerBlock - 1) / timesPerBlock + 1) *
+                        (TimesBlockBytes + BytesBesideATimesBlock);
+    for (const PackedColumn& channel : channels_) {
+        bytes += channel.MemoryBytes();
     }
     return bytes;
 }

@@ -14,19 +14,10 @@
 #include <deque>
 
 #include "common/LocalSeconds.h"
+#include "history/PackedColumn.h"
 #include "measurement/Readings.h"
 
 namespace tarnix {
-
-// A reading in thousandths of a degree Fahrenheit: the CSV text without its
-// decimal separator (1296.731 °F is 1296731).
-using MilliDegrees = std::int32_t;
-
-// A channel without a reading in that poll.
-constexpr MilliDegrees NoMilliDegrees = INT32_MIN;
-
-// The largest magnitude 3 bytes hold (8388.607 °F), far beyond any reading.
-constexpr MilliDegrees MaxStoredMilliDegrees = (1 << 23) - 1;
 
 using MilliReadings = std::array<MilliDegrees, ChannelCount>;
 
@@ -68,29 +59,21 @@ public:
     template <class Visit>
     void ForEach(int channel, std::size_t from, std::size_t to, Visit visit) const {
         auto time = times_.begin() + static_cast<std::ptrdiff_t>(from);
-        auto packed = channels_[channel].begin() + static_cast<std::ptrdiff_t>(from);
-        for (std::size_t i = from; i < to; ++i, ++time, ++packed) {
-            visit(*time, Unpack(*packed));
-        }
+        channels_[channel].ForEach(from, to,
+                                   [&](MilliDegrees reading) { visit(*time++, reading); });
     }
 
-    // The memory the stored polls take, in bytes: the blocks of the standard
-    // library's deques, their maps and the heap's bookkeeping.
+    // The memory the stored polls take, in bytes: the readings' blocks and the
+    // times' deque.
     std::size_t MemoryBytes() const;
 
 private:
-    struct Packed {
-        std::uint8_t bytes[3];
-    };
-    static Packed Pack(MilliDegrees reading);
-    static MilliDegrees Unpack(Packed packed);
-
     void DropOutside(LocalSeconds around);
     // Moves the oldest poll of from to the end of this history.
     void TakeFront(History& from);
 
     std::deque<LocalSeconds> times_;
-    std::array<std::deque<Packed>, ChannelCount> channels_;
+    std::array<PackedColumn, ChannelCount> channels_;
 };
 
 }  // namespace tarnix
