@@ -349,7 +349,7 @@ void MainWindow::OnChannelClick(int channel, bool withCtrl) {
         } else {
             trend->ShowOnly(channel);
         }
-        trend->Open();
+        trend->Open(false);
     }
 }
 
@@ -358,7 +358,7 @@ void MainWindow::OnShowTrend() {
         if (trend->Channels().empty()) {
             trend->ShowOnly(0);
         }
-        trend->Open();
+        trend->Open(true);
     }
 }
 

@@ -156,13 +156,14 @@ void TrendWindow::Toggle(int channel) {
     Redraw();
 }
 
-void TrendWindow::Open() {
-    if (IsIconic(handle_)) {
-        ShowWindow(handle_, SW_RESTORE);
-    } else {
-        ShowWindow(handle_, SW_SHOW);
+void TrendWindow::Open(bool activate) {
+    if (!OnScreen()) {
+        ShowWindow(handle_, IsIconic(handle_) ? SW_RESTORE : SW_SHOW);
+        activate = true;
     }
-    SetForegroundWindow(handle_);
+    if (activate) {
+        SetForegroundWindow(handle_);
+    }
     Redraw();
 }
 

@@ -42,8 +42,10 @@ public:
     void Toggle(int channel);
     const std::vector<int>& Channels() const { return view_.channels; }
 
-    // Shows the window (restored if minimised) and brings it to the front.
-    void Open();
+    // Shows the window, restored if minimised, in front and active. One already
+    // on screen is made active only when activate is true: while the user
+    // Ctrl+clicks bar after bar, the main window keeps the focus.
+    void Open(bool activate);
 
     // A poll: the span now ends at end; redrawn when on screen.
     void Follow(LocalSeconds end);

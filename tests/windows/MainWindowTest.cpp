@@ -126,6 +126,17 @@ TEST(MainWindow, OpensTheTrendFromABarOrTheSystemMenu) {
     click(17, MK_CONTROL);
     EXPECT_EQ(form.Trend()->Channels(), (std::vector<int>{18, 3}));
 
+    // While the trend is up, more clicks leave the main window active; a closed
+    // trend comes back in front.
+    SetActiveWindow(form.Handle());
+    click(5, MK_CONTROL);
+    EXPECT_EQ(form.Trend()->Channels(), (std::vector<int>{18, 3, 5}));
+    EXPECT_EQ(GetActiveWindow(), form.Handle());
+    SendMessageA(form.Trend()->Handle(), WM_CLOSE, 0, 0);
+    click(6, 0);
+    EXPECT_TRUE(IsWindowVisible(form.Trend()->Handle()));
+    EXPECT_EQ(GetActiveWindow(), form.Trend()->Handle());
+
     ShowWindow(form.Handle(), SW_MINIMIZE);
     EXPECT_TRUE(IsWindowVisible(form.Trend()->Handle()));
     EXPECT_FALSE(IsIconic(form.Trend()->Handle()));

@@ -111,17 +111,17 @@ TEST_F(TrendWindowTest, SpanButtonsPickTheSpanAndShowWhichIsPicked) {
 }
 
 TEST_F(TrendWindowTest, ClosingHidesTheWindowAndOpeningShowsItAgain) {
-    window->Open();
+    window->Open(true);
     EXPECT_TRUE(IsWindowVisible(window->Handle()));
     SendMessageA(window->Handle(), WM_CLOSE, 0, 0);
     ASSERT_TRUE(IsWindow(window->Handle()));
     EXPECT_FALSE(IsWindowVisible(window->Handle()));
-    window->Open();
+    window->Open(true);
     EXPECT_TRUE(IsWindowVisible(window->Handle()));
 }
 
 TEST_F(TrendWindowTest, CopiesTheDrawnTrendToTheClipboardAsABitmap) {
-    window->Open();
+    window->Open(true);
     const Bitmap& drawn = window->Painter().TrendBitmap();
     ASSERT_GT(drawn.Width(), 0);
     window->CopyBitmap();
@@ -137,7 +137,7 @@ TEST_F(TrendWindowTest, CopiesTheDrawnTrendToTheClipboardAsABitmap) {
 }
 
 TEST_F(TrendWindowTest, FollowsThePointerOverThePlotOnly) {
-    window->Open();
+    window->Open(true);
     const RECT plot = window->Painter().PlotArea();
     RECT client{};
     GetClientRect(window->Handle(), &client);
