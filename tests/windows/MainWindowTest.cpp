@@ -6,6 +6,7 @@
 
 #include "measurement/FormatReading.h"
 #include "support/FindControl.h"
+#include "support/TempFolder.h"
 #include "windows/Application.h"
 
 namespace tarnix {
@@ -74,6 +75,7 @@ TEST(MainWindow, ReadsTheDecimalSymbolAtStartAndWhenTheRegionalSettingsChange) {
 }
 
 TEST(MainWindow, KeepsEveryPollInTheHistoryWithItsTime) {
+    testing::TempFolder folder;  // where the polls' rows go
     EventLog log;
     MainWindow form({}, log);
     TheApplication().SetOnIdle(nullptr);
