@@ -73,7 +73,10 @@ std::string FormatReading(double x, char decimalSeparator) {
         s[s.size() - 4] = decimalSeparator;
         return s;
     }
-    const std::int64_t thousandths = ShownThousandths(x);
+    return FormatThousandths(ShownThousandths(x), decimalSeparator);
+}
+
+std::string FormatThousandths(std::int64_t thousandths, char decimalSeparator) {
     const auto units = static_cast<std::uint64_t>(thousandths < 0 ? -thousandths : thousandths);
     std::string text;
     if (thousandths < 0) {

@@ -13,6 +13,11 @@ namespace tarnix {
 // decimalSeparator (the user's decimal symbol) before the decimals.
 std::string FormatReading(double x, char decimalSeparator);
 
+// The text of a reading already rounded to thousandths (ShownThousandths):
+// FormatReading(x, d) is FormatThousandths(ShownThousandths(x), d) for every
+// finite x with |x| < 10^15.
+std::string FormatThousandths(std::int64_t thousandths, char decimalSeparator);
+
 // The thousandths FormatReading shows for a finite x with |x| < 10^15: its
 // digits without the decimal separator, signed (71.327 is 71327, -0.0625 is
 // -63, -0.0004 is 0). The history keeps readings in this form.

@@ -37,9 +37,14 @@ void RunPoll(Readings& readings, PollPorts& ports, char decimalSeparator) {
     DdeReadingsTexts texts;
     texts.time = CsvTimeText(now);
     StartCsvRow(row, now);
+    MilliReadings shown;
     for (int channel = 0; channel < ChannelCount; ++channel) {
-        std::string& value = texts.values[static_cast<std::size_t>(channel)];
-        value = FormatReading(readings[static_cast<std::size_t>(channel)], decimalSeparator);
+        const auto c = static_cast<std::size_t>(channel);
+        // Rounded once, for the texts and the history alike.
+        shown[c] = ToMilliDegrees(readings[c]);
+        std::string& value = texts.values[c];
+        value = shown[c] != NoMilliDegrees ? FormatThousandths(shown[c], decimalSeparator)
+                                           : FormatReading(readings[c], decimalSeparator);
         AppendDdeTableLine(table, channel, value);
         AddCsvField(row, value);
     }
@@ -47,7 +52,7 @@ void RunPoll(Readings& readings, PollPorts& ports, char decimalSeparator) {
 
     ports.Publish(table, std::move(texts));
     ports.AppendRow(row);
-    ports.ShowReadings();
+    ports.ShowReadings(shown);
 }
 
 }  // namespace tarnix

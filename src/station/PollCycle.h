@@ -12,6 +12,7 @@
 #include <string>
 
 #include "common/LocalTime.h"
+#include "history/History.h"
 #include "measurement/Readings.h"
 #include "publish/DdeItemText.h"
 
@@ -39,7 +40,9 @@ public:
     virtual void Publish(const std::string& table, DdeReadingsTexts readings) = 0;
     // Writes a whole data line to the CSV file, when one is open.
     virtual void AppendRow(const std::string& row) = 0;
-    virtual void ShowReadings() = 0;
+    // The poll is done: shown holds its readings as the texts show them, in
+    // thousandths (NoMilliDegrees where there is none), for the history.
+    virtual void ShowReadings(const MilliReadings& shown) = 0;
 };
 
 // Runs one poll: readings (the program's one set) end up holding this poll's

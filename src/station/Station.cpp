@@ -87,8 +87,8 @@ void Station::AppendRow(const std::string& row) {
     hourLog_.AppendRow(row);
 }
 
-void Station::ShowReadings() {
-    history_.Add(pollTime_, readings_);
+void Station::ShowReadings(const MilliReadings& shown) {
+    history_.Add(pollTime_, shown);
     pollObservers_.Notify(readings_);
 }
 

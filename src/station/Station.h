@@ -81,7 +81,7 @@ private:
     void RollOver(const LocalTime& now) override;
     void Publish(const std::string& table, DdeReadingsTexts readings) override;
     void AppendRow(const std::string& row) override;
-    void ShowReadings() override;
+    void ShowReadings(const MilliReadings& shown) override;
 
     Reporter& reporter_;
     ZelkorDll zelkor_;

@@ -119,7 +119,7 @@ public:
         server_.Publish(table, std::move(readings));
     }
     void AppendRow(const std::string& row) override { hourLog_.AppendRow(row); }
-    void ShowReadings() override {}
+    void ShowReadings(const MilliReadings&) override {}
 
     std::int64_t RollOvers() const { return rollOvers_; }
 

@@ -33,6 +33,7 @@ public:
     std::string table;
     DdeReadingsTexts ddeReadings;
     std::string row;
+    MilliReadings shown{};
 
     LocalTime Now() override {
         const LocalTime t = times.at(nextTime_++);
@@ -67,7 +68,10 @@ public:
         events.push_back("append " + text.substr(0, 8));
         row = text;
     }
-    void ShowReadings() override { events.push_back("paint"); }
+    void ShowReadings(const MilliReadings& readings) override {
+        events.push_back("paint");
+        shown = readings;
+    }
 
 private:
     std::size_t nextTime_ = 0;
@@ -135,6 +139,11 @@ TEST(RunPoll, BuildsTheTableAndTheLineFromTheSameTexts) {
     }
     EXPECT_EQ(tableValues.size(), 120u);
     EXPECT_EQ(ports.row, line + "\r\n");
+
+    // The history is told the same readings, in thousandths.
+    EXPECT_EQ(ports.shown[0], 72'000);
+    EXPECT_EQ(ports.shown[1], NoMilliDegrees);
+    EXPECT_EQ(ports.shown[119], 72'000);
 }
 
 // The DDE readings are the line's fields as a spreadsheet reads them: its time
