@@ -14,7 +14,7 @@ HistoryReading::HistoryReading(HWND window, UINT doneMessage, std::string folder
           try {
               read->history = ReadRecentHours(folder, before, cancel_);
           } catch (const std::exception& e) {
-              read->error = std::string("Cannot read the earlier hours' files: ") + e.what();
+              read->error = FailureText + std::string(e.what());
           }
           {
               std::lock_guard<std::mutex> lock(resultLock_);

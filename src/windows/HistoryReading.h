@@ -28,6 +28,9 @@ public:
     HistoryReading(const HistoryReading&) = delete;
     HistoryReading& operator=(const HistoryReading&) = delete;
 
+    // How a reading that could not be done or finished starts its report.
+    static constexpr const char* FailureText = "Cannot read the earlier hours' files: ";
+
     struct Result {
         History history;
         // Why the reading stopped short ("" when it did not): the window's

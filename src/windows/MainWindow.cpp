@@ -407,7 +407,7 @@ void MainWindow::StartUp() {
             std::make_unique<HistoryReading>(handle_, HistoryReadMessage, station_.LogFolderPath(),
                                              ToLocalSeconds(CurrentLocalTime()));
     } catch (const std::exception& e) {
-        reporter_.Report(std::string("Cannot read the earlier hours' files: ") + e.what());
+        reporter_.Report(HistoryReading::FailureText + std::string(e.what()));
     }
     station_.Start();
     EnableWindow(copyDdeButton_, TRUE);
