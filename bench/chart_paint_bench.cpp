@@ -52,7 +52,9 @@ int main() {
         HWND host = CreateWindowExA(0, "TarnixBenchHost", "", WS_POPUP | WS_VISIBLE, 0, 0, w, h,
                                     nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
         tarnix::testing::ReportedLines reported;
-        auto paint = std::make_unique<tarnix::ChartWindow>(host, full, RECT{0, 0, w, h}, reported);
+        const tarnix::Observed<char> decimalSymbol('.');
+        auto paint = std::make_unique<tarnix::ChartWindow>(host, full, decimalSymbol,
+                                                           RECT{0, 0, w, h}, reported);
         PumpMessages();
 
         // The chart drawn into ChartBitmap, then the whole Redraw

@@ -20,6 +20,8 @@
 #include "history/HourFiles.h"
 #include "history/TrendCsv.h"
 #include "recording/CsvText.h"
+#include "station/MakePollRecord.h"
+#include "support/PollRecords.h"
 
 namespace {
 
@@ -76,7 +78,7 @@ void MemoryOfADay() {
     // A day and an hour: the first hour has been dropped again.
     for (LocalSeconds time = FirstPoll; time < FirstPoll + (Hours + 1) * tarnix::SecondsPerHour;
          ++time) {
-        history.Add(time, DemoReadings(time));
+        history.Add(time, tarnix::MilliReadingsOf(DemoReadings(time)));
     }
     const double seconds = SecondsSince(start);
     const long long residentGrowth = ResidentBytes() - residentBefore;
@@ -113,8 +115,9 @@ void ReadADayOfFiles() {
         file << tarnix::CsvHeader();
         for (LocalSeconds time = start; time < start + tarnix::SecondsPerHour; ++time) {
             // Half the hours with the decimal comma, whose fields are quoted.
-            file << tarnix::CsvRow(tarnix::ToLocalTime(time), DemoReadings(time),
-                                   hour % 2 ? ',' : '.');
+            file << tarnix::MakePollRecord(tarnix::ToLocalTime(time), DemoReadings(time),
+                                           hour % 2 ? ',' : '.')
+                        .row;
         }
         file.close();
         bytes += std::filesystem::file_size(name);

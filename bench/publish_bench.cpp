@@ -14,10 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "measurement/FormatReading.h"
 #include "measurement/Readings.h"
 #include "publish/DdeServer.h"
-#include "publish/DdeTable.h"
+#include "station/MakePollRecord.h"
 #include "support/DdeClientProcess.h"
 #include "support/ProcessFigures.h"
 #include "support/ReportedLines.h"
@@ -46,21 +45,8 @@ tarnix::Readings PlantReadings(int poll) {
 }
 
 // What the poll hands the server, built as the poll builds it.
-struct Publication {
-    std::string table;
-    tarnix::DdeReadingsTexts texts;
-};
-
-Publication PlantPublication(int poll) {
-    const tarnix::Readings readings = PlantReadings(poll);
-    Publication publication{tarnix::StartDdeTable(), {}};
-    publication.texts.time = "10:00:00";
-    for (int channel = 0; channel < tarnix::ChannelCount; ++channel) {
-        std::string& value = publication.texts.values[static_cast<std::size_t>(channel)];
-        value = tarnix::FormatReading(readings[static_cast<std::size_t>(channel)], '.');
-        tarnix::AppendDdeTableLine(publication.table, channel, value);
-    }
-    return publication;
+tarnix::PollRecord PlantPublication(int poll) {
+    return tarnix::MakePollRecord({2024, 3, 7, 10, 0, 0}, PlantReadings(poll), '.');
 }
 
 long long PrivateBytes() {
@@ -113,9 +99,9 @@ void Measure(tarnix::DdeServer& server, int liveClients, int readingLinks) {
     std::vector<double> times;
     for (int poll = 0; poll < Publications; ++poll) {
         // Built outside the timing: the poll builds it together with its CSV row.
-        Publication publication = PlantPublication(poll);
+        const tarnix::PollRecord publication = PlantPublication(poll);
         const double start = Now();
-        server.Publish(publication.table, std::move(publication.texts));
+        server.Publish(publication);
         times.push_back(Now() - start);
         // Between polls the message loop runs; let it.
         tarnix::ServeMessagesUntil([] { return true; });
@@ -208,8 +194,7 @@ void MeasureMemory(tarnix::DdeServer& server) {
         if (poll == WarmUp) {
             before = PrivateBytes();
         }
-        Publication publication = PlantPublication(poll);
-        server.Publish(publication.table, std::move(publication.texts));
+        server.Publish(PlantPublication(poll));
         tarnix::ServeMessagesUntil([] { return true; });
     }
     PrintGrowth("1000 polls, a client never acknowledging", before, PrivateBytes(), Polls,

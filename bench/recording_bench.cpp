@@ -13,6 +13,7 @@
 #include "recording/HourLog.h"
 #include "recording/Win32LogFile.h"
 #include "support/ReportedLines.h"
+#include "station/MakePollRecord.h"
 
 namespace {
 
@@ -75,13 +76,13 @@ Figures RunPolls(tarnix::LogFolder& files, LARGE_INTEGER frequency) {
             const tarnix::LocalTime now = PollTime(poll);
             LARGE_INTEGER t0, t1, t2;
             QueryPerformanceCounter(&t0);
-            const std::string row = tarnix::CsvRow(now, readings, '.');
+            const tarnix::PollRecord record = tarnix::MakePollRecord(now, readings, '.');
             QueryPerformanceCounter(&t1);
-            log.AppendRow(row);
+            log.AppendRow(record);
             QueryPerformanceCounter(&t2);
             figures.rowSeconds += Seconds(t0, t1, frequency);
             figures.appendSeconds += Seconds(t1, t2, frequency);
-            figures.rowBytes += row.size();
+            figures.rowBytes += record.row.size();
         }
     }
     figures.lines = reported.Lines().size();
@@ -111,11 +112,11 @@ int main() {
     const double perPoll = 1e6 / Polls;
     std::printf("recording: %d polls, %.0f bytes per row, in %s\n", Polls,
                 static_cast<double>(flushed.rowBytes) / Polls, temp);
-    std::printf("  CsvRow                            %8.2f us per poll\n",
+    std::printf("  MakePollRecord (row, table, texts) %7.2f us per poll\n",
                 flushed.rowSeconds * perPoll);
     std::printf("  AppendRow (write and flush)       %8.2f us per poll\n",
                 flushed.appendSeconds * perPoll);
-    std::printf("  CsvRow + AppendRow                %8.2f us per poll\n",
+    std::printf("  MakePollRecord + AppendRow        %8.2f us per poll\n",
                 (flushed.rowSeconds + flushed.appendSeconds) * perPoll);
     std::printf("  AppendRow without the flush       %8.2f us per poll\n",
                 unflushed.appendSeconds * perPoll);

@@ -9,6 +9,7 @@ cmake_policy(VERSION 3.21)
 
 set(layer_common 0)
 set(layer_measurement 1)
+set(layer_parsing 1)
 set(layer_device 2)
 set(layer_recording 2)
 set(layer_publish 2)

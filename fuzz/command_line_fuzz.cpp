@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "common/Exception.h"
-#include "windows/CommandLine.h"
-#include "windows/IntegerText.h"
+#include "parsing/CommandLine.h"
+#include "parsing/IntegerText.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "history/HourFiles.h"
+#include "measurement/MilliDegrees.h"
 #include "recording/CsvText.h"
 
 namespace {
@@ -33,17 +34,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const LocalSeconds time = history.TimeAt(i);
         Check(time >= from && time < before);
         Check(i == 0 || history.TimeAt(i - 1) <= time);
-        Readings readings;
         for (int c = 0; c < ChannelCount; ++c) {
             const MilliDegrees reading = history.ReadingAt(i, c);
             Check(reading == NoMilliDegrees ||
                   (reading >= -MaxStoredMilliDegrees && reading <= MaxStoredMilliDegrees));
-            readings[c] = FromMilliDegrees(reading);
         }
         for (char separator : {'.', ','}) {
+            // The row as the writer's own rules write these readings.
+            std::string row;
+            StartCsvRow(row, ToLocalTime(time));
+            for (int c = 0; c < ChannelCount; ++c) {
+                AddCsvField(row, FormatMilliDegrees(history.ReadingAt(i, c), separator));
+            }
+            EndCsvRow(row);
             History again;
-            ReadHourFile(CsvRow(ToLocalTime(time), readings, separator), FileHour, from, before,
-                         again);
+            ReadHourFile(row, FileHour, from, before, again);
             Check(again.Size() == 1 && again.TimeAt(0) == time);
             for (int c = 0; c < ChannelCount; ++c) {
                 Check(again.ReadingAt(0, c) == history.ReadingAt(i, c));

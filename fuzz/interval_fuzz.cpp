@@ -8,8 +8,8 @@
 #include <string>
 
 #include "common/Exception.h"
-#include "windows/IntegerText.h"
-#include "windows/PollInterval.h"
+#include "parsing/IntegerText.h"
+#include "parsing/PollInterval.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "common/LocalSeconds.h"
 #include "measurement/Readings.h"
 #include "recording/CsvText.h"
+#include "station/MakePollRecord.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ int main(int argc, char** argv) {
             words[static_cast<std::size_t>(channel)] =
                 tarnix::sim::DemoWord(channel, static_cast<double>(t - now));
         }
-        rows += tarnix::CsvRow(time, tarnix::ConvertScan(words), '.');
+        rows += tarnix::MakePollRecord(time, tarnix::ConvertScan(words), '.').row;
         ++written;
     }
     if (!fileName.empty() && !Append(fileName, rows)) {

@@ -1,6 +1,7 @@
 #include "chart/ChartPainter.h"
 
 #include <string>
+#include <utility>
 
 #include "chart/BarGradient.h"
 #include "chart/ChartGeometry.h"
@@ -23,9 +24,9 @@ constexpr int MeasuringPoints = 256;
 constexpr char MeasuredText[] = "200";
 constexpr float MeasuredSpan = 224.0f;  // 7/8 of a column at 256 pixels per column
 
-HPEN MakePen(COLORREF colour) {
-    HPEN pen = CreatePen(PS_SOLID, 1, colour);
-    if (pen == nullptr) {
+Pen MakePen(COLORREF colour) {
+    Pen pen(CreatePen(PS_SOLID, 1, colour));
+    if (!pen) {
         throw Exception("Cannot create a pen for the chart: " + SystemErrorText(GetLastError()));
     }
     return pen;
@@ -39,61 +40,39 @@ int TextWidth(HDC dc, const std::string& text) {
 
 }  // namespace
 
-ChartPainter::ChartPainter() {
-    try {
-        gridPen_ = MakePen(GridColour);
-        outlinePen_ = MakePen(OutlineColour);
-        hoverPen_ = MakePen(HoverOutlineColour);
-        HDC dc = chartBitmap_.Canvas();
-        SetBkMode(dc, TRANSPARENT);  // text over the cells has no background
-        SetTextColor(dc, LabelColour);
-        SetFontPoints(MeasuringPoints);
-        const int width = TextWidth(dc, MeasuredText);
-        if (width <= 0) {
-            throw Exception(std::string("Cannot measure the chart font ") + FontFace + ".");
-        }
-        fontRatio_ = MeasuredSpan / static_cast<float>(width);
-    } catch (...) {
-        ReleaseDrawingObjects();
-        throw;
-    }
-}
-
-ChartPainter::~ChartPainter() {
-    ReleaseDrawingObjects();
-}
-
-void ChartPainter::ReleaseDrawingObjects() {
+ChartPainter::ChartPainter()
+    : gridPen_(MakePen(GridColour)),
+      outlinePen_(MakePen(OutlineColour)),
+      hoverPen_(MakePen(HoverOutlineColour)) {
     HDC dc = chartBitmap_.Canvas();
-    SelectObject(dc, GetStockObject(BLACK_PEN));
-    SelectObject(dc, GetStockObject(SYSTEM_FONT));
-    SelectObject(dc, GetStockObject(WHITE_BRUSH));
-    for (HGDIOBJ object : {static_cast<HGDIOBJ>(gridPen_), static_cast<HGDIOBJ>(outlinePen_),
-                           static_cast<HGDIOBJ>(hoverPen_), static_cast<HGDIOBJ>(font_)}) {
-        if (object != nullptr) {
-            DeleteObject(object);
-        }
+    SetBkMode(dc, TRANSPARENT);  // text over the cells has no background
+    SetTextColor(dc, LabelColour);
+    SetFontPoints(MeasuringPoints);
+    const int width = TextWidth(dc, MeasuredText);
+    if (width <= 0) {
+        throw Exception(std::string("Cannot measure the chart font ") + FontFace + ".");
     }
+    fontRatio_ = MeasuredSpan / static_cast<float>(width);
 }
+
+ChartPainter::~ChartPainter() = default;
 
 void ChartPainter::SetFontPoints(int points) {
-    if (font_ != nullptr && points == fontPoints_) {
+    if (font_ && points == fontPoints_) {
         return;
     }
     HDC dc = chartBitmap_.Canvas();
     const int height = -MulDiv(points, GetDeviceCaps(dc, LOGPIXELSY), 72);
-    HFONT font = CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                             DEFAULT_PITCH | FF_DONTCARE, FontFace);
-    if (font == nullptr) {
+    Font font(CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                          OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                          DEFAULT_PITCH | FF_DONTCARE, FontFace));
+    if (!font) {
         throw Exception(std::string("Cannot create the chart font ") + FontFace + ": " +
                         SystemErrorText(GetLastError()));
     }
-    SelectObject(dc, font);
-    if (font_ != nullptr) {
-        DeleteObject(font_);
-    }
-    font_ = font;
+    // The font in use is deselected before it goes.
+    SelectObject(dc, font.Get());
+    font_ = std::move(font);
     fontPoints_ = points;
 }
 
@@ -120,14 +99,14 @@ void ChartPainter::Draw(int width, int height, const Readings& readings, int hov
     const int b = BarArea(height);
     const int hw = BarHalfWidth(a);
 
-    SelectObject(dc, gridPen_);
+    SelectObject(dc, gridPen_.Get());
     for (int row = 0; row < ChartRows; ++row) {
         const int y = GridLineY(row, b);
         MoveToEx(dc, 0, y, nullptr);
         LineTo(dc, ChartColumns * a, y);
     }
 
-    SelectObject(dc, outlinePen_);
+    SelectObject(dc, outlinePen_.Get());
     SetFontPoints(RoundHalfEven(a * double{fontRatio_}));
 
     const double scale = BarScale(b);
@@ -137,10 +116,10 @@ void ChartPainter::Draw(int width, int height, const Readings& readings, int hov
         const int y1 = y0 + b;
         if (i == hoverIndex) {
             SetTextColor(dc, HoverLabelColour);
-            SelectObject(dc, hoverPen_);
+            SelectObject(dc, hoverPen_.Get());
             DrawCell(chartBitmap_, x, hw, i, y0, y1);
             SetTextColor(dc, LabelColour);
-            SelectObject(dc, outlinePen_);
+            SelectObject(dc, outlinePen_.Get());
         } else if (i % 5 == 0) {
             DrawCell(chartBitmap_, x, hw, i, y0, y1);
         } else {

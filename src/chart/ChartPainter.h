@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "chart/ScanBitmap.h"
+#include "common/GdiOwners.h"
 #include "measurement/Readings.h"
 
 namespace tarnix {
@@ -38,14 +39,14 @@ public:
 
 private:
     void SetFontPoints(int points);
-    // Selects the stock objects back into ChartBitmap and deletes the pens and font.
-    void ReleaseDrawingObjects();
 
+    // The drawing objects come before the bitmap, whose device context holds
+    // them selected: it goes first.
+    Pen gridPen_;
+    Pen outlinePen_;
+    Pen hoverPen_;
+    Font font_;
     ScanBitmap chartBitmap_;
-    HPEN gridPen_ = nullptr;
-    HPEN outlinePen_ = nullptr;
-    HPEN hoverPen_ = nullptr;
-    HFONT font_ = nullptr;
     int fontPoints_ = 0;
     float fontRatio_ = 0.0f;
     int sizedWidth_ = 0;  // the size ChartBitmap was last given

@@ -23,10 +23,6 @@ BoardControl::BoardControl(ZelkorLibrary& library, Reporter& reporter)
       config_(InitialConfigBlock()),
       scanBuffer_(ScanBufferWords) {}
 
-void BoardControl::ResetConfig() {
-    config_ = InitialConfigBlock();
-}
-
 void BoardControl::ReleaseOtherBoards() {
     // A board left picked by an earlier run stays claimed until released, so
     // every other index goes, whether or not a board sits there.

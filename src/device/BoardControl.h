@@ -43,9 +43,6 @@ public:
     BoardControl(const BoardControl&) = delete;
     BoardControl& operator=(const BoardControl&) = delete;
 
-    // Puts the start values into the configuration block.
-    void ResetConfig();
-
     // Times (now) are on a clock that only moves forward, in milliseconds from
     // any start: the wall clock may be set back or forward meanwhile.
 

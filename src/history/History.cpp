@@ -1,10 +1,7 @@
 #include "history/History.h"
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
-
-#include "measurement/FormatReading.h"
 
 namespace tarnix {
 
@@ -18,35 +15,12 @@ constexpr std::size_t BytesBesideATimesBlock = 3 * sizeof(void*);
 
 }  // namespace
 
-MilliDegrees ToMilliDegrees(double reading) {
-    // Tested before rounding: far beyond the stored range, and NoReading,
-    // NaN and the infinities, all fail it.
-    if (!(std::fabs(reading) < 1e7)) {
-        return NoMilliDegrees;
-    }
-    const std::int64_t thousandths = ShownThousandths(reading);
-    if (thousandths < -MaxStoredMilliDegrees || thousandths > MaxStoredMilliDegrees) {
-        return NoMilliDegrees;
-    }
-    return static_cast<MilliDegrees>(thousandths);
-}
-
-double FromMilliDegrees(MilliDegrees reading) {
-    // Division by 1000 gives the double nearest the decimal value, whose 15
-    // significant digits are that value exactly.
-    return reading == NoMilliDegrees ? NoReading : reading / 1000.0;
-}
-
 MilliDegrees History::ReadingAt(std::size_t index, int channel) const {
     return channels_[channel].At(index);
 }
 
-void History::Add(LocalSeconds time, const Readings& readings) {
-    MilliReadings milli;
-    for (int c = 0; c < ChannelCount; ++c) {
-        milli[c] = ToMilliDegrees(readings[c]);
-    }
-    Add(time, milli);
+void History::Add(const PollRecord& poll) {
+    Add(ToLocalSeconds(poll.time), poll.thousandths);
 }
 
 void History::Add(LocalSeconds time, const MilliReadings& readings) {

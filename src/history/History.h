@@ -15,19 +15,10 @@
 
 #include "common/LocalSeconds.h"
 #include "history/PackedColumn.h"
-#include "measurement/Readings.h"
+#include "measurement/MilliDegrees.h"
+#include "measurement/PollRecord.h"
 
 namespace tarnix {
-
-using MilliReadings = std::array<MilliDegrees, ChannelCount>;
-
-// The reading as FormatReading shows it, in thousandths; NoMilliDegrees for
-// NoReading and for anything beyond MaxStoredMilliDegrees.
-MilliDegrees ToMilliDegrees(double reading);
-
-// The reading in °F (NoReading for NoMilliDegrees); FormatReading gives back the
-// very text the thousandths came from.
-double FromMilliDegrees(MilliDegrees reading);
 
 class History {
 public:
@@ -37,8 +28,9 @@ public:
     // Adds one poll. The polls stay in time order: a poll earlier than the
     // newest (a clock set back) goes in at its place, after those of the same
     // second. Polls more than KeptSeconds before or after it are dropped.
-    void Add(LocalSeconds time, const Readings& readings);
     void Add(LocalSeconds time, const MilliReadings& readings);
+    // A poll, at its time.
+    void Add(const PollRecord& poll);
 
     // Takes every poll of earlier (read from the files while this one received
     // the live polls) into this history, in time order (earlier's first within

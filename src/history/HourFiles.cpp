@@ -12,10 +12,6 @@ namespace tarnix {
 
 namespace {
 
-// More integer digits than any stored reading has; longer texts are not read.
-constexpr int MaxIntegerDigits = 7;
-constexpr int MaxDecimals = 3;
-
 // A data line is the time and one field per channel.
 constexpr int FieldsPerRow = ChannelCount;
 
@@ -55,44 +51,6 @@ LocalSeconds TimeOfDay(const char* p, const char* end) {
     return parts[0] * SecondsPerHour + parts[1] * 60 + parts[2];
 }
 
-// Reads the reading that starts at p: an optional minus, up to seven digits
-// and, after the decimal symbol, one to three decimals, digit by digit so that
-// the thousandths are exact. A comma can be the decimal symbol only inside
-// quotes. Returns where the text stops being such a reading; the field must
-// end there, or it is no reading.
-const char* ReadNumber(const char* p, const char* end, bool quoted, MilliDegrees& reading) {
-    reading = NoMilliDegrees;
-    const bool negative = p < end && *p == '-';
-    p += negative ? 1 : 0;
-    std::int64_t value = 0;
-    int digits = 0;
-    for (; p < end && DigitAt(p) >= 0; ++p, ++digits) {
-        if (digits == MaxIntegerDigits) {
-            return p;  // too long to be a reading
-        }
-        value = value * 10 + DigitAt(p);
-    }
-    if (digits == 0) {
-        return p;
-    }
-    int decimals = 0;
-    if (p < end && (*p == '.' || (quoted && *p == ','))) {
-        for (++p; p < end && DigitAt(p) >= 0 && decimals < MaxDecimals; ++p, ++decimals) {
-            value = value * 10 + DigitAt(p);
-        }
-        if (decimals == 0) {
-            return p;
-        }
-    }
-    for (; decimals < MaxDecimals; ++decimals) {
-        value *= 10;
-    }
-    if (value <= MaxStoredMilliDegrees) {
-        reading = static_cast<MilliDegrees>(negative ? -value : value);
-    }
-    return p;
-}
-
 const char* NextComma(const char* p, const char* end) {
     const void* comma = std::memchr(p, ',', static_cast<std::size_t>(end - p));
     return comma ? static_cast<const char*>(comma) : end;
@@ -100,17 +58,18 @@ const char* NextComma(const char* p, const char* end) {
 
 // Reads the field that starts at p into reading; returns where it ends (at the
 // comma after it, or at end). Anything but an empty field or a reading, alone
-// or in quotes, is no reading.
+// or in quotes, is no reading; a decimal comma stands only in quotes, where
+// AddCsvField puts it.
 const char* ReadField(const char* p, const char* end, MilliDegrees& reading) {
     if (p == end || *p != '"') {
-        const char* stop = ReadNumber(p, end, false, reading);
+        const char* stop = ReadMilliDegrees(p, end, false, reading);
         if (stop == end || *stop == ',') {
             return stop;
         }
         reading = NoMilliDegrees;
         return NextComma(stop, end);
     }
-    const char* stop = ReadNumber(p + 1, end, true, reading);
+    const char* stop = ReadMilliDegrees(p + 1, end, true, reading);
     if (stop < end && *stop == '"' && (stop + 1 == end || stop[1] == ',')) {
         return stop + 1;
     }

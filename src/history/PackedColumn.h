@@ -10,17 +10,9 @@
 #include <memory>
 #include <vector>
 
+#include "measurement/MilliDegrees.h"
+
 namespace tarnix {
-
-// A reading in thousandths of a degree Fahrenheit: the CSV text without its
-// decimal separator (1296.731 °F is 1296731).
-using MilliDegrees = std::int32_t;
-
-// A channel without a reading in that poll.
-constexpr MilliDegrees NoMilliDegrees = INT32_MIN;
-
-// The largest magnitude 3 bytes hold (8388.607 °F), far beyond any reading.
-constexpr MilliDegrees MaxStoredMilliDegrees = (1 << 23) - 1;
 
 class PackedColumn {
 public:

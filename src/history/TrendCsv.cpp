@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "measurement/FormatReading.h"
+#include "measurement/MilliDegrees.h"
 #include "recording/CsvText.h"
 
 namespace tarnix {
@@ -28,8 +28,7 @@ std::string TrendCsv(const History& history, const std::vector<int>& channels, L
          i < history.Size() && history.TimeAt(i) <= to; ++i) {
         row = DateTimeText(history.TimeAt(i));
         for (int channel : channels) {
-            AddCsvField(row, FormatReading(FromMilliDegrees(history.ReadingAt(i, channel)),
-                                           decimalSeparator));
+            AddCsvField(row, FormatMilliDegrees(history.ReadingAt(i, channel), decimalSeparator));
         }
         EndCsvRow(row);
         csv += row;

@@ -1,5 +1,5 @@
-// Program entry: the application titled "Tarnix", its main window, then the
-// event log window, and the message loop until the main window closes; or,
+// Program entry: the application titled "Tarnix", the program's parts with its
+// main window shown, and the message loop until the main window closes; or,
 // when another Tarnix runs in the same folder, that one's window brought forward.
 #include <windows.h>
 
@@ -9,10 +9,9 @@
 #include <vector>
 
 #include "program/EndOnFault.h"
+#include "program/Program.h"
 #include "program/TrustedLibraryFolders.h"
 #include "windows/Application.h"
-#include "windows/EventLog.h"
-#include "windows/LogWindow.h"
 #include "windows/MainWindow.h"
 #include "windows/SingleInstance.h"
 
@@ -34,14 +33,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
         // The C runtime has split the command line by the usual Windows rules,
         // so "/I= 15" in double quotes arrives as one argument.
         const std::vector<std::string> arguments(__argv + 1, __argv + __argc);
-        // Every part reports here, from the first line of the program on.
-        EventLog log;
-        MainWindow mainWindow(arguments, log);
-        application.SetMainWindow(mainWindow.Handle());
-        // Owned by the main window: it stays above it and goes with it.
-        LogWindow logWindow(mainWindow.Handle(), log);
-        mainWindow.SetLogWindow(&logWindow);
-        ShowWindow(mainWindow.Handle(), showCommand);
+        Program program(arguments);
+        application.SetMainWindow(program.Main().Handle());
+        ShowWindow(program.Main().Handle(), showCommand);
         return application.Run();
     } catch (const std::exception& e) {
         // Without a window there is no event log to report in.

@@ -1,8 +1,8 @@
 #include "publish/DdeClipboard.h"
 
-#include <cstring>
 #include <string>
 
+#include "common/ClipboardOwners.h"
 #include "common/SystemErrorText.h"
 #include "publish/DdeLinkRecord.h"
 #include "publish/DdeNames.h"
@@ -18,23 +18,13 @@ std::string LastErrorText() {
     return ErrorCodeText(GetLastError());
 }
 
-// A movable block holding exactly bytes, for SetClipboardData to own.
-HGLOBAL GlobalCopy(const std::string& bytes) {
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
-    if (block == nullptr) {
-        return nullptr;
-    }
-    std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
-    GlobalUnlock(block);
-    return block;
-}
-
-// Hands block to the clipboard, or frees it and says why it could not.
-void PutOnClipboard(UINT format, HGLOBAL block, Reporter& reporter) {
-    if (SetClipboardData(format, block) == nullptr) {
+// Hands block to the clipboard, which then owns it, or says why it could not.
+void PutOnClipboard(UINT format, GlobalMemory& block, Reporter& reporter) {
+    if (SetClipboardData(format, block.Get()) == nullptr) {
         reporter.Report("Cannot put the DDE link on the clipboard, " + LastErrorText());
-        GlobalFree(block);
+        return;
     }
+    block.Release();
 }
 
 }  // namespace
@@ -47,23 +37,20 @@ void CopyDdeLink(HWND owner, const DdeServer& server, Reporter& reporter) {
     }
     // Both blocks are ready before the clipboard is touched, so a failure on
     // the way leaves what the clipboard held.
-    HGLOBAL text = GlobalCopy(DdeClipboardText(server.Item().Text()));
-    HGLOBAL link = GlobalCopy(DdeLinkRecord(server.ServiceName(), DdeTopicName, DdeItemName));
-    if (text == nullptr || link == nullptr || !OpenClipboard(owner)) {
-        const std::string error = LastErrorText();
-        if (text != nullptr) {
-            GlobalFree(text);
-        }
-        if (link != nullptr) {
-            GlobalFree(link);
-        }
-        reporter.Report("Cannot open the clipboard to copy the DDE link, " + error);
+    GlobalMemory text(DdeClipboardText(server.Item().Text()));
+    GlobalMemory link(DdeLinkRecord(server.ServiceName(), DdeTopicName, DdeItemName));
+    if (text.Get() == nullptr || link.Get() == nullptr) {
+        reporter.Report("Cannot allocate memory to copy the DDE link, " + LastErrorText());
+        return;
+    }
+    const OpenedClipboard clipboard(owner);
+    if (!clipboard.IsOpen()) {
+        reporter.Report("Cannot open the clipboard to copy the DDE link, " + LastErrorText());
         return;
     }
     EmptyClipboard();
     PutOnClipboard(CF_TEXT, text, reporter);
     PutOnClipboard(linkFormat, link, reporter);
-    CloseClipboard();
 }
 
 }  // namespace tarnix

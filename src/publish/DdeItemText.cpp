@@ -40,12 +40,12 @@ std::string ReadingsItemsText() {
 
 }  // namespace
 
-std::string DdeItemText(const DdeItem& item, const DdeReadingsTexts& readings) {
+std::string DdeItemText(const DdeItem& item, const PollRecord& poll) {
     switch (item.kind) {
         case Kind::Reading:
-            return readings.values[static_cast<std::size_t>(item.channel)];
+            return poll.values[static_cast<std::size_t>(item.channel)];
         case Kind::Time:
-            return readings.time;
+            return poll.timeText;
         case Kind::TopicItemList:
             return item.topic == DdeTopic::ReadingItems ? ReadingsItemsText() : SystemItemsText();
         case Kind::Topics:

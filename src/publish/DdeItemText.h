@@ -2,21 +2,12 @@
 // lists the Readings and System topics answer with.
 #pragma once
 
-#include <array>
 #include <string>
 
-#include "measurement/Readings.h"
+#include "measurement/PollRecord.h"
 #include "publish/DdeTopics.h"
 
 namespace tarnix {
-
-// What a poll publishes on the topic Readings: the very texts of its CSV data
-// line, the time ("09:00:04") and each channel's value ("71.327", empty
-// without a reading), the latter unquoted as a spreadsheet reads the field.
-struct DdeReadingsTexts {
-    std::string time;
-    std::array<std::string, ChannelCount> values;
-};
 
 // The 8-bit text of a Readings or System item (the table item "Live" keeps its
 // own value). Lists are TAB-separated:
@@ -26,6 +17,8 @@ struct DdeReadingsTexts {
 //   System!Formats         TEXT→UNICODETEXT
 //   System!Status          Ready
 //   Readings!TopicItemList Time→T0→T1→ … →T119 (the CSV header's order)
-std::string DdeItemText(const DdeItem& item, const DdeReadingsTexts& readings);
+// A reading's item is the poll's text of that channel ("71.327", empty without
+// a reading), the item Time the poll's time ("09:00:04").
+std::string DdeItemText(const DdeItem& item, const PollRecord& poll);
 
 }  // namespace tarnix

@@ -16,7 +16,7 @@ std::string DdeLinkCounter::LabelText() const {
     return count_ == 0 ? std::string() : "DDE Links: " + std::to_string(count_);
 }
 
-int DdeLinkCounter::Subscribe(Observers<DdeLinkCounter>::Observer observer) {
+Subscription DdeLinkCounter::Subscribe(Observers<DdeLinkCounter>::Observer observer) {
     return observers_.Subscribe(std::move(observer), *this);
 }
 

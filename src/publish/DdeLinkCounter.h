@@ -22,8 +22,7 @@ public:
 
     // Called after every change, and once at once on subscribing, so the label
     // is right from the moment it is connected.
-    int Subscribe(Observers<DdeLinkCounter>::Observer observer);
-    void Unsubscribe(int id) { observers_.Unsubscribe(id); }
+    Subscription Subscribe(Observers<DdeLinkCounter>::Observer observer);
 
 private:
     int count_ = 0;

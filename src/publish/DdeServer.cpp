@@ -10,7 +10,6 @@
 #include "common/SystemErrorText.h"
 #include "publish/DdeMessages.h"
 #include "publish/DdeNames.h"
-#include "publish/DdeTable.h"
 #include "publish/DdeTextBytes.h"
 
 namespace tarnix {
@@ -303,31 +302,18 @@ void DdeServer::RefusePoke(HWND window, const Conversation& conversation, LPARAM
     }
 }
 
-void DdeServer::SetTable(std::string_view tableText) {
+void DdeServer::Publish(const PollRecord& poll) {
+    poll_ = poll;
     // An update carries the whole table as one line, and so one more CR LF;
     // every later request the table's lines.
-    item_.SetText(std::string(tableText));
+    item_.SetText(poll_.table);
     liveUpdate_ = item_.Data();
     liveUpdate_ += '\0';
-    item_.SetLinesFromText(tableText);
-}
-
-void DdeServer::Publish(std::string_view tableText, DdeReadingsTexts readings) {
-    SetTable(tableText);
-    readings_ = std::move(readings);
+    item_.SetLinesFromText(poll_.table);
     for (std::string& bytes : readingBytes_) {
         bytes.clear();
     }
     AdviseLinks([](const DdeItem& item) { return item.topic != DdeTopic::System; });
-}
-
-void DdeServer::PublishTable(std::string_view tableText) {
-    SetTable(tableText);
-    AdviseLinks([](const DdeItem& item) { return item.topic == DdeTopic::PTData; });
-}
-
-void DdeServer::PublishTable(const Readings& readings, char decimalSeparator) {
-    PublishTable(DdeTableText(readings, decimalSeparator));
 }
 
 template <class Changed>
@@ -435,11 +421,11 @@ const std::string& DdeServer::ItemBytes(const DdeItem& item, UINT format, bool u
         std::string& bytes =
             readingBytes_[static_cast<std::size_t>(2 * slot + (format == CF_UNICODETEXT ? 1 : 0))];
         if (bytes.empty()) {
-            bytes = DdeTextBytes(DdeItemText(item, readings_), format);
+            bytes = DdeTextBytes(DdeItemText(item, poll_), format);
         }
         return bytes;
     }
-    otherBytes_ = DdeTextBytes(DdeItemText(item, readings_), format);
+    otherBytes_ = DdeTextBytes(DdeItemText(item, poll_), format);
     return otherBytes_;
 }
 

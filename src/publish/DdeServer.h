@@ -15,7 +15,7 @@
 
 #include "common/Incident.h"
 #include "common/Reporter.h"
-#include "measurement/Readings.h"
+#include "measurement/PollRecord.h"
 #include "publish/DdeItemText.h"
 #include "publish/DdeItemValue.h"
 #include "publish/DdeLinkCounter.h"
@@ -42,17 +42,13 @@ public:
     void SetServiceName(std::string_view name);
     const std::string& ServiceName() const { return serviceName_; }
 
-    // One poll's publication: tableText (a whole DdeTableText) becomes the value
-    // of PTData!Live and readings the values of the topic Readings. Every
+    // One poll's publication: its table becomes the value of PTData!Live and
+    // its texts the values of the topic Readings. Every
     // conversation whose client has gone is ended first (one event-log line for
     // all of them), then every link is advised: a hot link on "Live" receives
     // the table followed by one more CR LF, a hot link on a reading its text;
     // later requests receive the table and the texts exactly.
-    void Publish(std::string_view tableText, DdeReadingsTexts readings);
-
-    // The table alone; the topic Readings keeps its values.
-    void PublishTable(std::string_view tableText);
-    void PublishTable(const Readings& readings, char decimalSeparator);
+    void Publish(const PollRecord& poll);
 
     const DdeItemValue& Item() const { return item_; }
 
@@ -80,7 +76,6 @@ private:
     void OnAcknowledge(HWND window, LPARAM lParam);
     void RefusePoke(HWND window, const Conversation& conversation, LPARAM lParam);
 
-    void SetTable(std::string_view tableText);
     // Ends conversations whose client is gone, then sends every link on an item
     // for which changed holds its update.
     template <class Changed>
@@ -104,7 +99,7 @@ private:
     DdeItemValue item_;
     // What an update of "Live" carries, its NUL included.
     std::string liveUpdate_;
-    DdeReadingsTexts readings_;
+    PollRecord poll_;
     // The transfers of the readings and the time in CF_TEXT and CF_UNICODETEXT,
     // made once per publication when first needed; empty until then.
     std::array<std::string, 2 * (ChannelCount + 1)> readingBytes_;

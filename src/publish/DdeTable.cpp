@@ -2,7 +2,6 @@
 
 #include <charconv>
 
-#include "measurement/FormatReading.h"
 
 namespace tarnix {
 
@@ -42,14 +41,6 @@ void AppendDdeTableLine(std::string& table, int channel, std::string_view valueT
     table += '\t';
     table.append(valueText);
     table.append(LineEnd);
-}
-
-std::string DdeTableText(const Readings& readings, char decimalSeparator) {
-    std::string table = StartDdeTable();
-    for (int channel = 0; channel < ChannelCount; ++channel) {
-        AppendDdeTableLine(table, channel, FormatReading(readings[channel], decimalSeparator));
-    }
-    return table;
 }
 
 }  // namespace tarnix

@@ -1,6 +1,6 @@
 // The text table the DDE item "Live" publishes: a header line and one line per
 // channel, each ended by CR LF. The poll builds it in the same pass as the CSV
-// row, so the pieces take value texts already formatted by FormatReading.
+// row, so the pieces take the value texts the poll has already formatted.
 #pragma once
 
 #include <string>
@@ -17,8 +17,5 @@ std::string StartDdeTable();
 // Appends the line of one channel: its number in decimal, TAB, its value text
 // (empty for a channel without a reading), CR LF.
 void AppendDdeTableLine(std::string& table, int channel, std::string_view valueText);
-
-// The whole 121-line table of one set of readings, built from the pieces above.
-std::string DdeTableText(const Readings& readings, char decimalSeparator);
 
 }  // namespace tarnix

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "measurement/FormatReading.h"
 
 namespace tarnix {
 
@@ -96,16 +95,6 @@ std::string_view LineEndAfter(char lastByte) {
         default:
             return "\r\n";
     }
-}
-
-std::string CsvRow(const LocalTime& now, const Readings& readings, char decimalSeparator) {
-    std::string row;
-    StartCsvRow(row, now);
-    for (double reading : readings) {
-        AddCsvField(row, FormatReading(reading, decimalSeparator));
-    }
-    EndCsvRow(row);
-    return row;
 }
 
 }  // namespace tarnix

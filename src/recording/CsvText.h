@@ -50,7 +50,4 @@ void EndCsvRow(std::string& row);
 // by a power cut or a write that failed half-way, which is kept as it is).
 std::string_view LineEndAfter(char lastByte);
 
-// The whole data line of a poll: the time, FormatReading of each channel, CR LF.
-std::string CsvRow(const LocalTime& now, const Readings& readings, char decimalSeparator);
-
 }  // namespace tarnix

@@ -27,7 +27,7 @@ std::string Quoted(const std::string& name) {
 HourLog::HourLog(LogFolder& folder, Reporter& reporter)
     : folder_(folder), reporter_(reporter), noFile_(reporter), writeErrors_(reporter) {}
 
-int HourLog::SubscribeStatus(Observers<std::string>::Observer observer) {
+Subscription HourLog::SubscribeStatus(Observers<std::string>::Observer observer) {
     return statusObservers_.Subscribe(std::move(observer), statusText_);
 }
 
@@ -100,7 +100,8 @@ void HourLog::PrepareFile(const std::string& name) {
     lineEnd_ = LineEndAfter(static_cast<char>(last));
 }
 
-void HourLog::AppendRow(std::string_view row) {
+void HourLog::AppendRow(const PollRecord& poll) {
+    const std::string_view row = poll.row;
     if (!file_) {
         // This poll's row has nowhere to go; the next poll opens the file again.
         retryDue_ = true;
@@ -140,10 +141,6 @@ void HourLog::AppendRow(std::string_view row) {
     }
     RowFailed("Unable to write a row to log file " + Quoted(fileName_) +
               (remains ? "; part of it remains at the end of the file." : "."));
-}
-
-void HourLog::AppendRow(const LocalTime& now, const Readings& readings, char decimalSeparator) {
-    AppendRow(CsvRow(now, readings, decimalSeparator));
 }
 
 void HourLog::RowWritten() {

@@ -12,7 +12,7 @@
 #include "common/LocalTime.h"
 #include "common/Observers.h"
 #include "common/Reporter.h"
-#include "measurement/Readings.h"
+#include "measurement/PollRecord.h"
 #include "recording/LogFile.h"
 
 namespace tarnix {
@@ -28,8 +28,7 @@ public:
     // The status text: "Logging to:" CR LF and the file's full path, or why the
     // file could not be opened or written; empty before the first opening. The
     // observer is told the current text at once, then every change.
-    int SubscribeStatus(Observers<std::string>::Observer observer);
-    void UnsubscribeStatus(int id) { statusObservers_.Unsubscribe(id); }
+    Subscription SubscribeStatus(Observers<std::string>::Observer observer);
 
     // At start-up: opens the file for now. An empty file gets the header; a
     // file that ends in a cut line keeps it, and the next row starts on a line
@@ -37,25 +36,19 @@ public:
     // opening stands for the first poll's, which follows at once.
     void Open(const LocalTime& now);
 
-    // True when now belongs in another file than the one last opened or tried,
-    // or when the last poll had no file to write to.
-    bool NeedsNewFile(const LocalTime& now) const;
-
-    // Every poll, before its row is written: when NeedsNewFile(now), closes the
-    // open file and opens now's. A file that cannot be opened is tried again
+    // Every poll, before its row is written: when now belongs in another file
+    // than the one last opened or tried, or when the last poll had no file to
+    // write to, closes the open file and opens now's. A file that cannot be opened is tried again
     // every poll; the event log says when that started and, once a file opens,
     // how many polls had none.
     void RollOver(const LocalTime& now);
 
-    // Writes a prepared data line (see CsvText.h) with one write, when a file is
-    // open, and has the system put it on the disk. A line that cannot be
+    // Writes the poll's data line with one write, when a file is open, and has
+    // the system put it on the disk. A line that cannot be
     // written whole is cut back off the file; whatever could not be cut back is
     // ended before the next line. Write failures are reported when they start
     // and when they end, and shown in the status text while they last.
-    void AppendRow(std::string_view row);
-
-    // The data line of now and readings, as above.
-    void AppendRow(const LocalTime& now, const Readings& readings, char decimalSeparator);
+    void AppendRow(const PollRecord& poll);
 
     bool IsOpen() const { return file_ != nullptr; }
 
@@ -68,6 +61,7 @@ private:
     // Opens name as the current file; on success, or as soon as the file
     // exists when adoptName is set, name becomes CurrentFileName.
     void OpenLogFile(const std::string& name, bool adoptName);
+    bool NeedsNewFile(const LocalTime& now) const;
     // Readies the file just opened for rows: the header when it is empty, the
     // end of a cut last line otherwise.
     void PrepareFile(const std::string& name);

@@ -16,6 +16,28 @@ std::string ErrorText(DWORD code, const std::string& fileName) {
     return "error " + std::to_string(code) + ": " + SystemErrorText(code, {fileName});
 }
 
+// Writes bytes at handle's position, in pieces where one call cannot take them
+// all, until done or one falls short; how many were written, and the system's
+// error when a call failed (0 when one merely fell short).
+std::size_t WriteAll(HANDLE handle, std::string_view bytes, DWORD& error) {
+    constexpr std::size_t MaxPiece = 0x7FFFFFFF;
+    std::size_t written = 0;
+    error = 0;
+    while (written < bytes.size()) {
+        const auto piece = static_cast<DWORD>(std::min(bytes.size() - written, MaxPiece));
+        DWORD done = 0;
+        if (!WriteFile(handle, bytes.data() + written, piece, &done, nullptr)) {
+            error = GetLastError();
+            break;
+        }
+        written += done;
+        if (done < piece) {
+            break;
+        }
+    }
+    return written;
+}
+
 HANDLE OpenForAppending(const std::string& path, const std::string& name) {
     const HANDLE handle =
         CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
@@ -58,24 +80,13 @@ std::int64_t Win32LogFile::Position() {
 }
 
 std::size_t Win32LogFile::Write(std::string_view bytes) {
-    // One write for any row; a text beyond what one call takes goes in pieces
-    // until one falls short.
-    constexpr std::size_t MaxPiece = 0x7FFFFFFF;
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const auto piece = static_cast<DWORD>(std::min(bytes.size() - written, MaxPiece));
-        DWORD done = 0;
-        if (!WriteFile(handle_, bytes.data() + written, piece, &done, nullptr)) {
-            lastFailure_ =
-                "Cannot write to file " + name_ + ", " + ErrorText(GetLastError(), name_);
-            break;
-        }
-        written += done;
-        if (done < piece) {
-            lastFailure_ = "Cannot write to file " + name_ + ", only " + std::to_string(written) +
-                           " of " + std::to_string(bytes.size()) + " bytes were written";
-            break;
-        }
+    DWORD error = 0;
+    const std::size_t written = WriteAll(handle_, bytes, error);
+    if (error != 0) {
+        lastFailure_ = "Cannot write to file " + name_ + ", " + ErrorText(error, name_);
+    } else if (written < bytes.size()) {
+        lastFailure_ = "Cannot write to file " + name_ + ", only " + std::to_string(written) +
+                       " of " + std::to_string(bytes.size()) + " bytes were written";
     }
     return written;
 }
@@ -122,6 +133,23 @@ void Win32LogFolder::Remove(const std::string& name) {
 
 std::string Win32LogFolder::PathOf(const std::string& name) const {
     return folder_ + name;
+}
+
+WholeFileWrite WriteWholeFile(const std::string& path, std::string_view bytes) {
+    const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return {false, GetLastError()};
+    }
+    DWORD error = 0;
+    const bool whole = WriteAll(file, bytes, error) == bytes.size();
+    CloseHandle(file);
+    if (whole) {
+        return {true, 0};
+    }
+    // Half a file would pass for the whole one.
+    DeleteFileA(path.c_str());
+    return {true, error != 0 ? error : static_cast<DWORD>(ERROR_HANDLE_DISK_FULL)};
 }
 
 }  // namespace tarnix

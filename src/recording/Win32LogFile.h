@@ -1,7 +1,8 @@
-// The hourly log's files on Windows: files in the program's folder, opened with
-// CreateFileA for appending and shared with other readers and writers, flushed
-// to the disk on request. Errors carry the system's own text; the shell is told
-// about a file when it closes.
+// The program's files on Windows. The hourly log's: files in the program's
+// folder, opened with CreateFileA for appending and shared with other readers
+// and writers, flushed to the disk on request; errors carry the system's own
+// text; the shell is told about a file when it closes. And a file written
+// whole at once (the trend's saved CSV).
 #pragma once
 
 #include <windows.h>
@@ -59,5 +60,17 @@ public:
 private:
     std::string folder_;  // with its closing backslash
 };
+
+// How writing a whole file went: error is 0 when it was written; otherwise the
+// system's error code, and opened tells whether the file could be made at all.
+struct WholeFileWrite {
+    bool opened;
+    DWORD error;
+};
+
+// Makes the file at path hold exactly bytes, replacing what it held; nobody
+// else may open it meanwhile. A file that could not be written whole is
+// removed again.
+WholeFileWrite WriteWholeFile(const std::string& path, std::string_view bytes);
 
 }  // namespace tarnix

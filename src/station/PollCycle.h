@@ -1,20 +1,18 @@
-// One poll of the board, step by step: clear the readings and take the local
-// time, look for a lost board when it is time, scan the board and convert the
-// scan, start the next hour's CSV file when the time calls for it, build the
-// DDE table, the DDE readings and the CSV line in one pass over the channels,
-// publish the table and the readings,
-// append the line, repaint the chart.
+// One poll of the board, step by step: take the local time, look for a lost
+// board when it is time, scan the board and convert the scan, have the CSV log
+// ready with the file for that time, make the poll's record (its texts built in
+// one pass over the channels), publish it by DDE, write its row and keep it in
+// the history. Whoever follows the polls (the chart, the trend) is told by the
+// station once the poll is done.
 // What a poll reads and writes lies behind PollPorts so that the order of the
 // steps can be tested.
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "common/LocalTime.h"
-#include "history/History.h"
+#include "measurement/PollRecord.h"
 #include "measurement/Readings.h"
-#include "publish/DdeItemText.h"
 
 namespace tarnix {
 
@@ -22,8 +20,8 @@ class PollPorts {
 public:
     virtual ~PollPorts() = default;
 
-    // The local date and time, taken once per poll before the board is read.
-    virtual LocalTime Now() = 0;
+    // The local date and time, read once per poll before the board is read.
+    virtual LocalTime LocalNow() = 0;
     // A board is in use (its index is not -1).
     virtual bool BoardInUse() = 0;
     // No board is in use: looks for one again if it is time to (the board
@@ -32,22 +30,21 @@ public:
     // Reads all 128 channels into words: 0, or the error code of the pass that
     // failed (the board has then been reinitialised once).
     virtual std::uint32_t ReadAllChannels(ScanWords& words) = 0;
-    // The CSV log's current file is not the one for now.
-    virtual bool LogNeedsNewFile(const LocalTime& now) = 0;
-    virtual void RollOver(const LocalTime& now) = 0;
-    // Makes a whole 121-line table the value of the DDE item "Live" and the
-    // CSV line's texts the values of the DDE readings, advising links.
-    virtual void Publish(const std::string& table, DdeReadingsTexts readings) = 0;
-    // Writes a whole data line to the CSV file, when one is open.
-    virtual void AppendRow(const std::string& row) = 0;
-    // The poll is done: shown holds its readings as the texts show them, in
-    // thousandths (NoMilliDegrees where there is none), for the history.
-    virtual void ShowReadings(const MilliReadings& shown) = 0;
+    // Has the CSV log's file for now open: another hour's file is closed and
+    // now's opened, and a file that could not be opened is tried again.
+    virtual void ReadyLogFileFor(const LocalTime& now) = 0;
+    // Makes the poll's table the value of the DDE item "Live" and its texts
+    // the values of the DDE readings, advising links.
+    virtual void Publish(const PollRecord& poll) = 0;
+    // Writes the poll's data line to the CSV file, when one is open.
+    virtual void WriteRow(const PollRecord& poll) = 0;
+    // Keeps the poll's thousandths, at its time, in the 24-hour history.
+    virtual void KeepInHistory(const PollRecord& poll) = 0;
 };
 
-// Runs one poll: readings (the program's one set) end up holding this poll's
-// temperatures, or NoReading where there are none; the texts of the table and
-// the line write them with decimalSeparator.
-void RunPoll(Readings& readings, PollPorts& ports, char decimalSeparator);
+// Runs one poll and returns its record: readings (the program's one set) end
+// up holding this poll's temperatures, or NoReading where there are none; the
+// texts write them with decimalSeparator.
+PollRecord RunPoll(Readings& readings, PollPorts& ports, char decimalSeparator);
 
 }  // namespace tarnix

@@ -8,11 +8,12 @@
 
 namespace tarnix {
 
-Station::Station(Reporter& reporter)
+Station::Station(Reporter& reporter, const Observed<char>& decimalSymbol)
     : reporter_(reporter),
       zelkor_(reporter),
       board_(zelkor_, reporter),
-      hourLog_(folder_, reporter) {
+      hourLog_(folder_, reporter),
+      decimalSymbol_(decimalSymbol) {
     // The item the polls publish on, under a default service name until
     // start-up registers the program's own.
     try {
@@ -40,21 +41,20 @@ void Station::Poll() {
     if (const std::optional<std::chrono::milliseconds> gap = gapWatch_.Polled(pollStart_)) {
         reporter_.Report(NoPollLine(*gap));
     }
-    RunPoll(readings_, *this, decimalSeparator_);
+    lastPoll_ = RunPoll(readings_, *this, decimalSymbol_.Get());
+    pollObservers_.Notify(lastPoll_);
 }
 
 void Station::SetPollInterval(std::uint32_t milliseconds) {
     gapWatch_.SetInterval(std::chrono::milliseconds(milliseconds), SteadyNow());
 }
 
-int Station::SubscribePolls(Observers<Readings>::Observer observer) {
-    return pollObservers_.Subscribe(std::move(observer), readings_);
+Subscription Station::SubscribePolls(Observers<PollRecord>::Observer observer) {
+    return pollObservers_.Subscribe(std::move(observer), lastPoll_);
 }
 
-LocalTime Station::Now() {
-    const LocalTime now = CurrentLocalTime();
-    pollTime_ = ToLocalSeconds(now);
-    return now;
+LocalTime Station::LocalNow() {
+    return CurrentLocalTime();
 }
 
 bool Station::BoardInUse() {
@@ -69,27 +69,22 @@ std::uint32_t Station::ReadAllChannels(ScanWords& words) {
     return board_.ReadAllChannels(words, pollStart_);
 }
 
-bool Station::LogNeedsNewFile(const LocalTime& now) {
-    return hourLog_.NeedsNewFile(now);
-}
-
-void Station::RollOver(const LocalTime& now) {
+void Station::ReadyLogFileFor(const LocalTime& now) {
     hourLog_.RollOver(now);
 }
 
-void Station::Publish(const std::string& table, DdeReadingsTexts readings) {
+void Station::Publish(const PollRecord& poll) {
     if (ddeServer_ != nullptr) {
-        ddeServer_->Publish(table, std::move(readings));
+        ddeServer_->Publish(poll);
     }
 }
 
-void Station::AppendRow(const std::string& row) {
-    hourLog_.AppendRow(row);
+void Station::WriteRow(const PollRecord& poll) {
+    hourLog_.AppendRow(poll);
 }
 
-void Station::ShowReadings(const MilliReadings& shown) {
-    history_.Add(pollTime_, shown);
-    pollObservers_.Notify(readings_);
+void Station::KeepInHistory(const PollRecord& poll) {
+    history_.Add(poll);
 }
 
 }  // namespace tarnix

@@ -1,7 +1,7 @@
 // The measuring station: owns the board library binding, the board control,
-// the hourly log, the DDE server and the readings, and runs the poll. The main
-// window makes it, asks it to poll when its timer fires, and shows what it
-// reports; the station never knows the windows.
+// the hourly log, the DDE server, the readings and their history, and runs the
+// poll. The program makes it; the main window asks it to poll when its timer
+// fires, and the windows show what it reports; the station never knows them.
 #pragma once
 
 #include <chrono>
@@ -27,8 +27,9 @@ class Station : private PollPorts {
 public:
     // Starts the DDE server under its default name (a failure is reported and
     // the station goes on without it). Nothing touches the board or the files
-    // before Start. The reporter must outlive the station.
-    explicit Station(Reporter& reporter);
+    // before Start. The texts of every poll write its readings with the
+    // decimal symbol as it is then. Both must outlive the station.
+    Station(Reporter& reporter, const Observed<char>& decimalSymbol);
 
     Station(const Station&) = delete;
     Station& operator=(const Station&) = delete;
@@ -45,10 +46,6 @@ public:
     // The interval the poll timer fires at, by which a late poll is known.
     void SetPollInterval(std::uint32_t milliseconds);
 
-    // The user's decimal symbol, for the texts of every later poll.
-    void SetDecimalSeparator(char separator) { decimalSeparator_ = separator; }
-    char DecimalSeparator() const { return decimalSeparator_; }
-
     // This poll's readings, NoReading where there are none.
     const Readings& CurrentReadings() const { return readings_; }
 
@@ -59,12 +56,11 @@ public:
     // Adds the polls read back from the hourly files to the history.
     void TakeEarlierHistory(History&& earlier) { history_.Merge(std::move(earlier)); }
 
-    // The local time of the last poll (a poll's row and history entry carry it).
-    LocalSeconds LastPollTime() const { return pollTime_; }
+    // The record of the last poll: its time, its texts, its thousandths.
+    const PollRecord& LastPoll() const { return lastPoll_; }
 
-    // Told after every poll, with its readings.
-    int SubscribePolls(Observers<Readings>::Observer observer);
-    void UnsubscribePolls(int id) { pollObservers_.Unsubscribe(id); }
+    // Told after every poll, with its record.
+    Subscription SubscribePolls(Observers<PollRecord>::Observer observer);
 
     HourLog& Log() { return hourLog_; }
     // The folder the hourly files go to, with its closing backslash.
@@ -73,15 +69,14 @@ public:
     DdeServer* Dde() { return ddeServer_.get(); }
 
 private:
-    LocalTime Now() override;
+    LocalTime LocalNow() override;
     bool BoardInUse() override;
     void LookAgainForBoard() override;
     std::uint32_t ReadAllChannels(ScanWords& words) override;
-    bool LogNeedsNewFile(const LocalTime& now) override;
-    void RollOver(const LocalTime& now) override;
-    void Publish(const std::string& table, DdeReadingsTexts readings) override;
-    void AppendRow(const std::string& row) override;
-    void ShowReadings(const MilliReadings& shown) override;
+    void ReadyLogFileFor(const LocalTime& now) override;
+    void Publish(const PollRecord& poll) override;
+    void WriteRow(const PollRecord& poll) override;
+    void KeepInHistory(const PollRecord& poll) override;
 
     Reporter& reporter_;
     ZelkorDll zelkor_;
@@ -90,10 +85,10 @@ private:
     HourLog hourLog_;
     std::unique_ptr<DdeServer> ddeServer_;
     Readings readings_ = NoReadings();
-    LocalSeconds pollTime_ = 0;
+    PollRecord lastPoll_;
     History history_;
-    char decimalSeparator_ = '.';
-    Observers<Readings> pollObservers_;
+    const Observed<char>& decimalSymbol_;
+    Observers<PollRecord> pollObservers_;
     PollGapWatch gapWatch_;
     // When the poll running now started, on the steady clock.
     std::chrono::milliseconds pollStart_{0};

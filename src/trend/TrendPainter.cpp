@@ -42,20 +42,33 @@ constexpr int SwatchWidth = 12;
 constexpr int SwatchHeight = 4;
 constexpr int LegendSpace = 14;
 
-HPEN MakePen(COLORREF colour) {
-    HPEN pen = CreatePen(PS_SOLID, 1, colour);
-    if (pen == nullptr) {
+Pen MakePen(COLORREF colour) {
+    Pen pen(CreatePen(PS_SOLID, 1, colour));
+    if (!pen) {
         throw Exception("Cannot create a pen for the trend: " + SystemErrorText(GetLastError()));
     }
     return pen;
 }
 
-HBRUSH MakeBrush(COLORREF colour) {
-    HBRUSH brush = CreateSolidBrush(colour);
-    if (brush == nullptr) {
+Brush MakeBrush(COLORREF colour) {
+    Brush brush(CreateSolidBrush(colour));
+    if (!brush) {
         throw Exception("Cannot create a brush for the trend: " + SystemErrorText(GetLastError()));
     }
     return brush;
+}
+
+// The font, sized for dc's pixels per inch.
+Font MakeFont(HDC dc) {
+    Font font(CreateFontA(-MulDiv(FontPoints, GetDeviceCaps(dc, LOGPIXELSY), 72), 0, 0, 0,
+                          FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                          CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                          FontFace));
+    if (!font) {
+        throw Exception(std::string("Cannot create the trend font ") + FontFace + ": " +
+                        SystemErrorText(GetLastError()));
+    }
+    return font;
 }
 
 }  // namespace
@@ -64,55 +77,26 @@ COLORREF TrendChannelColour(int k) {
     return ChannelColours[k];
 }
 
-TrendPainter::TrendPainter() {
-    try {
-        HDC dc = bitmap_.Canvas();
-        gridPen_ = MakePen(GridColour);
-        framePen_ = MakePen(FrameColour);
-        cursorPen_ = MakePen(CursorColour);
-        for (int k = 0; k < MaxTrendChannels; ++k) {
-            channelPens_[static_cast<std::size_t>(k)] = MakePen(ChannelColours[k]);
-            channelBrushes_[static_cast<std::size_t>(k)] = MakeBrush(ChannelColours[k]);
-        }
-        font_ = CreateFontA(-MulDiv(FontPoints, GetDeviceCaps(dc, LOGPIXELSY), 72), 0, 0, 0,
-                            FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                            FontFace);
-        if (font_ == nullptr) {
-            throw Exception(std::string("Cannot create the trend font ") + FontFace + ": " +
-                            SystemErrorText(GetLastError()));
-        }
-        SelectObject(dc, font_);
-        SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, TextColour);
-        TEXTMETRICA metrics{};
-        GetTextMetricsA(dc, &metrics);
-        lineHeight_ = metrics.tmHeight;
-        timeLabelWidth_ = TextWidth(WidestClockText);
-    } catch (...) {
-        ReleaseDrawingObjects();
-        throw;
+TrendPainter::TrendPainter()
+    : font_(MakeFont(WindowDc(nullptr).Get())),
+      gridPen_(MakePen(GridColour)),
+      framePen_(MakePen(FrameColour)),
+      cursorPen_(MakePen(CursorColour)) {
+    for (int k = 0; k < MaxTrendChannels; ++k) {
+        channelPens_[static_cast<std::size_t>(k)] = MakePen(ChannelColours[k]);
+        channelBrushes_[static_cast<std::size_t>(k)] = MakeBrush(ChannelColours[k]);
     }
-}
-
-TrendPainter::~TrendPainter() {
-    ReleaseDrawingObjects();
-}
-
-void TrendPainter::ReleaseDrawingObjects() {
     HDC dc = bitmap_.Canvas();
-    SelectObject(dc, GetStockObject(BLACK_PEN));
-    SelectObject(dc, GetStockObject(SYSTEM_FONT));
-    SelectObject(dc, GetStockObject(WHITE_BRUSH));
-    std::vector<HGDIOBJ> objects = {font_, gridPen_, framePen_, cursorPen_};
-    objects.insert(objects.end(), channelPens_.begin(), channelPens_.end());
-    objects.insert(objects.end(), channelBrushes_.begin(), channelBrushes_.end());
-    for (HGDIOBJ object : objects) {
-        if (object != nullptr) {
-            DeleteObject(object);
-        }
-    }
+    SelectObject(dc, font_.Get());
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, TextColour);
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(dc, &metrics);
+    lineHeight_ = metrics.tmHeight;
+    timeLabelWidth_ = TextWidth(WidestClockText);
 }
+
+TrendPainter::~TrendPainter() = default;
 
 int TrendPainter::TextWidth(const std::string& text) const {
     SIZE size{};
@@ -161,7 +145,7 @@ void TrendPainter::Draw(int width, int height, const History& history, const Tre
                            ChooseTimeStep(view.span, plotWidth, timeLabelWidth_ + TimeLabelSpace));
     DrawGridAndLabels(view, start);
     if (view.hoverColumn >= 0 && view.hoverColumn < plotWidth) {
-        SelectObject(dc, cursorPen_);
+        SelectObject(dc, cursorPen_.Get());
         MoveToEx(dc, plot_.left + view.hoverColumn, plot_.top, nullptr);
         LineTo(dc, plot_.left + view.hoverColumn, plot_.bottom);
     }
@@ -193,7 +177,7 @@ void TrendPainter::Trace(const History& history, const TrendView& view, int plot
 
 void TrendPainter::DrawGridAndLabels(const TrendView& view, LocalSeconds start) {
     HDC dc = bitmap_.Canvas();
-    SelectObject(dc, gridPen_);
+    SelectObject(dc, gridPen_.Get());
     const int plotWidth = plot_.right - plot_.left;
     for (const LocalSeconds tick : timeTicks_) {
         const int x = plot_.left + TimeColumn(tick, start, view.span, plotWidth);
@@ -211,7 +195,7 @@ void TrendPainter::DrawGridAndLabels(const TrendView& view, LocalSeconds start) 
         DrawTextAt(plot_.left - LabelGap - TextWidth(label), y - lineHeight_ / 2, label);
     }
     // The frame lies just outside the plot's columns and rows.
-    SelectObject(dc, framePen_);
+    SelectObject(dc, framePen_.Get());
     SelectObject(dc, GetStockObject(NULL_BRUSH));
     Rectangle(dc, plot_.left - 1, plot_.top - 1, plot_.right + 1, plot_.bottom + 1);
     SelectObject(dc, GetStockObject(WHITE_BRUSH));
@@ -241,7 +225,7 @@ void TrendPainter::DrawLines() {
             at += static_cast<std::size_t>(length);
         }
         if (!runLengths_.empty()) {
-            SelectObject(dc, channelPens_[k]);
+            SelectObject(dc, channelPens_[k].Get());
             PolyPolyline(dc, points_.data(), runLengths_.data(),
                          static_cast<DWORD>(runLengths_.size()));
         }
@@ -270,7 +254,7 @@ void TrendPainter::DrawLegend(int top) {
         const int y = top + legendPlaces_[k].line * lineHeight_;
         const int middle = y + lineHeight_ / 2;
         const RECT swatch{x, middle - SwatchHeight / 2, x + SwatchWidth, middle + SwatchHeight / 2};
-        FillRect(dc, &swatch, channelBrushes_[k]);
+        FillRect(dc, &swatch, channelBrushes_[k].Get());
         DrawTextAt(x + SwatchWidth + LabelGap, y, legendTexts_[k]);
     }
 }

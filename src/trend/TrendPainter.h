@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "chart/Bitmap.h"
+#include "common/GdiOwners.h"
 #include "history/History.h"
 #include "trend/TrendLayout.h"
 #include "trend/TrendTrace.h"
@@ -56,17 +57,17 @@ private:
     void DrawReadout(const History& history, const TrendView& view, LocalSeconds start, int top);
     void DrawTextAt(int x, int y, const std::string& text);
     int TextWidth(const std::string& text) const;
-    // Selects the stock objects back into the bitmap and deletes the pens and font.
-    void ReleaseDrawingObjects();
 
+    // The drawing objects come before the bitmap, whose device context holds
+    // them selected: it goes first.
+    Font font_;
+    Pen gridPen_;
+    Pen framePen_;
+    Pen cursorPen_;
+    std::array<Pen, MaxTrendChannels> channelPens_;
+    std::array<Brush, MaxTrendChannels> channelBrushes_;
     Bitmap bitmap_;
     RECT plot_{};
-    HFONT font_ = nullptr;
-    HPEN gridPen_ = nullptr;
-    HPEN framePen_ = nullptr;
-    HPEN cursorPen_ = nullptr;
-    std::array<HPEN, MaxTrendChannels> channelPens_{};
-    std::array<HBRUSH, MaxTrendChannels> channelBrushes_{};
     int lineHeight_ = 0;
     int timeLabelWidth_ = 0;
 

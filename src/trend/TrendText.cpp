@@ -1,6 +1,6 @@
 #include "trend/TrendText.h"
 
-#include "measurement/FormatReading.h"
+#include "measurement/MilliDegrees.h"
 #include "recording/CsvText.h"
 
 namespace tarnix {
@@ -18,7 +18,7 @@ std::string ChannelReadingText(int channel, MilliDegrees reading, char decimalSe
     std::string text = "#" + std::to_string(channel);
     if (reading != NoMilliDegrees) {
         text += ' ';
-        text += FormatReading(FromMilliDegrees(reading), decimalSeparator);
+        text += FormatMilliDegrees(reading, decimalSeparator);
         text += DegreesF;
     }
     return text;

@@ -7,6 +7,7 @@
 #include "chart/ChartGeometry.h"
 #include "chart/HoverLine.h"
 #include "common/Exception.h"
+#include "common/GdiOwners.h"
 
 namespace tarnix {
 
@@ -15,9 +16,10 @@ WindowClass ChartWindow::Class() {
     return WindowClass{"TarnixMainPaint", CS_HREDRAW | CS_VREDRAW};
 }
 
-ChartWindow::ChartWindow(HWND parent, const Readings& readings, const RECT& place,
+ChartWindow::ChartWindow(HWND parent, const Readings& readings,
+                         const Observed<char>& decimalSymbol, const RECT& place,
                          Reporter& reporter, int controlId)
-    : Window(reporter), readings_(&readings) {
+    : Window(reporter), readings_(&readings), decimalSymbol_(decimalSymbol) {
     Create("chart's window", 0, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, place.left, place.top,
            place.right - place.left, place.bottom - place.top, parent,
            reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)));
@@ -27,17 +29,16 @@ ChartWindow::~ChartWindow() {
     Destroy();
 }
 
-int ChartWindow::SubscribeHoverLine(Observers<std::string>::Observer observer) {
+Subscription ChartWindow::SubscribeHoverLine(Observers<std::string>::Observer observer) {
     return hoverObservers_.Subscribe(std::move(observer), hoverText_);
 }
 
 LRESULT ChartWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(handle_, &ps);
-            Paint(dc);
-            EndPaint(handle_, &ps);
+            const PaintDc dc(handle_);
+            Paint(dc.Get());
+            UpdateHoverLine();
             return 0;
         }
         case WM_ERASEBKGND:
@@ -55,11 +56,10 @@ LRESULT ChartWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             }
             break;
         case WM_DESTROY:
-            KillTimer(handle_, LeaveTimerId);
-            leaveTimerRunning_ = false;
+            leaveWatch_.Stop(handle_);
             break;
         case WM_NCDESTROY:
-            leaveTimerRunning_ = false;
+            leaveWatch_.Stop(nullptr);
             break;
         default:
             break;
@@ -71,9 +71,11 @@ void ChartWindow::Redraw() {
     if (handle_ == nullptr) {
         return;
     }
-    HDC dc = GetDC(handle_);
-    Paint(dc);
-    ReleaseDC(handle_, dc);
+    // Through WM_PAINT at once, where a covered or hidden chart paints only
+    // what shows; the hover line follows the readings all the same.
+    InvalidateRect(handle_, nullptr, FALSE);
+    UpdateWindow(handle_);
+    UpdateHoverLine();
 }
 
 void ChartWindow::Paint(HDC target) {
@@ -86,11 +88,10 @@ void ChartWindow::Paint(HDC target) {
     } catch (const std::exception& e) {
         reporter_.Report(std::string("Cannot draw the chart: ") + e.what());
     }
-    UpdateHoverLine();
 }
 
 void ChartWindow::UpdateHoverLine() {
-    std::string text = HoverLine(hoverIndex_, *readings_, decimalSeparator_);
+    std::string text = HoverLine(hoverIndex_, *readings_, decimalSymbol_.Get());
     if (text != hoverText_) {
         hoverText_ = std::move(text);
         hoverObservers_.Notify(hoverText_);
@@ -119,9 +120,7 @@ void ChartWindow::OnMouseMove(int x, int y) {
     if (handle_ == nullptr) {
         return;
     }
-    if (!leaveTimerRunning_) {
-        leaveTimerRunning_ = SetTimer(handle_, LeaveTimerId, LeaveTimerInterval, nullptr) != 0;
-    }
+    leaveWatch_.PointerMoved(handle_);
     const int candidate = ChannelAt(x, y);
     if (candidate != hoverIndex_) {
         hoverIndex_ = candidate;
@@ -133,17 +132,9 @@ void ChartWindow::OnLeaveTimer() {
     if (handle_ == nullptr) {
         return;
     }
-    POINT pointer{};
-    // Without a pointer position (a secure desktop) the pointer counts as gone.
-    if (GetCursorPos(&pointer) && ScreenToClient(handle_, &pointer)) {
-        RECT client{};
-        GetClientRect(handle_, &client);
-        if (PtInRect(&client, pointer)) {
-            return;
-        }
+    if (!leaveWatch_.PointerLeft(handle_)) {
+        return;
     }
-    KillTimer(handle_, LeaveTimerId);
-    leaveTimerRunning_ = false;
     hoverIndex_ = -1;
     Redraw();
 }

@@ -11,6 +11,7 @@
 #include "chart/ChartPainter.h"
 #include "common/Observers.h"
 #include "measurement/Readings.h"
+#include "windows/PointerLeaveWatch.h"
 #include "windows/Window.h"
 
 namespace tarnix {
@@ -18,55 +19,53 @@ namespace tarnix {
 class ChartWindow : public Window<ChartWindow> {
 public:
     static constexpr UINT_PTR LeaveTimerId = 1;
-    static constexpr UINT LeaveTimerInterval = 100;  // ms
 
     static WindowClass Class();
 
     // Creates the chart as a visible child of parent at place (parent client
-    // coordinates). readings is shown on every paint and must outlive this
-    // object. The hit test bounds the pointer by the client size of the
+    // coordinates). readings is shown on every paint, its hover line written
+    // with the decimal symbol as it is then; both must outlive this object. The hit test bounds the pointer by the client size of the
     // top-level window parent belongs to (the main window). Raises Exception
     // when the window or its bitmap cannot be created.
-    ChartWindow(HWND parent, const Readings& readings, const RECT& place, Reporter& reporter,
-                int controlId = 0);
+    ChartWindow(HWND parent, const Readings& readings, const Observed<char>& decimalSymbol,
+                const RECT& place, Reporter& reporter, int controlId = 0);
     ~ChartWindow();
 
     // The hover line: "", "#17" or "#17: 71.327°F"; the observer is told the
     // current text at once and then every change.
-    int SubscribeHoverLine(Observers<std::string>::Observer observer);
+    Subscription SubscribeHoverLine(Observers<std::string>::Observer observer);
 
     // Told of a click on a channel's bar: the channel, and whether Ctrl was
     // held (to add it to the channels shown rather than show it alone).
     using ChannelClick = std::function<void(int channel, bool withCtrl)>;
     void SetOnChannelClick(ChannelClick onClick) { onChannelClick_ = std::move(onClick); }
 
-    // The user's decimal symbol, for the hover line from the next paint on.
-    void SetDecimalSeparator(char separator) { decimalSeparator_ = separator; }
-
-    // Draws the chart into its bitmap, copies it to the window at once and
+    // Paints the chart at once (its bitmap drawn and copied to the window) and
     // updates the hover line. A failure to draw is reported; the hover line is
     // updated all the same.
     void Redraw();
 
     // The pointer moved to (x, y) in this window's client coordinates: keeps the
-    // leave timer running, and repaints when the channel under it changed.
+    // pointer's leave watch running, and repaints when the channel under it
+    // changed.
     void OnMouseMove(int x, int y);
 
     // A click at (x, y): tells the click observer which bar it hit, if any.
     void OnClick(int x, int y, bool withCtrl);
 
-    // The leave timer: once the pointer is outside the chart, stops itself,
-    // clears the hovered channel and repaints.
+    // The leave watch's timer: once the pointer is outside the chart, the watch
+    // stops, the hovered channel is cleared and the chart repainted.
     void OnLeaveTimer();
 
     int HoverIndex() const { return hoverIndex_; }
     const std::string& HoverText() const { return hoverText_; }
-    bool LeaveTimerRunning() const { return leaveTimerRunning_; }
+    bool LeaveTimerRunning() const { return leaveWatch_.Running(); }
     ChartPainter& Chart() { return chart_; }
 
 private:
     friend class Window<ChartWindow>;
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    // Draws the chart into its bitmap and copies it to target.
     void Paint(HDC target);
     void UpdateHoverLine();
     // The channel whose cell holds (x, y), or -1.
@@ -74,12 +73,12 @@ private:
 
     ChartPainter chart_;
     const Readings* readings_;
-    char decimalSeparator_ = '.';
+    const Observed<char>& decimalSymbol_;
     int hoverIndex_ = -1;
     std::string hoverText_;
     Observers<std::string> hoverObservers_;
     ChannelClick onChannelClick_;
-    bool leaveTimerRunning_ = false;
+    PointerLeaveWatch leaveWatch_{LeaveTimerId};
 };
 
 }  // namespace tarnix

@@ -31,7 +31,7 @@ std::string EventLog::ButtonCaption() const {
     return countText_.empty() ? "Event Log" : "View Log(" + countText_ + ")";
 }
 
-int EventLog::Subscribe(Observers<EventLog>::Observer observer) {
+Subscription EventLog::Subscribe(Observers<EventLog>::Observer observer) {
     return observers_.Subscribe(std::move(observer), *this);
 }
 

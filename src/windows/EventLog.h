@@ -39,11 +39,9 @@ public:
     std::string ButtonCaption() const;
 
     // Called after every added line, and once at once on subscribing, so that an
-    // observer attached late still sees the lines logged before it existed. The
-    // result identifies the observer for Unsubscribe; an observer that lives
-    // shorter than the log (a window) must unsubscribe before it goes.
-    int Subscribe(Observers<EventLog>::Observer observer);
-    void Unsubscribe(int id) { observers_.Unsubscribe(id); }
+    // observer attached late still sees the lines logged before it existed; for
+    // as long as the observer keeps the subscription.
+    Subscription Subscribe(Observers<EventLog>::Observer observer);
 
 private:
     std::deque<std::string> lines_;

@@ -1,18 +1,20 @@
 #include "windows/Label.h"
 
+#include <optional>
 #include <string>
 
-#include "windows/ControlClass.h"
+#include "common/GdiOwners.h"
+#include "windows/Window.h"
 #include "windows/WindowText.h"
 
 namespace tarnix {
 
 namespace {
 
-constexpr const char* LabelClass = "TarnixLabel";
-
 // Window extra bytes: the font set with WM_SETFONT.
 constexpr int FontSlot = 0;
+
+constexpr WindowClass LabelClass{"TarnixLabel", 0, nullptr, nullptr, sizeof(LONG_PTR)};
 
 // The alignment is kept in the low style bits, where static controls keep theirs.
 constexpr LONG AlignmentMask = 0x3;
@@ -40,15 +42,14 @@ RECT MeasureText(HDC dc, const std::string& text, UINT format) {
 }
 
 void Paint(HWND label) {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(label, &ps);
+    const PaintDc paint(label);
+    const HDC dc = paint.Get();
     RECT client;
     GetClientRect(label, &client);
     FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
     const std::string text = WindowText(label);
     if (!text.empty()) {
-        const HGDIOBJ oldFont =
-            LabelFont(label) != nullptr ? SelectObject(dc, LabelFont(label)) : nullptr;
+        const SelectedObject font(dc, LabelFont(label));
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
         const UINT format = DT_NOPREFIX | DT_NOCLIP | AlignmentFormat(label);
@@ -57,25 +58,20 @@ void Paint(HWND label) {
         r.top = (client.bottom - extent.bottom) / 2;
         r.bottom = r.top + extent.bottom;
         DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &r, format);
-        if (oldFont != nullptr) {
-            SelectObject(dc, oldFont);
-        }
     }
-    EndPaint(label, &ps);
 }
 
-LRESULT CALLBACK LabelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+std::optional<LRESULT> HandleLabelMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_PAINT:
             Paint(hwnd);
             return 0;
         case WM_ERASEBKGND:
             return 1;  // painted whole in WM_PAINT
-        case WM_SETTEXT: {
-            const LRESULT result = DefWindowProcA(hwnd, message, wParam, lParam);
+        case WM_SETTEXT:
+            // The default handling keeps the text; the next paint shows it.
             InvalidateRect(hwnd, nullptr, FALSE);
-            return result;
-        }
+            return std::nullopt;
         case WM_SETFONT:
             SetWindowLongPtrA(hwnd, FontSlot, static_cast<LONG_PTR>(wParam));
             if (LOWORD(lParam) != 0) {
@@ -90,7 +86,7 @@ LRESULT CALLBACK LabelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         case WM_NCHITTEST:
             return HTTRANSPARENT;  // the pointer belongs to what lies beneath
         default:
-            return DefWindowProcA(hwnd, message, wParam, lParam);
+            return std::nullopt;
     }
 }
 
@@ -98,8 +94,8 @@ LRESULT CALLBACK LabelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 
 HWND CreateLabel(HWND parent, int id, LabelAlignment alignment, int x, int y, int width,
                  int height) {
-    RegisterControlClass(LabelClass, LabelProc, sizeof(LONG_PTR));
-    return CreateWindowExA(0, LabelClass, "", WS_CHILD | WS_VISIBLE | static_cast<DWORD>(alignment),
+    RegisterWindowClass(LabelClass, ControlProc<HandleLabelMessage>, "label");
+    return CreateWindowExA(0, LabelClass.name, "", WS_CHILD | WS_VISIBLE | static_cast<DWORD>(alignment),
                            x, y, width, height, parent,
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                            GetModuleHandleA(nullptr), nullptr);
@@ -111,14 +107,9 @@ SIZE LabelTextExtent(HWND label) {
     if (text.empty()) {
         return size;
     }
-    HDC dc = GetDC(label);
-    const HGDIOBJ oldFont =
-        LabelFont(label) != nullptr ? SelectObject(dc, LabelFont(label)) : nullptr;
-    const RECT r = MeasureText(dc, text, DT_NOPREFIX);
-    if (oldFont != nullptr) {
-        SelectObject(dc, oldFont);
-    }
-    ReleaseDC(label, dc);
+    const WindowDc dc(label);
+    const SelectedObject font(dc.Get(), LabelFont(label));
+    const RECT r = MeasureText(dc.Get(), text, DT_NOPREFIX);
     size.cx = r.right;
     size.cy = r.bottom;
     return size;

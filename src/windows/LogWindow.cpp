@@ -22,7 +22,7 @@ LogWindow::LogWindow(HWND owner, EventLog& log) : Window(log), log_(log) {
 }
 
 LogWindow::~LogWindow() {
-    log_.Unsubscribe(subscription_);
+    subscription_.End();
     Destroy();
 }
 

@@ -53,7 +53,7 @@ private:
     EventLog& log_;
     UiFont font_;
     HWND list_ = nullptr;
-    int subscription_ = 0;
+    Subscription subscription_;
     std::uint64_t linesShown_ = 0;  // the log's LinesAdded when last in step
 };
 

@@ -4,13 +4,12 @@
 
 #include "common/Exception.h"
 #include "publish/DdeClipboard.h"
-#include "station/Clock.h"
 #include "windows/Application.h"
 #include "windows/Button.h"
-#include "windows/CommandLine.h"
+#include "parsing/CommandLine.h"
 #include "windows/Label.h"
 #include "windows/Panel.h"
-#include "windows/PollInterval.h"
+#include "parsing/PollInterval.h"
 #include "windows/RegionalSettings.h"
 #include "windows/WindowText.h"
 
@@ -39,16 +38,25 @@ WindowClass MainWindow::Class() {
                        LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION))};
 }
 
-MainWindow::MainWindow(std::vector<std::string> arguments, EventLog& log)
+MainWindow::MainWindow(const std::vector<std::string>& arguments, Station& station,
+                       EventLog& log, Observed<char>& decimalSymbol, Actions actions)
     : Window(log),
-      arguments_(std::move(arguments)),
+      station_(station),
       log_(log),
-      station_(log),
+      decimalSymbol_(decimalSymbol),
+      actions_(std::move(actions)),
       pollTimer_(PollTimerId, IntervalMilliseconds(DefaultIntervalSeconds)) {
     const int x = (GetSystemMetrics(SM_CXSCREEN) - FormWidth) / 2;
     const int y = (GetSystemMetrics(SM_CYSCREEN) - FormHeight) / 2;
     Create("main window", 0, AppTitle, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, x, y, FormWidth,
            FormHeight, nullptr, nullptr);
+
+    const CommandLineInterval commandLine = ReadCommandLine(arguments, WindowText(intervalEdit_));
+    SetWindowTextA(intervalEdit_, commandLine.intervalText.c_str());
+    for (const std::string& error : commandLine.errors) {
+        reporter_.Report(error);
+    }
+    ApplyInterval();
 }
 
 MainWindow::~MainWindow() {
@@ -98,13 +106,15 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             }
             return 0;
         case WM_SYSCOMMAND:
-            if ((wParam & 0xFFF0) == TrendMenuCommand) {
-                OnShowTrend();
+            if ((wParam & 0xFFF0) == TrendMenuCommand && actions_.showTrend) {
+                actions_.showTrend();
                 return 0;
             }
             return DefaultHandling(message, wParam, lParam);
         case HistoryReadMessage:
-            OnHistoryRead();
+            if (actions_.historyRead) {
+                actions_.historyRead();
+            }
             return 0;
         case WM_SETTINGCHANGE:
             OnSettingChange(reinterpret_cast<const char*>(lParam));
@@ -163,50 +173,32 @@ void MainWindow::CreateControls() {
 }
 
 void MainWindow::OnCreate() {
+    ApplyRegionalSettings();
     if (DdeServer* dde = station_.Dde()) {
         linksSubscription_ = dde->Links().Subscribe(
             [this](const DdeLinkCounter& links) { ShowDdeLinks(links.LabelText()); });
     }
 
-    // The chart with its bitmap and font, repainted after every poll (and the
-    // trend with it, once open). A click on a bar opens the trend.
+    // The chart with its bitmap and font, repainted after every poll. A click
+    // on a bar opens the trend.
     try {
         chartWindow_ = std::make_unique<ChartWindow>(handle_, station_.CurrentReadings(),
-                                                     ChartPlace(), reporter_, ChartId);
-        chartWindow_->SubscribeHoverLine([this](const std::string& text) { ShowHoverLine(text); });
-        chartWindow_->SetOnChannelClick(
-            [this](int channel, bool withCtrl) { OnChannelClick(channel, withCtrl); });
+                                                     decimalSymbol_, ChartPlace(), reporter_,
+                                                     ChartId);
+        hoverSubscription_ = chartWindow_->SubscribeHoverLine(
+            [this](const std::string& text) { ShowHoverLine(text); });
+        chartWindow_->SetOnChannelClick([this](int channel, bool withCtrl) {
+            if (actions_.channelClick) {
+                actions_.channelClick(channel, withCtrl);
+            }
+        });
     } catch (const Exception& e) {
         reporter_.Report(e.Message());
     }
-    pollSubscription_ = station_.SubscribePolls([this](const Readings&) {
-        if (chartWindow_ != nullptr) {
-            chartWindow_->Redraw();
-        }
-        if (trendWindow_ != nullptr) {
-            trendWindow_->Follow(station_.LastPollTime());
-        }
-    });
     if (HMENU systemMenu = GetSystemMenu(handle_, FALSE)) {
         AppendMenuA(systemMenu, MF_SEPARATOR, 0, nullptr);
         AppendMenuA(systemMenu, MF_STRING, TrendMenuCommand, "Trend\x85");
     }
-    ApplyRegionalSettings();
-
-    const CommandLineInterval commandLine = ReadCommandLine(arguments_, WindowText(intervalEdit_));
-    SetWindowTextA(intervalEdit_, commandLine.intervalText.c_str());
-    for (const std::string& error : commandLine.errors) {
-        reporter_.Report(error);
-    }
-
-    TheApplication().SetOnIdle([this] {
-        try {
-            OnFirstIdle();
-        } catch (const std::exception& e) {
-            reporter_.Report(e.what());
-        }
-    });
-    ApplyInterval();
 }
 
 RECT MainWindow::ChartPlace() const {
@@ -218,19 +210,12 @@ RECT MainWindow::ChartPlace() const {
 }
 
 void MainWindow::OnDestroy() {
-    log_.Unsubscribe(logSubscription_);
-    station_.Log().UnsubscribeStatus(statusSubscription_);
-    station_.UnsubscribePolls(pollSubscription_);
-    if (DdeServer* dde = station_.Dde()) {
-        dde->Links().Unsubscribe(linksSubscription_);
-    }
+    logSubscription_.End();
+    statusSubscription_.End();
+    linksSubscription_.End();
+    hoverSubscription_.End();
     pollTimer_.SetEnabled(false);
-    historyReading_.reset();
-    trendWindow_.reset();
     chartWindow_.reset();
-    if (TheApplication().HasIdleHook()) {
-        TheApplication().SetOnIdle(nullptr);
-    }
 }
 
 void MainWindow::LayOut() {
@@ -300,14 +285,7 @@ void MainWindow::OnSettingChange(const char* section) {
 }
 
 void MainWindow::ApplyRegionalSettings() {
-    const char separator = ReadDecimalSymbol();
-    station_.SetDecimalSeparator(separator);
-    if (chartWindow_ != nullptr) {
-        chartWindow_->SetDecimalSeparator(separator);
-    }
-    if (trendWindow_ != nullptr) {
-        trendWindow_->SetDecimalSeparator(separator);
-    }
+    decimalSymbol_.Set(ReadDecimalSymbol());
 }
 
 void MainWindow::ApplyInterval() {
@@ -342,74 +320,8 @@ void MainWindow::OnPollTimer() {
     station_.Poll();
 }
 
-void MainWindow::OnChannelClick(int channel, bool withCtrl) {
-    if (TrendWindow* trend = EnsureTrend()) {
-        if (withCtrl) {
-            trend->Toggle(channel);
-        } else {
-            trend->ShowOnly(channel);
-        }
-        trend->Open(false);
-    }
-}
-
-void MainWindow::OnShowTrend() {
-    if (TrendWindow* trend = EnsureTrend()) {
-        if (trend->Channels().empty()) {
-            trend->ShowOnly(0);
-        }
-        trend->Open(true);
-    }
-}
-
-TrendWindow* MainWindow::EnsureTrend() {
-    if (trendWindow_ == nullptr) {
-        try {
-            trendWindow_ = std::make_unique<TrendWindow>(station_.ReadingsHistory(), reporter_);
-            trendWindow_->SetDecimalSeparator(station_.DecimalSeparator());
-            trendWindow_->Follow(ToLocalSeconds(CurrentLocalTime()));
-        } catch (const Exception& e) {
-            reporter_.Report(e.Message());
-        }
-    }
-    return trendWindow_.get();
-}
-
-void MainWindow::OnHistoryRead() {
-    if (historyReading_ == nullptr) {
-        return;
-    }
-    HistoryReading::Result read = historyReading_->TakeResult();
-    historyReading_.reset();
-    if (!read.error.empty()) {
-        reporter_.Report(read.error);
-    }
-    station_.TakeEarlierHistory(std::move(read.history));
-    if (trendWindow_ != nullptr) {
-        trendWindow_->Redraw();
-    }
-}
-
-void MainWindow::OnFirstIdle() {
-    TheApplication().SetOnIdle(nullptr);
-    StartUp();
-}
-
-void MainWindow::StartUp() {
+void MainWindow::StartPolling() {
     SetWindowTextA(handle_, AppTitle);
-    if (logWindow_ != nullptr) {
-        logWindow_->SetCaption(std::string(AppTitle) + " - Log");
-    }
-    // Rows from the first poll on go into the history as they are taken; the
-    // files are read up to the second before it.
-    try {
-        historyReading_ =
-            std::make_unique<HistoryReading>(handle_, HistoryReadMessage, station_.LogFolderPath(),
-                                             ToLocalSeconds(CurrentLocalTime()));
-    } catch (const std::exception& e) {
-        reporter_.Report(HistoryReading::FailureText + std::string(e.what()));
-    }
-    station_.Start();
     EnableWindow(copyDdeButton_, TRUE);
     // A window started minimised or hidden cannot take the focus now; it goes
     // to the button when the window is next activated.
@@ -419,7 +331,12 @@ void MainWindow::StartUp() {
     }
     pollTimer_.SetOwner(handle_);
     pollTimer_.SetEnabled(true);
-    station_.Poll();
+}
+
+void MainWindow::ShowPoll() {
+    if (chartWindow_ != nullptr) {
+        chartWindow_->Redraw();
+    }
 }
 
 void MainWindow::ShowDdeLinks(const std::string& text) {

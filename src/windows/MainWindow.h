@@ -1,22 +1,24 @@
 // The main window: the top panel with the DDE, interval and log controls, the
-// chart between the panels, the hover line and the log status below. It makes
-// the station, starts it on the first idle moment, asks it to poll whenever
-// the poll timer fires, and shows what it and the event log report.
+// chart between the panels, the hover line and the log status below. It asks
+// the station to poll whenever the poll timer fires, shows what the station
+// and the event log report, reads the user's decimal symbol, and passes on
+// what the program as a whole answers: bar clicks and the system menu's
+// "Trend…" (the trend), and the end of reading the earlier hours.
 #pragma once
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "common/Observers.h"
 #include "station/Station.h"
 #include "windows/ChartWindow.h"
 #include "windows/EventLog.h"
-#include "windows/HistoryReading.h"
 #include "windows/LogWindow.h"
 #include "windows/Timer.h"
-#include "windows/TrendWindow.h"
 #include "windows/UiFont.h"
 #include "windows/Window.h"
 
@@ -44,29 +46,42 @@ public:
     // their low four bits clear and stay below the system's own).
     static constexpr UINT TrendMenuCommand = 0x0110;
 
-    // Posted by the worker thread when the hourly files have been read.
+    // Posted to the window when the earlier hours' files have been read.
     static constexpr UINT HistoryReadMessage = WM_APP + 1;
+
+    // What the window passes on to the program.
+    struct Actions {
+        // A click on a channel's bar, with or without Ctrl.
+        std::function<void(int channel, bool withCtrl)> channelClick;
+        // "Trend…" in the system menu.
+        std::function<void()> showTrend;
+        // HistoryReadMessage arrived.
+        std::function<void()> historyRead;
+    };
 
     // The registered class name, by which other programs (a second Tarnix in
     // the same folder among them) find the window.
     static constexpr const char* ClassName = "TMainForm";
     static WindowClass Class();
 
-    // Creates the window, centred on the screen and not yet shown, with the
-    // station and the controls; the command-line arguments (the program's
-    // name not among them) set the interval. Everything reports to log, which
-    // must outlive the window.
-    MainWindow(std::vector<std::string> arguments, EventLog& log);
+    // Creates the window, centred on the screen and not yet shown, with its
+    // controls; the command-line arguments (the program's name not among them)
+    // set the interval, and the user's decimal symbol goes into decimalSymbol.
+    // Everything reports to log. The station, the log and the symbol must
+    // outlive the window.
+    MainWindow(const std::vector<std::string>& arguments, Station& station, EventLog& log,
+               Observed<char>& decimalSymbol, Actions actions);
     ~MainWindow();
 
-    // The event log window, created after this one; start-up sets its caption
-    // and the log button shows it.
+    // The event log window, created after this one; the log button shows it.
     void SetLogWindow(LogWindow* logWindow) { logWindow_ = logWindow; }
 
-    Station& OwnStation() { return station_; }
+    // Start-up, once the station has started: the caption, the "Copy DDE"
+    // button and the poll timer.
+    void StartPolling();
 
-    // The trend window, once a bar click or the system menu has opened it.
-    TrendWindow* Trend() { return trendWindow_.get(); }
+    // After a poll: the chart shows its readings.
+    void ShowPoll();
 
 private:
     friend class Window<MainWindow>;
@@ -81,14 +96,6 @@ private:
     void OnCopyDdeLink();
     void OnShowLog();
     void OnPollTimer();
-    void OnChannelClick(int channel, bool withCtrl);
-    void OnShowTrend();
-    void OnHistoryRead();
-    // The trend window, made on first use; null when it cannot be made (the
-    // event log says why).
-    TrendWindow* EnsureTrend();
-    void OnFirstIdle();
-    void StartUp();
 
     void CreateControls();
     void LayOut();
@@ -102,9 +109,10 @@ private:
     void ShowHoverLine(const std::string& text);
     void ShowLogStatus(const std::string& text);
 
-    std::vector<std::string> arguments_;
+    Station& station_;
     EventLog& log_;
-    Station station_;
+    Observed<char>& decimalSymbol_;
+    Actions actions_;
     UiFont font_;
     HWND topPanel_ = nullptr;
     HWND copyDdeButton_ = nullptr;
@@ -124,14 +132,11 @@ private:
     // rest of the program goes on without it.
     std::unique_ptr<ChartWindow> chartWindow_;
     LogWindow* logWindow_ = nullptr;
-    std::unique_ptr<TrendWindow> trendWindow_;
-    // The earlier hours' files being read, from start-up until handed over.
-    std::unique_ptr<HistoryReading> historyReading_;
-    // What the window observes; it unsubscribes all of them when it goes.
-    int logSubscription_ = 0;
-    int statusSubscription_ = 0;
-    int pollSubscription_ = 0;
-    int linksSubscription_ = 0;
+    // What the window observes, ended when it goes.
+    Subscription logSubscription_;
+    Subscription statusSubscription_;
+    Subscription linksSubscription_;
+    Subscription hoverSubscription_;
 };
 
 }  // namespace tarnix

@@ -1,14 +1,17 @@
 #include "windows/Panel.h"
 
-#include "windows/ControlClass.h"
+#include <optional>
+
+#include "common/GdiOwners.h"
+#include "windows/Window.h"
 
 namespace tarnix {
 
 namespace {
 
-constexpr const char* PanelClass = "TarnixPanel";
+constexpr WindowClass PanelClass{"TarnixPanel"};
 
-LRESULT CALLBACK PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+std::optional<LRESULT> HandlePanelMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_ERASEBKGND: {
             RECT r;
@@ -17,12 +20,10 @@ LRESULT CALLBACK PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
             return 1;
         }
         case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(hwnd, &ps);
+            const PaintDc dc(hwnd);
             RECT r;
             GetClientRect(hwnd, &r);
-            DrawEdge(dc, &r, BDR_RAISEDINNER, BF_RECT);
-            EndPaint(hwnd, &ps);
+            DrawEdge(dc.Get(), &r, BDR_RAISEDINNER, BF_RECT);
             return 0;
         }
         case WM_COMMAND:
@@ -36,16 +37,16 @@ LRESULT CALLBACK PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
             InvalidateRect(hwnd, nullptr, TRUE);
             return 0;
         default:
-            return DefWindowProcA(hwnd, message, wParam, lParam);
+            return std::nullopt;
     }
 }
 
 }  // namespace
 
 HWND CreatePanel(HWND parent, int id, int x, int y, int width, int height) {
-    RegisterControlClass(PanelClass, PanelProc);
+    RegisterWindowClass(PanelClass, ControlProc<HandlePanelMessage>, "panel");
     // CONTROLPARENT: Tab and Shift+Tab walk into the panel's controls.
-    return CreateWindowExA(WS_EX_CONTROLPARENT, PanelClass, "",
+    return CreateWindowExA(WS_EX_CONTROLPARENT, PanelClass.name, "",
                            WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, x, y, width,
                            height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                            GetModuleHandleA(nullptr), nullptr);

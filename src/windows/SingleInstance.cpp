@@ -3,7 +3,7 @@
 #include <string>
 
 #include "common/CurrentFolder.h"
-#include "windows/FolderClaimName.h"
+#include "parsing/FolderClaimName.h"
 
 namespace tarnix {
 

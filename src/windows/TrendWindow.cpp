@@ -6,11 +6,14 @@
 #include <algorithm>
 #include <exception>
 
+#include "common/ClipboardOwners.h"
+#include "common/GdiOwners.h"
 #include "common/SystemErrorText.h"
 #include "history/TrendCsv.h"
+#include "recording/Win32LogFile.h"
 #include "windows/Application.h"
 #include "windows/Button.h"
-#include "windows/TrendChoice.h"
+#include "trend/TrendChoice.h"
 
 namespace tarnix {
 
@@ -39,14 +42,24 @@ WindowClass TrendWindow::Class() {
                        LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION))};
 }
 
-TrendWindow::TrendWindow(const History& history, Reporter& reporter)
+TrendWindow::TrendWindow(const History& history, const Observed<char>& decimalSymbol,
+                         Reporter& reporter)
     : Window(reporter), history_(history) {
     view_.span = DefaultSpan;
+    view_.decimalSeparator = decimalSymbol.Get();
     // No owner: an owned window would be hidden with a minimised main window.
     Create("trend window", WS_EX_APPWINDOW, Caption, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
            CW_USEDEFAULT, CW_USEDEFAULT, Width, Height, nullptr, nullptr);
     // Tab, Shift+Tab and the arrows among the spans, as in a dialog.
     TheApplication().AddDialogKeysWindow(handle_);
+    decimalSymbolSubscription_ = decimalSymbol.Subscribe([this](char symbol) {
+        if (symbol != view_.decimalSeparator) {
+            view_.decimalSeparator = symbol;
+            if (OnScreen()) {
+                Redraw();
+            }
+        }
+    });
 }
 
 TrendWindow::~TrendWindow() {
@@ -64,17 +77,17 @@ LRESULT TrendWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             }
             return 0;
         case WM_PAINT: {
-            PAINTSTRUCT ps;
-            BeginPaint(handle_, &ps);
-            EndPaint(handle_, &ps);
-            Redraw();
+            const PaintDc dc(handle_);
+            Paint(dc.Get());
             return 0;
         }
         case WM_MOUSEMOVE:
             OnMouseMove(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
             return 0;
-        case WM_MOUSELEAVE:
-            OnMouseLeave();
+        case WM_TIMER:
+            if (wParam == leaveWatch_.TimerId()) {
+                OnLeaveTimer();
+            }
             return 0;
         case WM_COMMAND:
             if (HIWORD(wParam) == BN_CLICKED) {
@@ -96,6 +109,7 @@ LRESULT TrendWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             ShowWindow(handle_, SW_HIDE);
             return 0;
         case WM_DESTROY:
+            leaveWatch_.Stop(handle_);
             TheApplication().RemoveDialogKeysWindow(handle_);
             return 0;
         default:
@@ -174,13 +188,6 @@ void TrendWindow::Follow(LocalSeconds end) {
     }
 }
 
-void TrendWindow::SetDecimalSeparator(char separator) {
-    view_.decimalSeparator = separator;
-    if (OnScreen()) {
-        Redraw();
-    }
-}
-
 void TrendWindow::SetSpan(LocalSeconds span) {
     view_.span = span;
     CheckSpanButton();
@@ -202,12 +209,16 @@ void TrendWindow::Redraw() {
         return;
     }
     const RECT place = PlotPlace();
+    InvalidateRect(handle_, &place, FALSE);
+    UpdateWindow(handle_);
+}
+
+void TrendWindow::Paint(HDC target) {
+    const RECT place = PlotPlace();
     try {
         painter_.Draw(place.right - place.left, place.bottom - place.top, history_, view_);
-        HDC dc = GetDC(handle_);
-        BitBlt(dc, place.left, place.top, place.right - place.left, place.bottom - place.top,
+        BitBlt(target, place.left, place.top, place.right - place.left, place.bottom - place.top,
                painter_.TrendBitmap().Canvas(), 0, 0, SRCCOPY);
-        ReleaseDC(handle_, dc);
     } catch (const std::exception& e) {
         reporter_.Report(std::string("Cannot draw the trend: ") + e.what());
     }
@@ -218,10 +229,7 @@ void TrendWindow::OnSize() {
 }
 
 void TrendWindow::OnMouseMove(int x, int y) {
-    if (!trackingLeave_) {
-        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, handle_, 0};
-        trackingLeave_ = TrackMouseEvent(&track) != FALSE;
-    }
+    leaveWatch_.PointerMoved(handle_);
     const RECT place = PlotPlace();
     const RECT plot = painter_.PlotArea();
     const int column = x - place.left - plot.left;
@@ -236,8 +244,10 @@ void TrendWindow::OnMouseMove(int x, int y) {
     }
 }
 
-void TrendWindow::OnMouseLeave() {
-    trackingLeave_ = false;
+void TrendWindow::OnLeaveTimer() {
+    if (!leaveWatch_.PointerLeft(handle_)) {
+        return;
+    }
     if (view_.hoverColumn != -1) {
         view_.hoverColumn = -1;
         Redraw();
@@ -267,57 +277,47 @@ void TrendWindow::OnSaveClicked() {
 bool TrendWindow::SaveCsv(const std::string& path) {
     const std::string text = TrendCsv(history_, view_.channels, view_.end - view_.span, view_.end,
                                       view_.decimalSeparator);
-    const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        reporter_.Report("Cannot save the trend to \"" + path + "\", " +
-                         ErrorCodeText(GetLastError()));
+    const WholeFileWrite written = WriteWholeFile(path, text);
+    if (written.error != 0) {
+        reporter_.Report((written.opened ? "Cannot write the trend to \"" : "Cannot save the trend to \"") +
+                         path + "\", " + ErrorCodeText(written.error));
         return false;
     }
-    DWORD written = 0;
-    const bool whole =
-        WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) != FALSE &&
-        written == text.size();
-    const DWORD error = GetLastError();
-    CloseHandle(file);
-    if (!whole) {
-        reporter_.Report("Cannot write the trend to \"" + path + "\", " + ErrorCodeText(error));
-        DeleteFileA(path.c_str());
-    }
-    return whole;
+    return true;
 }
 
 void TrendWindow::CopyBitmap() {
     Bitmap& drawn = painter_.TrendBitmap();
     // The clipboard takes a device-dependent copy; the painter keeps its own.
-    HDC screen = GetDC(nullptr);
-    HBITMAP copy = CreateCompatibleBitmap(screen, drawn.Width(), drawn.Height());
-    HDC copyDc = CreateCompatibleDC(screen);
-    ReleaseDC(nullptr, screen);
+    BitmapHandle copy;
     bool ready = false;
-    if (copy != nullptr && copyDc != nullptr) {
-        const HGDIOBJ before = SelectObject(copyDc, copy);
-        ready = BitBlt(copyDc, 0, 0, drawn.Width(), drawn.Height(), drawn.Canvas(), 0, 0,
-                       SRCCOPY) != FALSE;
-        SelectObject(copyDc, before);
-    }
-    if (copyDc != nullptr) {
-        DeleteDC(copyDc);
-    }
-    if (!ready || !OpenClipboard(handle_)) {
-        const std::string error = ErrorCodeText(GetLastError());
-        if (copy != nullptr) {
-            DeleteObject(copy);
+    {
+        const WindowDc screen(nullptr);
+        copy = BitmapHandle(CreateCompatibleBitmap(screen.Get(), drawn.Width(), drawn.Height()));
+        const MemoryDc copyDc(screen.Get());
+        if (copy && copyDc.Get() != nullptr) {
+            const SelectedObject selected(copyDc.Get(), copy.Get());
+            ready = BitBlt(copyDc.Get(), 0, 0, drawn.Width(), drawn.Height(), drawn.Canvas(), 0,
+                           0, SRCCOPY) != FALSE;
         }
-        reporter_.Report("Cannot open the clipboard to copy the trend, " + error);
+    }
+    if (!ready) {
+        reporter_.Report("Cannot make a copy of the trend for the clipboard, " +
+                         ErrorCodeText(GetLastError()));
+        return;
+    }
+    const OpenedClipboard clipboard(handle_);
+    if (!clipboard.IsOpen()) {
+        reporter_.Report("Cannot open the clipboard to copy the trend, " +
+                         ErrorCodeText(GetLastError()));
         return;
     }
     EmptyClipboard();
-    if (SetClipboardData(CF_BITMAP, copy) == nullptr) {
+    if (SetClipboardData(CF_BITMAP, copy.Get()) == nullptr) {
         reporter_.Report("Cannot put the trend on the clipboard, " + ErrorCodeText(GetLastError()));
-        DeleteObject(copy);
+        return;
     }
-    CloseClipboard();
+    copy.Release();  // the clipboard's now
 }
 
 }  // namespace tarnix

@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "common/Observers.h"
 #include "history/History.h"
 #include "trend/TrendPainter.h"
 #include "trend/TrendView.h"
+#include "windows/PointerLeaveWatch.h"
 #include "windows/UiFont.h"
 #include "windows/Window.h"
 
@@ -21,6 +23,8 @@ namespace tarnix {
 
 class TrendWindow : public Window<TrendWindow> {
 public:
+    static constexpr UINT_PTR LeaveTimerId = 1;
+
     enum ControlId : int {
         SpanButtonId = 200,  // one per span, in the order of TrendSpans
         SaveButtonId = SpanButtonId + 4,
@@ -30,9 +34,10 @@ public:
     static constexpr const char* ClassName = "TarnixTrend";
     static WindowClass Class();
 
-    // Creates the window hidden. history is drawn on every paint and must
+    // Creates the window hidden. history is drawn on every paint, its texts
+    // written with the decimal symbol (redrawn when it changes); both must
     // outlive the window.
-    TrendWindow(const History& history, Reporter& reporter);
+    TrendWindow(const History& history, const Observed<char>& decimalSymbol, Reporter& reporter);
     ~TrendWindow();
 
     // A click on a bar: shows that channel alone.
@@ -50,8 +55,6 @@ public:
     // A poll: the span now ends at end; redrawn when on screen.
     void Follow(LocalSeconds end);
 
-    void SetDecimalSeparator(char separator);
-
     LocalSeconds Span() const { return view_.span; }
     void SetSpan(LocalSeconds span);
 
@@ -62,7 +65,7 @@ public:
     // Puts the drawn trend on the clipboard as a bitmap; a failure is reported.
     void CopyBitmap();
 
-    // Draws and shows the trend at once.
+    // Draws and shows the trend at once, through the window's paint.
     void Redraw();
 
     TrendPainter& Painter() { return painter_; }
@@ -76,7 +79,9 @@ private:
     void CreateControls();
     void OnSize();
     void OnMouseMove(int x, int y);
-    void OnMouseLeave();
+    void OnLeaveTimer();
+    // Draws the trend and copies it to target at the plot's place.
+    void Paint(HDC target);
     void OnSaveClicked();
     void OnFocus();
     void CheckSpanButton();
@@ -88,7 +93,8 @@ private:
     TrendView view_;
     UiFont font_;
     std::vector<HWND> spanButtons_;
-    bool trackingLeave_ = false;
+    PointerLeaveWatch leaveWatch_{LeaveTimerId};
+    Subscription decimalSymbolSubscription_;
 };
 
 }  // namespace tarnix

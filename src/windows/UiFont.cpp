@@ -7,14 +7,8 @@ UiFont::UiFont()
                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                         DEFAULT_PITCH | FF_DONTCARE, "MS Sans Serif")) {}
 
-UiFont::~UiFont() {
-    if (font_ != nullptr) {
-        DeleteObject(font_);
-    }
-}
-
 void UiFont::ApplyTo(HWND control) const {
-    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
 }
 
 }  // namespace tarnix

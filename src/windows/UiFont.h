@@ -4,22 +4,21 @@
 
 #include <windows.h>
 
+#include "common/GdiOwners.h"
+
 namespace tarnix {
 
 class UiFont {
 public:
     UiFont();
-    ~UiFont();
-    UiFont(const UiFont&) = delete;
-    UiFont& operator=(const UiFont&) = delete;
 
-    HFONT Handle() const { return font_; }
+    HFONT Handle() const { return font_.Get(); }
 
     // Gives control the font, without redrawing it (it is being made).
     void ApplyTo(HWND control) const;
 
 private:
-    HFONT font_;
+    Font font_;
 };
 
 }  // namespace tarnix

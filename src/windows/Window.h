@@ -2,12 +2,15 @@
 // to it when the window is created; every message goes to the object's
 // HandleMessage, a flat switch that calls the named handlers. The base
 // registers the window class once, and no exception escapes a handler into the
-// system: it is reported, and the message gets its default handling.
+// system: it is reported, and the message gets its default handling. The
+// program's stateless controls (label, panel) keep no object: their classes
+// are registered the same way, with a ControlProc.
 #pragma once
 
 #include <windows.h>
 
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "common/Exception.h"
@@ -21,7 +24,44 @@ struct WindowClass {
     UINT style = 0;
     HBRUSH background = nullptr;
     HICON icon = nullptr;
+    int extraBytes = 0;  // window memory for a control's own values
 };
+
+// Registers wanted with procedure unless this process already has; raises
+// Exception (what it is for, and the system's reason) when it cannot.
+inline void RegisterWindowClass(const WindowClass& wanted, WNDPROC procedure, const char* what) {
+    const HINSTANCE instance = GetModuleHandleA(nullptr);
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
+    if (GetClassInfoExA(instance, wanted.name, &wc)) {
+        return;
+    }
+    wc.style = wanted.style;
+    wc.lpfnWndProc = procedure;
+    wc.cbWndExtra = wanted.extraBytes;
+    wc.hInstance = instance;
+    wc.hIcon = wanted.icon;
+    wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    wc.hbrBackground = wanted.background;
+    wc.lpszClassName = wanted.name;
+    if (RegisterClassExA(&wc) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+        throw Exception("Cannot register the class of the " + std::string(what) + ": error " +
+                        std::to_string(GetLastError()));
+    }
+}
+
+// A stateless control's handling of one message: its result, or nothing for
+// the default handling.
+using ControlHandler = std::optional<LRESULT> (*)(HWND, UINT, WPARAM, LPARAM);
+
+// The window procedure of a stateless control whose messages Handle handles.
+template <ControlHandler Handle>
+LRESULT CALLBACK ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (const std::optional<LRESULT> result = Handle(hwnd, message, wParam, lParam)) {
+        return *result;
+    }
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
 
 template <class T>
 class Window {
@@ -41,7 +81,7 @@ protected:
     // (what it was, and the system's reason) when either fails.
     void Create(const char* what, DWORD exStyle, const char* caption, DWORD style, int x, int y,
                 int width, int height, HWND parent, HMENU menuOrId) {
-        Register(what);
+        RegisterWindowClass(T::Class(), WindowProc, what);
         CreateWindowExA(exStyle, T::Class().name, caption, style, x, y, width, height, parent,
                         menuOrId, GetModuleHandleA(nullptr), static_cast<T*>(this));
         if (handle_ == nullptr) {
@@ -66,27 +106,6 @@ protected:
     HWND handle_ = nullptr;
 
 private:
-    static void Register(const char* what) {
-        const WindowClass wanted = T::Class();
-        const HINSTANCE instance = GetModuleHandleA(nullptr);
-        WNDCLASSEXA wc{};
-        wc.cbSize = sizeof wc;
-        if (GetClassInfoExA(instance, wanted.name, &wc)) {
-            return;
-        }
-        wc.style = wanted.style;
-        wc.lpfnWndProc = WindowProc;
-        wc.hInstance = instance;
-        wc.hIcon = wanted.icon;
-        wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-        wc.hbrBackground = wanted.background;
-        wc.lpszClassName = wanted.name;
-        if (RegisterClassExA(&wc) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
-            throw Exception("Cannot register the class of the " + std::string(what) + ": error " +
-                            std::to_string(GetLastError()));
-        }
-    }
-
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         T* self = nullptr;
         if (message == WM_NCCREATE) {

@@ -65,7 +65,7 @@ Calls Passes(int index, int n) {
     return calls;
 }
 
-TEST(BoardControl, InitADConfigGivesTheStartBlock) {
+TEST(BoardControl, ConstructionGivesTheStartBlock) {
     const ConfigBlock expected = {7, 2, 7, 7, 7, 7, 7,    7,    7, 7,   7,
                                   7, 7, 7, 7, 7, 0, 0x14, 0xF0, 1, 0x70};
     RecordingZelkor zelkor;
@@ -79,8 +79,6 @@ TEST(BoardControl, InitADConfigGivesTheStartBlock) {
     ScanWords words;
     board.ReadAllChannels(words, Later);
     EXPECT_NE(board.Config(), expected);  // the passes changed bytes 18 and 20
-    board.ResetConfig();
-    EXPECT_EQ(board.Config(), expected);
 }
 
 // Each row: what the library answers, then start-up and (for the rows after
@@ -239,7 +237,7 @@ TEST(BoardControl, FailureInPass2ReinitialisesAndSendsTheBlockAsLeft) {
     EXPECT_EQ(words[127], 1127);
 }
 
-TEST(BoardControl, PickBoardIndexDecidesWhatIsReleasedAndConfigured) {
+TEST(BoardControl, ThePickedIndexDecidesWhatIsReleasedAndConfigured) {
     struct Case {
         std::int32_t picked;
         Calls calls;

@@ -1,4 +1,5 @@
 #include "history/History.h"
+#include "support/PollRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +61,7 @@ TEST(History, KeepsEveryChannelsReadingInThreeBytes) {
 
     History history;
     history.Add(100, milli);
-    history.Add(101, readings);
+    history.Add(MakePollRecord(ToLocalTime(101), readings, '.'));
     ASSERT_EQ(history.Size(), 2u);
     for (int c = 0; c < ChannelCount; ++c) {
         const MilliDegrees expected = c == 9 || c == 11 ? NoMilliDegrees : milli[c];

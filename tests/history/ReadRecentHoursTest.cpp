@@ -17,6 +17,7 @@
 #include "recording/Win32LogFile.h"
 #include "support/ReportedLines.h"
 #include "support/TempFolder.h"
+#include "support/PollRecords.h"
 
 namespace tarnix {
 namespace {
@@ -67,14 +68,14 @@ protected:
             }
             log_->RollOver(now);
             const Readings readings = PollReadings(time);
-            const std::string row = CsvRow(now, readings, SeparatorAt(time));
+            const PollRecord poll = MakePollRecord(now, readings, SeparatorAt(time));
             if (powerCuts.count(time)) {
-                log_->AppendRow(std::string_view(row).substr(0, row.size() / 2));
+                log_->AppendRow(RecordWithRow(poll.row.substr(0, poll.row.size() / 2)));
                 log_.reset();
                 starting = true;
                 continue;
             }
-            log_->AppendRow(row);
+            log_->AppendRow(poll);
             written.push_back({time, readings});
         }
         return written;

@@ -8,6 +8,7 @@
 
 #include "measurement/Readings.h"
 #include "publish/DdeServer.h"
+#include "support/PollRecords.h"
 #include "support/ReportedLines.h"
 
 namespace tarnix {
@@ -59,7 +60,7 @@ TEST(CopyDdeLink, PutsTheHeaderLineAndTheLinkOnTheClipboard) {
     testing::ReportedLines log;
     DdeServer server(log);
     server.SetServiceName("Tarnix");
-    server.PublishTable(NoReadings(), '.');
+    server.Publish(EmptyPoll());
     OwnerWindow owner;
     const UINT otherFormat = RegisterClipboardFormatA("Tarnix test leftovers");
     PutText(otherFormat, "left over");
@@ -85,7 +86,7 @@ TEST(CopyDdeLink, AClipboardHeldElsewhereIsLeftAsItWasAndLogged) {
     testing::ReportedLines log;
     DdeServer server(log);
     server.SetServiceName("Tarnix");
-    server.PublishTable(NoReadings(), '.');
+    server.Publish(EmptyPoll());
     OwnerWindow owner;
     PutText(CF_TEXT, "kept\0"s);
 

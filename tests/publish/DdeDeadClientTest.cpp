@@ -12,7 +12,7 @@
 
 #include "support/DdeConversationRecords.h"
 #include "publish/DdeServer.h"
-#include "publish/DdeTable.h"
+#include "support/PollRecords.h"
 #include "support/ProcessFigures.h"
 #include "support/ReportedLines.h"
 
@@ -24,23 +24,22 @@ using testing::Data;
 using testing::Ok;
 using testing::Records;
 
-// The table of a poll whose channel 0 reads poll.
-std::string TableOfPoll(int poll) {
+// A poll at 10:00:00 whose channel 0 reads poll, and channel 17 as well.
+PollRecord RecordOfPoll(int poll) {
     Readings readings = NoReadings();
     readings[0] = poll;
-    return DdeTableText(readings, '.');
+    readings[17] = poll;
+    return MakePollRecord({2024, 3, 7, 10, 0, 0}, readings, '.');
+}
+
+// Its table.
+std::string TableOfPoll(int poll) {
+    return RecordOfPoll(poll).table;
 }
 
 // What a hot link on "Live" receives of a table.
 std::string Update(const std::string& table) {
     return table + "\r\n" + '\0';
-}
-
-DdeReadingsTexts TextsOfPoll(int poll) {
-    DdeReadingsTexts texts;
-    texts.time = "10:00:00";
-    texts.values[17] = std::to_string(poll) + ".000";
-    return texts;
 }
 
 // The advises a client's records hold, as the bytes each carried.
@@ -79,8 +78,9 @@ protected:
     }
 
     void Publish(int poll) {
-        tables_.push_back(TableOfPoll(poll));
-        server_.Publish(tables_.back(), TextsOfPoll(poll));
+        const PollRecord record = RecordOfPoll(poll);
+        tables_.push_back(record.table);
+        server_.Publish(record);
     }
 
     // Every update published so far, as a hot link on "Live" receives them.
@@ -189,7 +189,7 @@ TEST_F(DdeServerDeadClients, AClientThatNeverAcknowledgesIsSentOneUpdate) {
             before = testing::CurrentProcessFigures();
         }
         // The tables are not kept here: only the server's memory is measured.
-        server_.Publish(TableOfPoll(poll), TextsOfPoll(poll));
+        server_.Publish(RecordOfPoll(poll));
         ServeMessagesUntil([] { return true; });
     }
     const testing::ProcessFigures after = testing::CurrentProcessFigures();

@@ -7,9 +7,9 @@ namespace {
 
 using Kind = DdeItem::Kind;
 
-DdeReadingsTexts SomeTexts() {
-    DdeReadingsTexts texts;
-    texts.time = "09:00:04";
+PollRecord SomeTexts() {
+    PollRecord texts;
+    texts.timeText = "09:00:04";
     texts.values[0] = "71.327";
     texts.values[17] = "-12.500";
     texts.values[119] = "2499,999";
@@ -17,7 +17,7 @@ DdeReadingsTexts SomeTexts() {
 }
 
 TEST(DdeItemText, AReadingIsItsValueTextAndTheTimeThePolls) {
-    const DdeReadingsTexts texts = SomeTexts();
+    const PollRecord texts = SomeTexts();
     const struct {
         DdeItem item;
         const char* text;
@@ -32,11 +32,11 @@ TEST(DdeItemText, AReadingIsItsValueTextAndTheTimeThePolls) {
         EXPECT_EQ(DdeItemText(c.item, texts), c.text) << NameOf(c.item);
     }
     // Before any poll there is nothing to show.
-    EXPECT_EQ(DdeItemText({DdeTopic::ReadingItems, Kind::Time}, DdeReadingsTexts()), "");
+    EXPECT_EQ(DdeItemText({DdeTopic::ReadingItems, Kind::Time}, PollRecord()), "");
 }
 
 TEST(DdeItemText, TheListsAreSeparatedByTabs) {
-    const DdeReadingsTexts texts = SomeTexts();
+    const PollRecord texts = SomeTexts();
     const struct {
         DdeItem item;
         const char* text;
@@ -55,7 +55,7 @@ TEST(DdeItemText, TheListsAreSeparatedByTabs) {
 
 TEST(DdeItemText, TheReadingsListTheirItemsInTheCsvHeadersOrder) {
     const std::string list =
-        DdeItemText({DdeTopic::ReadingItems, Kind::TopicItemList}, DdeReadingsTexts());
+        DdeItemText({DdeTopic::ReadingItems, Kind::TopicItemList}, PollRecord());
     EXPECT_EQ(list.substr(0, 17), "Time\tT0\tT1\tT2\tT3\t");
     EXPECT_EQ(list.substr(list.size() - 10), "\tT118\tT119");
     std::size_t tabs = 0;

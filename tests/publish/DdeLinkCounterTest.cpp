@@ -10,7 +10,7 @@ namespace {
 TEST(DdeLinkCounter, LabelShowsOpenConversationsOrNothing) {
     DdeLinkCounter counter;
     std::vector<std::string> labels;
-    counter.Subscribe([&](const DdeLinkCounter& c) { labels.push_back(c.LabelText()); });
+    const Subscription subscription = counter.Subscribe([&](const DdeLinkCounter& c) { labels.push_back(c.LabelText()); });
     counter.Opened();
     counter.Opened();
     counter.Closed();
@@ -32,7 +32,7 @@ TEST(DdeLinkCounter, ALateObserverSeesTheCountAtOnce) {
     DdeLinkCounter counter;
     counter.Opened();
     std::string label;
-    counter.Subscribe([&](const DdeLinkCounter& c) { label = c.LabelText(); });
+    const Subscription subscription = counter.Subscribe([&](const DdeLinkCounter& c) { label = c.LabelText(); });
     EXPECT_EQ(label, "DDE Links: 1");
 }
 

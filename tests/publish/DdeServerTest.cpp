@@ -9,7 +9,7 @@
 #include "common/Exception.h"
 #include "measurement/Readings.h"
 #include "support/DdeConversationRecords.h"
-#include "publish/DdeTable.h"
+#include "support/PollRecords.h"
 #include "support/DdeClientProcess.h"
 #include "support/ReportedLines.h"
 
@@ -53,7 +53,7 @@ TEST(DdeServer, ServesItemLiveExactlyAndInPlainTextOnly) {
     testing::ReportedLines log;
     DdeServer server(log);
     server.SetServiceName("Tarnix");
-    server.PublishTable(NoReadings(), '.');
+    server.Publish(EmptyPoll());
     EXPECT_EQ(
         RunClient({"connect", "Tarnix", "PTData",  //
                    "request", "live", "1",         //
@@ -105,7 +105,7 @@ TEST(DdeServer, AfterAPublicationWithoutReadingsARequestGetsTheEmptyTable) {
     testing::ReportedLines log;
     DdeServer server(log);
     server.SetServiceName("Tarnix");
-    server.PublishTable(NoReadings(), '.');
+    server.Publish(EmptyPoll());
     EXPECT_EQ(RunClient({"connect", "Tarnix", "PTData", "request", "Live", "1"}),
               (Records{Ok("connect", "Tarnix:PTData"),
                        Data("request", "Live", TableWithoutReadings() + '\0')}));
@@ -131,8 +131,9 @@ TEST(DdeServer, EveryHotAndWarmLinkIsAdvisedOfEachPublication) {
     }
     std::vector<std::string> tables;
     for (double first : {1.0, 2.0, 3.0}) {
-        tables.push_back(DdeTableText(SomeReadings(first), '.'));
-        server.PublishTable(tables.back());
+        const PollRecord poll = MakePollRecord({}, SomeReadings(first), '.');
+        tables.push_back(poll.table);
+        server.Publish(poll);
     }
     for (std::size_t k = 0; k < clients.size(); ++k) {
         const bool hot = k != 1;
@@ -156,9 +157,9 @@ TEST(DdeServer, ALinkWhoseProgramIsGoneIsReportedOnceNotAtEveryPublication) {
                               "signal", client.Event("linked"), "await", client.Event("end")}));
     ASSERT_TRUE(client.AwaitEvent("linked"));
     client.Kill();
-    const std::string table = DdeTableText(SomeReadings(1.0), '.');
+    const PollRecord record = MakePollRecord({}, SomeReadings(1.0), '.');
     for (int poll = 0; poll < 100; ++poll) {
-        server.PublishTable(table);
+        server.Publish(record);
         ServeMessagesUntil([] { return true; }, 0);
     }
     // The conversation is ended from this side at the next publication.
@@ -195,8 +196,9 @@ TEST(DdeServer, ALinkIsAdvisedOfEachTableAndItsRequestGetsTheLastExactly) {
                          Ok("signal", client.Event("linked"))};
         std::string table;
         for (double channel0 : c.published) {
-            table = DdeTableText(SomeReadings(channel0), '.');
-            server.PublishTable(table);
+            const PollRecord poll = MakePollRecord({}, SomeReadings(channel0), '.');
+            table = poll.table;
+            server.Publish(poll);
             expected.push_back(hot ? Data("advise", "Live", table + "\r\n" + '\0')
                                    : DdeRecord{"advise", "Live", "nodata", ""});
         }
@@ -214,7 +216,7 @@ TEST(DdeServer, ServiceAndTopicMatchWithoutRegardToCaseAndAreCounted) {
     testing::ReportedLines log;
     DdeServer server(log);
     server.SetServiceName("Tarnix");
-    server.PublishTable(NoReadings(), '.');
+    server.Publish(EmptyPoll());
     DdeClientProcess client;
     ASSERT_TRUE(client.Start({"connect", "TARNIX", "ptdata", "connect", "Tarnix", "Other", "signal",
                               client.Event("connected"),         //
@@ -237,7 +239,7 @@ TEST(DdeServer, TheLabelFollowsConversationsOpeningAndClosing) {
     DdeServer server(log);
     server.SetServiceName("Tarnix");
     std::vector<std::string> labels;
-    server.Links().Subscribe([&](const DdeLinkCounter& c) { labels.push_back(c.LabelText()); });
+    const Subscription subscription = server.Links().Subscribe([&](const DdeLinkCounter& c) { labels.push_back(c.LabelText()); });
     // Two programs, since one DDEML client holds one conversation per service
     // and topic.
     DdeClientProcess first;
@@ -260,7 +262,7 @@ TEST(DdeServer, WildcardConnectsFindTheOneServiceAndTopic) {
     testing::ReportedLines log;
     DdeServer server(log);
     server.SetServiceName("Tarnix");
-    server.PublishTable(NoReadings(), '.');
+    server.Publish(EmptyPoll());
     const std::string table = TableWithoutReadings() + '\0';
     DdeClientProcess client;
     ASSERT_TRUE(client.Start({"connect", "*", "PTData", "request", "Live", "1",  //
@@ -281,8 +283,9 @@ TEST(DdeServer, PokesAndExecutesAreRefusedAndChangeNothing) {
     testing::ReportedLines log;
     DdeServer server(log);
     server.SetServiceName("Tarnix");
-    const std::string table = DdeTableText(SomeReadings(70.0), '.');
-    server.PublishTable(table);
+    const PollRecord poll = MakePollRecord({}, SomeReadings(70.0), '.');
+    const std::string& table = poll.table;
+    server.Publish(poll);
     EXPECT_EQ(RunClient({"connect", "Tarnix", "PTData", "poke", "Live", "Ch\t999", "execute",
                          "[Close()]", "request", "Live", "1"}),
               (Records{Ok("connect", "Tarnix:PTData"), Refused("poke", "Live"),
@@ -294,9 +297,9 @@ TEST(DdeServer, ConnectingAndDisconnectingManyTimesLeavesNoLinkCounted) {
     testing::ReportedLines log;
     DdeServer server(log);
     server.SetServiceName("Tarnix");
-    server.PublishTable(NoReadings(), '.');
+    server.Publish(EmptyPoll());
     int changes = 0;
-    server.Links().Subscribe([&](const DdeLinkCounter&) { ++changes; });
+    const Subscription subscription = server.Links().Subscribe([&](const DdeLinkCounter&) { ++changes; });
     const Records records = RunClient({"cycle", "300", "Tarnix", "PTData", "connect", "Tarnix",
                                        "PTData", "request", "Live", "1"});
     EXPECT_EQ(records, (Records{{"cycle", "Tarnix:PTData", "ok", "300"},

@@ -4,6 +4,7 @@
 
 #include "measurement/FormatReading.h"
 #include "measurement/Readings.h"
+#include "support/PollRecords.h"
 
 namespace tarnix {
 namespace {

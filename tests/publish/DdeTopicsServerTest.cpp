@@ -11,7 +11,7 @@
 
 #include "support/DdeConversationRecords.h"
 #include "publish/DdeServer.h"
-#include "publish/DdeTable.h"
+#include "support/PollRecords.h"
 #include "support/ReportedLines.h"
 
 namespace tarnix {
@@ -27,9 +27,9 @@ using testing::RunClient;
 using testing::Utf16;
 
 // A poll's texts: a time, three readings, the other channels without one.
-DdeReadingsTexts SomeTexts(const std::string& time, const std::string& channel17) {
-    DdeReadingsTexts texts;
-    texts.time = time;
+PollRecord SomeTexts(const std::string& time, const std::string& channel17) {
+    PollRecord texts = EmptyPoll();
+    texts.timeText = time;
     texts.values[0] = "71.327";
     texts.values[17] = channel17;
     texts.values[119] = "2499.999";
@@ -90,7 +90,7 @@ TEST_F(DdeServerTopics, SystemIsRequestOnly) {
 }
 
 TEST_F(DdeServerTopics, AReadingIsTheTextOfItsCsvFieldInBothFormats) {
-    server_.Publish(DdeTableText(NoReadings(), '.'), SomeTexts("09:00:04", "-12.500"));
+    server_.Publish(SomeTexts("09:00:04", "-12.500"));
     // Item names match without regard to case.
     EXPECT_EQ(RunClient({"connect", "Tarnix", "readings",  //
                          "request", "T0", "1",             //
@@ -118,12 +118,12 @@ TEST_F(DdeServerTopics, BeforeAnyPollEveryReadingIsEmpty) {
 }
 
 TEST_F(DdeServerTopics, UnicodeTextIsConvertedFromTheSystemsCodePage) {
-    DdeReadingsTexts texts;
+    PollRecord texts = EmptyPoll();
     // A decimal symbol outside ASCII, and the degree sign.
     texts.values[3] = "71\xB7"
                       "327";
-    texts.time = "\xB0";
-    server_.Publish(DdeTableText(NoReadings(), '.'), texts);
+    texts.timeText = "\xB0";
+    server_.Publish(texts);
     EXPECT_EQ(RunClient({"connect", "Tarnix", "Readings",  //
                          "request", "T3", "13",            //
                          "request", "T3", "1",             //
@@ -135,7 +135,7 @@ TEST_F(DdeServerTopics, UnicodeTextIsConvertedFromTheSystemsCodePage) {
 }
 
 TEST_F(DdeServerTopics, ReadingsRefuseWhatTheyDoNotServe) {
-    server_.Publish(DdeTableText(NoReadings(), '.'), SomeTexts("09:00:04", "1.000"));
+    server_.Publish(SomeTexts("09:00:04", "1.000"));
     EXPECT_EQ(RunClient({"connect", "Tarnix", "Readings",      //
                          "request", "T120", "1",               //
                          "request", "T07", "1",                //
@@ -183,7 +183,7 @@ TEST_F(DdeServerTopics, HotAndWarmLinksOnReadingsAreAdvisedOfEveryPoll) {
         clients.push_back(std::move(client));
     }
     EXPECT_EQ(server_.Links().Count(), 6);
-    const std::vector<DdeReadingsTexts> polls = {SomeTexts("10:00:01", "1.000"),
+    std::vector<PollRecord> polls = {SomeTexts("10:00:01", "1.000"),
                                                  SomeTexts("10:00:02", ""),
                                                  SomeTexts("10:00:03", "-3.250")};
     std::vector<std::string> tables;
@@ -191,7 +191,8 @@ TEST_F(DdeServerTopics, HotAndWarmLinksOnReadingsAreAdvisedOfEveryPoll) {
         Readings readings = NoReadings();
         readings[1] = static_cast<double>(k);
         tables.push_back(DdeTableText(readings, '.'));
-        server_.Publish(tables.back(), polls[k]);
+        polls[k].table = tables.back();
+        server_.Publish(polls[k]);
     }
     for (std::size_t c = 0; c < clients.size(); ++c) {
         const auto& link = links[c];
@@ -200,7 +201,7 @@ TEST_F(DdeServerTopics, HotAndWarmLinksOnReadingsAreAdvisedOfEveryPoll) {
                          Ok(link.link, link.item), Ok("signal", clients[c]->Event("linked"))};
         for (std::size_t k = 0; k < polls.size(); ++k) {
             const std::string text =
-                std::string(link.item) == "Time" ? polls[k].time : polls[k].values[17];
+                std::string(link.item) == "Time" ? polls[k].timeText : polls[k].values[17];
             if (std::string(link.link) == "warm") {
                 expected.push_back(NoData(subject));
             } else if (std::string(link.topic) == "PTData") {
@@ -223,22 +224,6 @@ TEST_F(DdeServerTopics, HotAndWarmLinksOnReadingsAreAdvisedOfEveryPoll) {
     }
 }
 
-TEST_F(DdeServerTopics, TheTableAloneLeavesTheReadingsAsTheyWere) {
-    server_.Publish(DdeTableText(NoReadings(), '.'), SomeTexts("10:00:01", "1.000"));
-    DdeClientProcess client;
-    ASSERT_TRUE(client.Start({"connect", "Tarnix", "Readings", "hot", "T17", "1",  //
-                              "signal", client.Event("linked"),                    //
-                              "await", client.Event("published"),                  //
-                              "request", "T17", "1"}));
-    ASSERT_TRUE(client.AwaitEvent("linked"));
-    server_.PublishTable(DdeTableText(NoReadings(), '.'));
-    client.SetEvent("published");
-    EXPECT_EQ(client.Finish(),
-              (Records{Ok("connect", "Tarnix:Readings"), Ok("hot", "T17"),
-                       Ok("signal", client.Event("linked")), Ok("await", client.Event("published")),
-                       Data("request", "T17", "1.000\0"s)}));
-}
-
 TEST_F(DdeServerTopics, AStoppedLinkIsAdvisedNoMore) {
     DdeClientProcess client;
     ASSERT_TRUE(client.Start({"connect", "Tarnix", "Readings",  //
@@ -246,8 +231,8 @@ TEST_F(DdeServerTopics, AStoppedLinkIsAdvisedNoMore) {
                               "stop", "T5", "1",  // no such link
                               "signal", client.Event("linked"), "advised", "2"}));
     ASSERT_TRUE(client.AwaitEvent("linked"));
-    server_.Publish(DdeTableText(NoReadings(), '.'), SomeTexts("10:00:01", "1.000"));
-    server_.Publish(DdeTableText(NoReadings(), '.'), SomeTexts("10:00:02", "2.000"));
+    server_.Publish(SomeTexts("10:00:01", "1.000"));
+    server_.Publish(SomeTexts("10:00:02", "2.000"));
     EXPECT_EQ(client.Finish(),
               (Records{Ok("connect", "Tarnix:Readings"), Ok("hot", "T17"), Ok("hot", "T0"),
                        Ok("stop", "T17"), Refused("stop", "T5"),

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "measurement/FormatReading.h"
+#include "support/PollRecords.h"
 
 namespace tarnix {
 namespace {
@@ -97,14 +98,14 @@ TEST(CsvTimeText, IsTheTimeALineStartsWith) {
     }
 }
 
-TEST(CsvRow, IsTheTimeAndEachChannelsReadingText) {
+TEST(CsvDataLine, IsTheTimeAndEachChannelsReadingText) {
     const std::string row = CsvRow({2024, 3, 7, 9, 5, 7}, PlantReadings(), '.');
     EXPECT_EQ(row,
               "09:05:07,71.327,-12.500,1204.880,0.063" + std::string(115, ',') + ",68.102\r\n");
     EXPECT_EQ(ParseCsvLine(row).size(), 121u);
 }
 
-TEST(CsvRow, WithoutReadingsIsTheTimeAnd120Commas) {
+TEST(CsvDataLine, WithoutReadingsIsTheTimeAnd120Commas) {
     const struct {
         LocalTime now;
         const char* time;
@@ -118,7 +119,7 @@ TEST(CsvRow, WithoutReadingsIsTheTimeAnd120Commas) {
     }
 }
 
-TEST(CsvRow, QuotesReadingsWrittenWithADecimalComma) {
+TEST(CsvDataLine, QuotesReadingsWrittenWithADecimalComma) {
     const std::string row = CsvRow({2024, 3, 7, 9, 5, 7}, PlantReadings(), ',');
     EXPECT_EQ(row, "09:05:07,\"71,327\",\"-12,500\",\"1204,880\",\"0,063\"" +
                        std::string(115, ',') + ",\"68,102\"\r\n");
@@ -131,7 +132,7 @@ TEST(CsvRow, QuotesReadingsWrittenWithADecimalComma) {
     EXPECT_EQ(fields[120], "68,102");
 }
 
-TEST(CsvRow, IsBuiltFromTheSameValueTextsTheStepsTake) {
+TEST(CsvDataLine, IsBuiltFromTheSameValueTextsTheStepsTake) {
     // The poll formats each reading once and hands the text to the DDE table
     // and to the row; built that way the row is the same bytes.
     const LocalTime now{2024, 3, 7, 9, 5, 7};

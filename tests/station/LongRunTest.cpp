@@ -104,22 +104,22 @@ public:
         steady_ = steady;
     }
 
-    LocalTime Now() override { return time_; }
+    LocalTime LocalNow() override { return time_; }
     bool BoardInUse() override { return board_.BoardIndex() != NoBoard; }
     void LookAgainForBoard() override { board_.LookAgainIfDue(steady_); }
     std::uint32_t ReadAllChannels(ScanWords& words) override {
         return board_.ReadAllChannels(words, steady_);
     }
-    bool LogNeedsNewFile(const LocalTime& now) override { return hourLog_.NeedsNewFile(now); }
-    void RollOver(const LocalTime& now) override {
-        ++rollOvers_;
+    void ReadyLogFileFor(const LocalTime& now) override {
+        const std::string before = hourLog_.CurrentFileName();
         hourLog_.RollOver(now);
+        if (hourLog_.CurrentFileName() != before) {
+            ++rollOvers_;
+        }
     }
-    void Publish(const std::string& table, DdeReadingsTexts readings) override {
-        server_.Publish(table, std::move(readings));
-    }
-    void AppendRow(const std::string& row) override { hourLog_.AppendRow(row); }
-    void ShowReadings(const MilliReadings&) override {}
+    void Publish(const PollRecord& poll) override { server_.Publish(poll); }
+    void WriteRow(const PollRecord& poll) override { hourLog_.AppendRow(poll); }
+    void KeepInHistory(const PollRecord&) override {}
 
     std::int64_t RollOvers() const { return rollOvers_; }
 
@@ -266,7 +266,6 @@ TEST(LongRun, EveryPollIsRecordedAndNothingGrows) {
         log.Clear();
         if (i == 0) {
             // Start-up, as the main window does it before its first poll.
-            board.ResetConfig();
             board.Open(steady);
             hourLog.Open(plan.time);
         }

@@ -31,11 +31,11 @@ public:
 
     std::vector<std::string> events;
     std::string table;
-    DdeReadingsTexts ddeReadings;
+    PollRecord published;
     std::string row;
-    MilliReadings shown{};
+    MilliReadings kept{};
 
-    LocalTime Now() override {
+    LocalTime LocalNow() override {
         const LocalTime t = times.at(nextTime_++);
         events.push_back("time " + Clock(t));
         return t;
@@ -54,23 +54,25 @@ public:
         }
         return readResult;
     }
-    bool LogNeedsNewFile(const LocalTime& now) override { return now.hour != logHour; }
-    void RollOver(const LocalTime& now) override {
-        events.push_back("roll over to " + std::to_string(now.hour));
-        logHour = now.hour;
+    // As the hourly log does: a new file only for another hour.
+    void ReadyLogFileFor(const LocalTime& now) override {
+        if (now.hour != logHour) {
+            events.push_back("roll over to " + std::to_string(now.hour));
+            logHour = now.hour;
+        }
     }
-    void Publish(const std::string& text, DdeReadingsTexts texts) override {
+    void Publish(const PollRecord& poll) override {
         events.push_back("publish");
-        table = text;
-        ddeReadings = std::move(texts);
+        table = poll.table;
+        published = poll;
     }
-    void AppendRow(const std::string& text) override {
-        events.push_back("append " + text.substr(0, 8));
-        row = text;
+    void WriteRow(const PollRecord& poll) override {
+        events.push_back("write " + poll.row.substr(0, 8));
+        row = poll.row;
     }
-    void ShowReadings(const MilliReadings& readings) override {
-        events.push_back("paint");
-        shown = readings;
+    void KeepInHistory(const PollRecord& poll) override {
+        events.push_back("history");
+        kept = poll.thousandths;
     }
 
 private:
@@ -90,7 +92,7 @@ ScanWords ColdJunctionScan() {
     return words;
 }
 
-TEST(RunPoll, RollsOverBeforePublishingAndAppendsAfter) {
+TEST(RunPoll, RollsOverBeforePublishingAndWritesAfter) {
     RecordingPorts ports;
     ports.times = {At(9, 59, 55), At(10, 0, 5)};
     ports.scan = ColdJunctionScan();
@@ -100,9 +102,9 @@ TEST(RunPoll, RollsOverBeforePublishingAndAppendsAfter) {
     RunPoll(readings, ports, '.');
     RunPoll(readings, ports, '.');
     const std::vector<std::string> expected = {
-        "time 09:59:55", "read", "publish",         "append 09:59:55", "paint",
-        "time 10:00:05", "read", "roll over to 10", "publish",         "append 10:00:05",
-        "paint",
+        "time 09:59:55", "read", "publish",         "write 09:59:55", "history",
+        "time 10:00:05", "read", "roll over to 10", "publish",         "write 10:00:05",
+        "history",
     };
     EXPECT_EQ(ports.events, expected);
 }
@@ -141,9 +143,9 @@ TEST(RunPoll, BuildsTheTableAndTheLineFromTheSameTexts) {
     EXPECT_EQ(ports.row, line + "\r\n");
 
     // The history is told the same readings, in thousandths.
-    EXPECT_EQ(ports.shown[0], 72'000);
-    EXPECT_EQ(ports.shown[1], NoMilliDegrees);
-    EXPECT_EQ(ports.shown[119], 72'000);
+    EXPECT_EQ(ports.kept[0], 72'000);
+    EXPECT_EQ(ports.kept[1], NoMilliDegrees);
+    EXPECT_EQ(ports.kept[119], 72'000);
 }
 
 // The DDE readings are the line's fields as a spreadsheet reads them: its time
@@ -157,11 +159,11 @@ TEST(RunPoll, HandsTheDdeReadingsTheTextsOfTheLine) {
     Readings readings = NoReadings();
     RunPoll(readings, ports, ',');
 
-    EXPECT_EQ(ports.ddeReadings.time, "14:05:09");
-    EXPECT_EQ(ports.ddeReadings.values[0], "72,000");
-    EXPECT_EQ(ports.ddeReadings.values[119], "");
-    std::string line = ports.ddeReadings.time;
-    for (const std::string& value : ports.ddeReadings.values) {
+    EXPECT_EQ(ports.published.timeText, "14:05:09");
+    EXPECT_EQ(ports.published.values[0], "72,000");
+    EXPECT_EQ(ports.published.values[119], "");
+    std::string line = ports.published.timeText;
+    for (const std::string& value : ports.published.values) {
         line += value.empty() ? "," : ",\"" + value + "\"";
     }
     EXPECT_EQ(ports.row, line + "\r\n");
@@ -198,11 +200,11 @@ TEST(RunPoll, PublishesEmptyValuesWhenThereIsNoScan) {
         }
         EXPECT_EQ(ports.row, "09:00:04" + std::string(120, ',') + "\r\n") << c.what;
         EXPECT_EQ(ports.table.substr(ports.table.size() - 8), "\r\n119\t\r\n") << c.what;
-        EXPECT_EQ(ports.ddeReadings.values, DdeReadingsTexts().values) << c.what;
+        EXPECT_EQ(ports.published.values, PollRecord().values) << c.what;
         const bool read =
             std::find(ports.events.begin(), ports.events.end(), "read") != ports.events.end();
         EXPECT_EQ(read, c.reads) << c.what;
-        EXPECT_EQ(ports.events.back(), "paint") << c.what;
+        EXPECT_EQ(ports.events.back(), "history") << c.what;
     }
 }
 
@@ -217,17 +219,17 @@ TEST(RunPoll, LooksForALostBoardFirstAndReadsOneFoundAtOnce) {
         {"a board in use is not looked for",
          true,
          false,
-         {"time 09:00:04", "read", "publish", "append 09:00:04", "paint"},
+         {"time 09:00:04", "read", "publish", "write 09:00:04", "history"},
          true},
         {"no board, none found",
          false,
          false,
-         {"time 09:00:04", "look for board", "publish", "append 09:00:04", "paint"},
+         {"time 09:00:04", "look for board", "publish", "write 09:00:04", "history"},
          false},
         {"no board, one found",
          false,
          true,
-         {"time 09:00:04", "look for board", "read", "publish", "append 09:00:04", "paint"},
+         {"time 09:00:04", "look for board", "read", "publish", "write 09:00:04", "history"},
          true},
     };
     for (const auto& c : cases) {

@@ -29,7 +29,7 @@ public:
             count = 0;
         }
         if (count < bytes.size()) {
-            lastFailure_ = "Cannot write to file " + name_ + ", error 112: disk full";
+            lastFailure_ = MemoryLogFolder::DiskFullFailure(name_);
         }
         std::string& file = Bytes();
         if (file.size() < position_ + count) {
@@ -52,7 +52,7 @@ public:
     bool Flush() override {
         ++folder_.flushes;
         if (folder_.refuseFlush) {
-            lastFailure_ = "Cannot flush file " + name_ + " to the disk, error 1117: device error";
+            lastFailure_ = MemoryLogFolder::DeviceErrorFailure(name_);
             return false;
         }
         return true;
@@ -81,8 +81,8 @@ private:
 }  // namespace
 
 std::unique_ptr<LogFile> MemoryLogFolder::Open(const std::string& name) {
-    if (openFailure) {
-        throw FileOpenError(*openFailure);
+    if (held.count(name) != 0) {
+        throw FileOpenError(HeldFailure(name));
     }
     const bool existed = Exists(name);
     files[name];

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <map>
 #include <memory>
-#include <optional>
+#include <set>
 #include <string>
 
 #include "recording/LogFile.h"
@@ -20,8 +20,8 @@ public:
     enum class WriteFault { None, Half, Refuse };
 
     std::map<std::string, std::string> files;
-    // Set: every opening fails with this FileOpenError message.
-    std::optional<std::string> openFailure;
+    // Files another program holds: opening one fails with HeldFailure.
+    std::set<std::string> held;
     WriteFault writeFault = WriteFault::None;
     // Set: a seek to the end is refused.
     bool refuseSeek = false;
@@ -37,6 +37,18 @@ public:
     std::string PathOf(const std::string& name) const override { return "C:\\Logs\\" + name; }
 
     bool Exists(const std::string& name) const { return files.count(name) != 0; }
+
+    // The FileOpenError message of opening a held file, and the failures a
+    // write that fell short and a failed flush leave.
+    static std::string HeldFailure(const std::string& name) {
+        return "Cannot open file " + name + ", error 32: in use";
+    }
+    static std::string DiskFullFailure(const std::string& name) {
+        return "Cannot write to file " + name + ", error 112: disk full";
+    }
+    static std::string DeviceErrorFailure(const std::string& name) {
+        return "Cannot flush file " + name + " to the disk, error 1117: device error";
+    }
 };
 
 }  // namespace tarnix::testing

@@ -68,9 +68,10 @@ protected:
         SizeHost(PaintWidth, PaintHeight + 82);
         readings[0] = 2499.9;
         readings[17] = 71.327;
-        paint = std::make_unique<ChartWindow>(host, readings,
+        paint = std::make_unique<ChartWindow>(host, readings, decimalSymbol,
                                               RECT{0, 41, PaintWidth, 41 + PaintHeight}, reported);
-        paint->SubscribeHoverLine([this](const std::string& text) { shown.push_back(text); });
+        hoverSubscription =
+            paint->SubscribeHoverLine([this](const std::string& text) { shown.push_back(text); });
         UpdateWindow(host);
         PumpFor(20);
     }
@@ -84,8 +85,10 @@ protected:
     static HWND host;
     testing::ReportedLines reported;
     Readings readings = NoReadings();
+    Observed<char> decimalSymbol{'.'};
     std::unique_ptr<ChartWindow> paint;
     std::vector<std::string> shown;  // what HoverLabel was given, in order
+    Subscription hoverSubscription;
 };
 
 HWND PaintArea::host = nullptr;
@@ -224,7 +227,7 @@ TEST_F(PaintArea, MouseOutTimeTimerKeepsHoverWhileThePointerIsInside) {
 TEST_F(PaintArea, WindowGoesWithItsParent) {
     HWND panel = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 41, PaintWidth,
                                  PaintHeight, host, nullptr, GetModuleHandleA(nullptr), nullptr);
-    ChartWindow inPanel(panel, readings, RECT{0, 0, PaintWidth, PaintHeight}, reported);
+    ChartWindow inPanel(panel, readings, decimalSymbol, RECT{0, 0, PaintWidth, PaintHeight}, reported);
     inPanel.OnMouseMove(350, 50);
     ASSERT_TRUE(inPanel.LeaveTimerRunning());
     DestroyWindow(panel);

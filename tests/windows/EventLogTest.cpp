@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace tarnix {
 namespace {
 
@@ -65,7 +67,7 @@ TEST(EventLog, LateObserverSeesEarlierLines) {
     log.Add("Error: Invalid interval \"abc\" on the command line.");
     std::string caption;
     int calls = 0;
-    log.Subscribe([&](const EventLog& l) {
+    const Subscription subscription = log.Subscribe([&](const EventLog& l) {
         caption = l.ButtonCaption();
         ++calls;
     });
@@ -83,39 +85,50 @@ TEST(EventLog, LinesAddedCountsDroppedLinesToo) {
     EXPECT_EQ(log.Lines().size(), 64u);
 }
 
-TEST(EventLog, UnsubscribedObserversAreNoLongerCalled) {
+TEST(EventLog, ObserversWhoseSubscriptionEndedAreNoLongerCalled) {
     EventLog log;
     std::vector<std::string> seen;
-    int second = 0;
-    const int first = log.Subscribe([&](const EventLog& l) {
+    Subscription first = log.Subscribe([&](const EventLog& l) {
         if (!l.Lines().empty()) {
             seen.push_back("first " + l.Lines().back());
         }
     });
-    second = log.Subscribe([&](const EventLog& l) {
+    auto second = std::make_unique<Subscription>(log.Subscribe([&](const EventLog& l) {
         if (!l.Lines().empty()) {
             seen.push_back("second " + l.Lines().back());
         }
-    });
+    }));
     log.Add("a");
-    log.Unsubscribe(first);
+    first.End();
     log.Add("b");
-    log.Unsubscribe(second);
+    second.reset();  // a window going away ends its subscription with it
     log.Add("c");
     EXPECT_EQ(seen, (std::vector<std::string>{"first a", "second a", "second b"}));
 }
 
-TEST(EventLog, AnObserverMayUnsubscribeOthersOrLogWhileBeingTold) {
+TEST(EventLog, ASubscriptionMayOutliveTheLog) {
+    int calls = 0;
+    Subscription subscription;
+    {
+        EventLog log;
+        subscription = log.Subscribe([&](const EventLog&) { ++calls; });
+        log.Add("a");
+    }
+    subscription.End();
+    EXPECT_EQ(calls, 2);
+}
+
+TEST(EventLog, AnObserverMayEndOthersSubscriptionsOrLogWhileBeingTold) {
     EventLog log;
     std::vector<std::string> seen;
-    int later = 0;
+    Subscription later;
     bool reported = false;
-    log.Subscribe([&](const EventLog& l) {
+    const Subscription first = log.Subscribe([&](const EventLog& l) {
         if (l.Lines().empty()) {
             return;
         }
         seen.push_back("first " + l.Lines().back());
-        log.Unsubscribe(later);  // a window going away while the log reports
+        later.End();  // a window going away while the log reports
         if (!reported) {
             reported = true;
             log.Add("reported from an observer");

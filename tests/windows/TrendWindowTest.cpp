@@ -9,6 +9,7 @@
 
 #include "support/ReportedLines.h"
 #include "support/TempFolder.h"
+#include "support/PollRecords.h"
 
 namespace tarnix {
 namespace {
@@ -31,15 +32,17 @@ class TrendWindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         history = new History;
-        history->Add(At0915 - 11 * 60, PollReadings(1.0, 2.0));  // before a 10-minute span
-        history->Add(At0915, PollReadings(1296.731, 71.327));
-        history->Add(At0915 + 10, PollReadings(1296.7315, NoReading));
-        history->Add(At0915 + 20, PollReadings(-12.5, 0.0004));
+        history->Add(At0915 - 11 * 60, MilliReadingsOf(PollReadings(1.0, 2.0)));  // before a 10-minute span
+        history->Add(At0915, MilliReadingsOf(PollReadings(1296.731, 71.327)));
+        history->Add(At0915 + 10, MilliReadingsOf(PollReadings(1296.7315, NoReading)));
+        history->Add(At0915 + 20, MilliReadingsOf(PollReadings(-12.5, 0.0004)));
         reported = new testing::ReportedLines;
-        window = new TrendWindow(*history, *reported);
+        decimalSymbol = new Observed<char>('.');
+        window = new TrendWindow(*history, *decimalSymbol, *reported);
     }
     static void TearDownTestSuite() {
         delete window;
+        delete decimalSymbol;
         delete reported;
         delete history;
     }
@@ -48,7 +51,7 @@ protected:
         reported->Clear();
         window->ShowOnly(17);
         window->Toggle(18);
-        window->SetDecimalSeparator('.');
+        decimalSymbol->Set('.');
         window->SetSpan(10 * 60);
         window->Follow(At0915 + 20);
     }
@@ -57,11 +60,13 @@ protected:
 
     static History* history;
     static testing::ReportedLines* reported;
+    static Observed<char>* decimalSymbol;
     static TrendWindow* window;
 };
 
 History* TrendWindowTest::history = nullptr;
 testing::ReportedLines* TrendWindowTest::reported = nullptr;
+Observed<char>* TrendWindowTest::decimalSymbol = nullptr;
 TrendWindow* TrendWindowTest::window = nullptr;
 
 TEST_F(TrendWindowTest, SavesTheShownSpanAndChannelsWithTheTextsOfTheHourlyFiles) {
@@ -73,7 +78,7 @@ TEST_F(TrendWindowTest, SavesTheShownSpanAndChannelsWithTheTextsOfTheHourlyFiles
               "2024-03-07 09:15:10,1296.732,\r\n"
               "2024-03-07 09:15:20,-12.500,0.000\r\n");
 
-    window->SetDecimalSeparator(',');
+    decimalSymbol->Set(',');
     window->Toggle(17);
     window->Toggle(5);
     ASSERT_TRUE(window->SaveCsv(folder.Path() + "\\comma.csv"));

@@ -1,4 +1,4 @@
-#include "windows/FolderClaimName.h"
+#include "parsing/FolderClaimName.h"
 
 #include <gtest/gtest.h>
 

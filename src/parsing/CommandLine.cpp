@@ -1,9 +1,9 @@
-#include "windows/CommandLine.h"
+#include "parsing/CommandLine.h"
 
 #include "common/Exception.h"
-#include "windows/IntegerText.h"
-#include "windows/PollInterval.h"
-#include "windows/SplitAt.h"
+#include "parsing/IntegerText.h"
+#include "parsing/PollInterval.h"
+#include "parsing/SplitAt.h"
 
 namespace tarnix {
 

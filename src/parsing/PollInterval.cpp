@@ -1,6 +1,6 @@
-#include "windows/PollInterval.h"
+#include "parsing/PollInterval.h"
 
-#include "windows/IntegerText.h"
+#include "parsing/IntegerText.h"
 
 namespace tarnix {
 

@@ -1,8 +1,8 @@
-#include "windows/CommandLine.h"
+#include "parsing/CommandLine.h"
 
 #include <gtest/gtest.h>
 
-#include "windows/SplitAt.h"
+#include "parsing/SplitAt.h"
 
 namespace tarnix {
 namespace {

@@ -1,4 +1,4 @@
-#include "windows/SplitAt.h"
+#include "parsing/SplitAt.h"
 
 namespace tarnix {
 

@@ -1,4 +1,4 @@
-#include "windows/IntegerText.h"
+#include "parsing/IntegerText.h"
 
 #include "common/Exception.h"
 

@@ -5,8 +5,9 @@
 #include <limits>
 #include <string>
 
-#include "history/History.h"
+#include "measurement/MilliDegrees.h"
 #include "measurement/FormatReading.h"
+#include "support/PollRecords.h"
 
 namespace tarnix {
 namespace {
@@ -44,18 +45,18 @@ TEST(MilliDegrees, AreTheThousandthsTheReadingIsShownWith) {
     for (const auto& c : cases) {
         EXPECT_EQ(ToMilliDegrees(c.reading), c.milli) << c.reading;
         if (c.milli != NoMilliDegrees) {
-            EXPECT_EQ(FormatReading(FromMilliDegrees(c.milli), ','), FormatReading(c.reading, ','))
-                << c.reading;
+            EXPECT_EQ(FormatMilliDegrees(c.milli, ','), FormatReading(c.reading, ',')) << c.reading;
         }
     }
 }
 
-TEST(MilliDegrees, NoMilliDegreesIsNoReading) {
-    EXPECT_TRUE(IsNoReading(FromMilliDegrees(NoMilliDegrees)));
-    EXPECT_EQ(FormatReading(FromMilliDegrees(NoMilliDegrees), '.'), "");
+TEST(MilliDegrees, NoMilliDegreesIsShownAsNoReading) {
+    EXPECT_EQ(FormatMilliDegrees(NoMilliDegrees, '.'), FormatReading(NoReading, '.'));
+    EXPECT_EQ(FormatMilliDegrees(NoMilliDegrees, '.'), "");
 }
 
-// Every stored value shows as its own digits and converts back to itself.
+// Every stored value shows as its own digits, as the reading it stands for
+// does, and reads back as itself with either decimal symbol.
 TEST(MilliDegrees, GiveBackTheTextTheyCameFrom) {
     for (MilliDegrees milli = -MaxStoredMilliDegrees; milli <= MaxStoredMilliDegrees; milli += 37) {
         const MilliDegrees magnitude = milli < 0 ? -milli : milli;
@@ -63,8 +64,16 @@ TEST(MilliDegrees, GiveBackTheTextTheyCameFrom) {
         std::snprintf(text, sizeof text, "%s%d.%03d", milli < 0 ? "-" : "", magnitude / 1000,
                       magnitude % 1000);
         const double reading = FromMilliDegrees(milli);
+        ASSERT_EQ(FormatMilliDegrees(milli, '.'), text);
         ASSERT_EQ(FormatReading(reading, '.'), text);
         ASSERT_EQ(ToMilliDegrees(reading), milli);
+        for (char separator : {'.', ','}) {
+            const std::string written = FormatMilliDegrees(milli, separator);
+            MilliDegrees read = 0;
+            const char* end = written.data() + written.size();
+            ASSERT_EQ(ReadMilliDegrees(written.data(), end, separator == ',', read), end);
+            ASSERT_EQ(read, milli) << written;
+        }
     }
 }
 

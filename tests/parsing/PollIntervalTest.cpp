@@ -1,4 +1,4 @@
-#include "windows/PollInterval.h"
+#include "parsing/PollInterval.h"
 
 #include <gtest/gtest.h>
 

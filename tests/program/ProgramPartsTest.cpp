@@ -1,6 +1,7 @@
-// The main window created inside the test, where its fonts and the
-// decimal symbol it hands the station can be read directly.
-#include "windows/MainWindow.h"
+// The program's parts made inside the test, where the main window's fonts, the
+// decimal symbol the station writes with, the history and the trend window can
+// be read directly.
+#include "program/Program.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,8 @@ namespace {
 using test::FindControl;
 
 TEST(MainWindow, ControlsUseMsSansSerifAtHeightMinus11) {
-    EventLog log;
-    MainWindow form({}, log);
+    Program program({});
+    MainWindow& form = program.Main();
     for (int id :
          {MainWindow::CopyDdeButtonId, MainWindow::DdeLinksLabelId, MainWindow::IntervalLabelId,
           MainWindow::SetIntervalButtonId, MainWindow::IntervalEditId, MainWindow::LogButtonId,
@@ -54,37 +55,37 @@ void AnnounceChange(HWND window, const char* section) {
 TEST(MainWindow, ReadsTheDecimalSymbolAtStartAndWhenTheRegionalSettingsChange) {
     DecimalSymbolGuard guard;
     guard.Set(",");
-    EventLog log;
-    MainWindow form({}, log);
+    Program program({});
+    MainWindow& form = program.Main();
     TheApplication().SetOnIdle(nullptr);
-    EXPECT_EQ(FormatReading(71.327, form.OwnStation().DecimalSeparator()),
+    EXPECT_EQ(FormatReading(71.327, program.DecimalSymbol().Get()),
               "71,327");  // read when the window was created
 
     guard.Set(".");
     AnnounceChange(form.Handle(), "Environment");  // another section: not read again
-    EXPECT_EQ(FormatReading(71.327, form.OwnStation().DecimalSeparator()), "71,327");
+    EXPECT_EQ(FormatReading(71.327, program.DecimalSymbol().Get()), "71,327");
     AnnounceChange(form.Handle(), "intl");
-    EXPECT_EQ(FormatReading(71.327, form.OwnStation().DecimalSeparator()), "71.327");
+    EXPECT_EQ(FormatReading(71.327, program.DecimalSymbol().Get()), "71.327");
 
     guard.Set(",");
     AnnounceChange(form.Handle(), "Intl");
-    EXPECT_EQ(FormatReading(-12.5, form.OwnStation().DecimalSeparator()), "-12,500");
+    EXPECT_EQ(FormatReading(-12.5, program.DecimalSymbol().Get()), "-12,500");
     guard.Set(".");
     AnnounceChange(form.Handle(), nullptr);  // no section named: nothing to do
-    EXPECT_EQ(FormatReading(-12.5, form.OwnStation().DecimalSeparator()), "-12,500");
+    EXPECT_EQ(FormatReading(-12.5, program.DecimalSymbol().Get()), "-12,500");
 }
 
 TEST(MainWindow, KeepsEveryPollInTheHistoryWithItsTime) {
     testing::TempFolder folder;  // where the polls' rows go
-    EventLog log;
-    MainWindow form({}, log);
+    Program program({});
+    MainWindow& form = program.Main();
     TheApplication().SetOnIdle(nullptr);
-    Station& station = form.OwnStation();
+    Station& station = program.OwnStation();
     station.Poll();
     station.Poll();
     const History& history = station.ReadingsHistory();
     ASSERT_EQ(history.Size(), 2u);
-    EXPECT_EQ(history.TimeAt(1), station.LastPollTime());
+    EXPECT_EQ(history.TimeAt(1), ToLocalSeconds(station.LastPoll().time));
     EXPECT_LE(history.TimeAt(0), history.TimeAt(1));
     EXPECT_EQ(history.ReadingAt(1, 17), NoMilliDegrees);  // no board: no readings
 }
@@ -94,8 +95,8 @@ TEST(MainWindow, KeepsEveryPollInTheHistoryWithItsTime) {
 // without a window manager, Wine waits two seconds for every shown top-level
 // window it destroys.
 TEST(MainWindow, OpensTheTrendFromABarOrTheSystemMenu) {
-    EventLog log;
-    MainWindow form({}, log);
+    Program program({});
+    MainWindow& form = program.Main();
     TheApplication().SetOnIdle(nullptr);
     ShowWindow(form.Handle(), SW_SHOWNORMAL);
 
@@ -106,11 +107,11 @@ TEST(MainWindow, OpensTheTrendFromABarOrTheSystemMenu) {
     EXPECT_STREQ(item, "Trend\x85");
     EXPECT_EQ(GetMenuItemID(systemMenu, last), MainWindow::TrendMenuCommand);
 
-    EXPECT_EQ(form.Trend(), nullptr);
+    EXPECT_EQ(program.Trend(), nullptr);
     SendMessageA(form.Handle(), WM_SYSCOMMAND, MainWindow::TrendMenuCommand, 0);
-    ASSERT_NE(form.Trend(), nullptr);
-    EXPECT_TRUE(IsWindowVisible(form.Trend()->Handle()));
-    EXPECT_EQ(form.Trend()->Channels(), std::vector<int>{0});
+    ASSERT_NE(program.Trend(), nullptr);
+    EXPECT_TRUE(IsWindowVisible(program.Trend()->Handle()));
+    EXPECT_EQ(program.Trend()->Channels(), std::vector<int>{0});
 
     HWND chart = FindControl(form.Handle(), MainWindow::ChartId);
     RECT client{};
@@ -121,27 +122,27 @@ TEST(MainWindow, OpensTheTrendFromABarOrTheSystemMenu) {
                      MAKELPARAM(cell * column + cell / 2, 20));
     };
     click(17, 0);
-    EXPECT_EQ(form.Trend()->Channels(), std::vector<int>{17});
+    EXPECT_EQ(program.Trend()->Channels(), std::vector<int>{17});
     click(18, MK_CONTROL);
     click(3, MK_CONTROL);
-    EXPECT_EQ(form.Trend()->Channels(), (std::vector<int>{17, 18, 3}));
+    EXPECT_EQ(program.Trend()->Channels(), (std::vector<int>{17, 18, 3}));
     click(17, MK_CONTROL);
-    EXPECT_EQ(form.Trend()->Channels(), (std::vector<int>{18, 3}));
+    EXPECT_EQ(program.Trend()->Channels(), (std::vector<int>{18, 3}));
 
     // While the trend is up, more clicks leave the main window active; a closed
     // trend comes back in front.
     SetActiveWindow(form.Handle());
     click(5, MK_CONTROL);
-    EXPECT_EQ(form.Trend()->Channels(), (std::vector<int>{18, 3, 5}));
+    EXPECT_EQ(program.Trend()->Channels(), (std::vector<int>{18, 3, 5}));
     EXPECT_EQ(GetActiveWindow(), form.Handle());
-    SendMessageA(form.Trend()->Handle(), WM_CLOSE, 0, 0);
+    SendMessageA(program.Trend()->Handle(), WM_CLOSE, 0, 0);
     click(6, 0);
-    EXPECT_TRUE(IsWindowVisible(form.Trend()->Handle()));
-    EXPECT_EQ(GetActiveWindow(), form.Trend()->Handle());
+    EXPECT_TRUE(IsWindowVisible(program.Trend()->Handle()));
+    EXPECT_EQ(GetActiveWindow(), program.Trend()->Handle());
 
     ShowWindow(form.Handle(), SW_MINIMIZE);
-    EXPECT_TRUE(IsWindowVisible(form.Trend()->Handle()));
-    EXPECT_FALSE(IsIconic(form.Trend()->Handle()));
+    EXPECT_TRUE(IsWindowVisible(program.Trend()->Handle()));
+    EXPECT_FALSE(IsIconic(program.Trend()->Handle()));
 }
 
 }  // namespace

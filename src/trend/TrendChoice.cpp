@@ -1,4 +1,4 @@
-#include "windows/TrendChoice.h"
+#include "trend/TrendChoice.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "windows/TrendChoice.h"
+#include "trend/TrendChoice.h"
 
 #include <gtest/gtest.h>
 

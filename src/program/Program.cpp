@@ -1,0 +1,109 @@
+#include "program/Program.h"
+
+#include <exception>
+#include <utility>
+
+#include "common/Exception.h"
+#include "station/Clock.h"
+#include "windows/Application.h"
+
+namespace tarnix {
+
+Program::Program(const std::vector<std::string>& arguments)
+    : station_(log_, decimalSymbol_),
+      mainWindow_(arguments, station_, log_, decimalSymbol_,
+                  MainWindow::Actions{
+                      [this](int channel, bool withCtrl) { OnChannelClick(channel, withCtrl); },
+                      [this] { OnShowTrend(); }, [this] { OnHistoryRead(); }}),
+      logWindow_(mainWindow_.Handle(), log_) {
+    mainWindow_.SetLogWindow(&logWindow_);
+    pollSubscription_ = station_.SubscribePolls([this](const PollRecord& poll) { OnPoll(poll); });
+    TheApplication().SetOnIdle([this] {
+        TheApplication().SetOnIdle(nullptr);
+        try {
+            StartUp();
+        } catch (const std::exception& e) {
+            log_.Report(e.what());
+        }
+    });
+}
+
+Program::~Program() {
+    if (TheApplication().HasIdleHook()) {
+        TheApplication().SetOnIdle(nullptr);
+    }
+    pollSubscription_.End();
+}
+
+void Program::StartUp() {
+    logWindow_.SetCaption("Tarnix - Log");
+    // Rows from the first poll on go into the history as they are taken; the
+    // files are read up to the second before it.
+    try {
+        historyReading_ = std::make_unique<HistoryReading>(
+            mainWindow_.Handle(), MainWindow::HistoryReadMessage, station_.LogFolderPath(),
+            ToLocalSeconds(CurrentLocalTime()));
+    } catch (const std::exception& e) {
+        log_.Report(HistoryReading::FailureText + std::string(e.what()));
+    }
+    station_.Start();
+    mainWindow_.StartPolling();
+    station_.Poll();
+}
+
+void Program::OnPoll(const PollRecord& poll) {
+    mainWindow_.ShowPoll();
+    if (trendWindow_ != nullptr) {
+        trendWindow_->Follow(ToLocalSeconds(poll.time));
+    }
+}
+
+void Program::OnChannelClick(int channel, bool withCtrl) {
+    if (TrendWindow* trend = EnsureTrend()) {
+        if (withCtrl) {
+            trend->Toggle(channel);
+        } else {
+            trend->ShowOnly(channel);
+        }
+        trend->Open(false);
+    }
+}
+
+void Program::OnShowTrend() {
+    if (TrendWindow* trend = EnsureTrend()) {
+        if (trend->Channels().empty()) {
+            trend->ShowOnly(0);
+        }
+        trend->Open(true);
+    }
+}
+
+TrendWindow* Program::EnsureTrend() {
+    if (trendWindow_ == nullptr) {
+        try {
+            trendWindow_ =
+                std::make_unique<TrendWindow>(station_.ReadingsHistory(), decimalSymbol_, log_);
+            trendWindow_->Follow(ToLocalSeconds(CurrentLocalTime()));
+        } catch (const Exception& e) {
+            log_.Report(e.Message());
+        }
+    }
+    return trendWindow_.get();
+}
+
+void Program::OnHistoryRead() {
+    if (historyReading_ == nullptr) {
+        return;
+    }
+    HistoryReading::Result read = historyReading_->TakeResult();
+    historyReading_.reset();
+    if (!read.error.empty()) {
+        log_.Report(read.error);
+    }
+    station_.TakeEarlierHistory(std::move(read.history));
+    if (trendWindow_ != nullptr) {
+        trendWindow_->Redraw();
+    }
+}
+
+}  // namespace tarnix

@@ -1,0 +1,65 @@
+// The program's parts and how they meet: the event log every part reports to,
+// the user's decimal symbol, the station, the main window and the event log
+// window, the trend window once asked for, and at start-up the reading of the
+// earlier hours' files. The program entry makes one; every part lives as long
+// as it does, and only it knows them all.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/Observers.h"
+#include "station/Station.h"
+#include "windows/EventLog.h"
+#include "windows/HistoryReading.h"
+#include "windows/LogWindow.h"
+#include "windows/MainWindow.h"
+#include "windows/TrendWindow.h"
+
+namespace tarnix {
+
+class Program {
+public:
+    // Makes the parts, the main window not yet shown; the command-line
+    // arguments (the program's name not among them) set the interval. Start-up
+    // runs on the first idle moment of the message loop.
+    explicit Program(const std::vector<std::string>& arguments);
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    MainWindow& Main() { return mainWindow_; }
+    Station& OwnStation() { return station_; }
+    EventLog& Log() { return log_; }
+    const Observed<char>& DecimalSymbol() const { return decimalSymbol_; }
+    // The trend window, once a bar click or the system menu has opened it.
+    TrendWindow* Trend() { return trendWindow_.get(); }
+
+private:
+    // Once: starts reading the earlier hours, starts the station and the poll
+    // timer, and runs the first poll.
+    void StartUp();
+    void OnPoll(const PollRecord& poll);
+    void OnChannelClick(int channel, bool withCtrl);
+    void OnShowTrend();
+    void OnHistoryRead();
+    // The trend window, made on first use; null when it cannot be made (the
+    // event log says why).
+    TrendWindow* EnsureTrend();
+
+    EventLog log_;
+    Observed<char> decimalSymbol_{'.'};
+    Station station_;
+    MainWindow mainWindow_;
+    // Owned by the main window: it stays above it and goes with it.
+    LogWindow logWindow_;
+    std::unique_ptr<TrendWindow> trendWindow_;
+    // The earlier hours' files being read, from start-up until handed over.
+    std::unique_ptr<HistoryReading> historyReading_;
+    Subscription pollSubscription_;
+};
+
+}  // namespace tarnix
