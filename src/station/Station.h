@@ -56,10 +56,7 @@ public:
     // Adds the polls read back from the hourly files to the history.
     void TakeEarlierHistory(History&& earlier) { history_.Merge(std::move(earlier)); }
 
-    // The record of the last poll: its time, its texts, its thousandths.
-    const PollRecord& LastPoll() const { return lastPoll_; }
-
-    // Told after every poll, with its record.
+    // Told after every poll, with its record (at once, with the last one's).
     Subscription SubscribePolls(Observers<PollRecord>::Observer observer);
 
     HourLog& Log() { return hourLog_; }

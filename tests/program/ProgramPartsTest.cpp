@@ -78,14 +78,18 @@ TEST(MainWindow, ReadsTheDecimalSymbolAtStartAndWhenTheRegionalSettingsChange) {
 TEST(MainWindow, KeepsEveryPollInTheHistoryWithItsTime) {
     testing::TempFolder folder;  // where the polls' rows go
     Program program({});
-    MainWindow& form = program.Main();
     TheApplication().SetOnIdle(nullptr);
     Station& station = program.OwnStation();
+    std::vector<LocalSeconds> polled;
+    const Subscription subscription = station.SubscribePolls(
+        [&](const PollRecord& poll) { polled.push_back(ToLocalSeconds(poll.time)); });
     station.Poll();
     station.Poll();
     const History& history = station.ReadingsHistory();
     ASSERT_EQ(history.Size(), 2u);
-    EXPECT_EQ(history.TimeAt(1), ToLocalSeconds(station.LastPoll().time));
+    ASSERT_EQ(polled.size(), 3u);  // told at once, then of each poll
+    EXPECT_EQ(history.TimeAt(0), polled[1]);
+    EXPECT_EQ(history.TimeAt(1), polled[2]);
     EXPECT_LE(history.TimeAt(0), history.TimeAt(1));
     EXPECT_EQ(history.ReadingAt(1, 17), NoMilliDegrees);  // no board: no readings
 }
