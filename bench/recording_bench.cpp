@@ -12,8 +12,8 @@
 #include "recording/CsvText.h"
 #include "recording/HourLog.h"
 #include "recording/Win32LogFile.h"
-#include "support/ReportedLines.h"
 #include "station/MakePollRecord.h"
+#include "support/ReportedLines.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include <charconv>
 
-
 namespace tarnix {
 
 // A table as spreadsheets receive it (→ is TAB, every line ends in CR LF):

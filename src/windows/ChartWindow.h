@@ -24,9 +24,10 @@ public:
 
     // Creates the chart as a visible child of parent at place (parent client
     // coordinates). readings is shown on every paint, its hover line written
-    // with the decimal symbol as it is then; both must outlive this object. The hit test bounds the pointer by the client size of the
-    // top-level window parent belongs to (the main window). Raises Exception
-    // when the window or its bitmap cannot be created.
+    // with the decimal symbol as it is then; both must outlive this object.
+    // The hit test bounds the pointer by the client size of the top-level
+    // window parent belongs to (the main window). Raises Exception when the
+    // window or its bitmap cannot be created.
     ChartWindow(HWND parent, const Readings& readings, const Observed<char>& decimalSymbol,
                 const RECT& place, Reporter& reporter, int controlId = 0);
     ~ChartWindow();

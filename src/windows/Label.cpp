@@ -95,7 +95,8 @@ std::optional<LRESULT> HandleLabelMessage(HWND hwnd, UINT message, WPARAM wParam
 HWND CreateLabel(HWND parent, int id, LabelAlignment alignment, int x, int y, int width,
                  int height) {
     RegisterWindowClass(LabelClass, ControlProc<HandleLabelMessage>, "label");
-    return CreateWindowExA(0, LabelClass.name, "", WS_CHILD | WS_VISIBLE | static_cast<DWORD>(alignment),
+    return CreateWindowExA(0, LabelClass.name, "",
+                           WS_CHILD | WS_VISIBLE | static_cast<DWORD>(alignment),
                            x, y, width, height, parent,
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                            GetModuleHandleA(nullptr), nullptr);

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "common/Exception.h"
+#include "parsing/CommandLine.h"
+#include "parsing/PollInterval.h"
 #include "publish/DdeClipboard.h"
 #include "windows/Application.h"
 #include "windows/Button.h"
-#include "parsing/CommandLine.h"
 #include "windows/Label.h"
 #include "windows/Panel.h"
-#include "parsing/PollInterval.h"
 #include "windows/RegionalSettings.h"
 #include "windows/WindowText.h"
 

@@ -11,9 +11,9 @@
 #include "common/SystemErrorText.h"
 #include "history/TrendCsv.h"
 #include "recording/Win32LogFile.h"
+#include "trend/TrendChoice.h"
 #include "windows/Application.h"
 #include "windows/Button.h"
-#include "trend/TrendChoice.h"
 
 namespace tarnix {
 
@@ -279,8 +279,9 @@ bool TrendWindow::SaveCsv(const std::string& path) {
                                       view_.decimalSeparator);
     const WholeFileWrite written = WriteWholeFile(path, text);
     if (written.error != 0) {
-        reporter_.Report((written.opened ? "Cannot write the trend to \"" : "Cannot save the trend to \"") +
-                         path + "\", " + ErrorCodeText(written.error));
+        const char* what =
+            written.opened ? "Cannot write the trend to \"" : "Cannot save the trend to \"";
+        reporter_.Report(what + path + "\", " + ErrorCodeText(written.error));
         return false;
     }
     return true;

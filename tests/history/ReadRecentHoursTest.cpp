@@ -15,9 +15,9 @@
 #include "recording/CsvText.h"
 #include "recording/HourLog.h"
 #include "recording/Win32LogFile.h"
+#include "support/PollRecords.h"
 #include "support/ReportedLines.h"
 #include "support/TempFolder.h"
-#include "support/PollRecords.h"
 
 namespace tarnix {
 namespace {

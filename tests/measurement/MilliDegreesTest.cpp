@@ -5,8 +5,8 @@
 #include <limits>
 #include <string>
 
-#include "measurement/MilliDegrees.h"
 #include "measurement/FormatReading.h"
+#include "measurement/MilliDegrees.h"
 #include "support/PollRecords.h"
 
 namespace tarnix {

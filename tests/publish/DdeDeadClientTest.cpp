@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "support/DdeConversationRecords.h"
 #include "publish/DdeServer.h"
+#include "support/DdeConversationRecords.h"
 #include "support/PollRecords.h"
 #include "support/ProcessFigures.h"
 #include "support/ReportedLines.h"

@@ -10,7 +10,8 @@ namespace {
 TEST(DdeLinkCounter, LabelShowsOpenConversationsOrNothing) {
     DdeLinkCounter counter;
     std::vector<std::string> labels;
-    const Subscription subscription = counter.Subscribe([&](const DdeLinkCounter& c) { labels.push_back(c.LabelText()); });
+    const Subscription subscription =
+        counter.Subscribe([&](const DdeLinkCounter& c) { labels.push_back(c.LabelText()); });
     counter.Opened();
     counter.Opened();
     counter.Closed();
@@ -32,7 +33,8 @@ TEST(DdeLinkCounter, ALateObserverSeesTheCountAtOnce) {
     DdeLinkCounter counter;
     counter.Opened();
     std::string label;
-    const Subscription subscription = counter.Subscribe([&](const DdeLinkCounter& c) { label = c.LabelText(); });
+    const Subscription subscription =
+        counter.Subscribe([&](const DdeLinkCounter& c) { label = c.LabelText(); });
     EXPECT_EQ(label, "DDE Links: 1");
 }
 

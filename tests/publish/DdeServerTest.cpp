@@ -8,9 +8,9 @@
 
 #include "common/Exception.h"
 #include "measurement/Readings.h"
+#include "support/DdeClientProcess.h"
 #include "support/DdeConversationRecords.h"
 #include "support/PollRecords.h"
-#include "support/DdeClientProcess.h"
 #include "support/ReportedLines.h"
 
 namespace tarnix {
@@ -239,7 +239,8 @@ TEST(DdeServer, TheLabelFollowsConversationsOpeningAndClosing) {
     DdeServer server(log);
     server.SetServiceName("Tarnix");
     std::vector<std::string> labels;
-    const Subscription subscription = server.Links().Subscribe([&](const DdeLinkCounter& c) { labels.push_back(c.LabelText()); });
+    const Subscription subscription =
+        server.Links().Subscribe([&](const DdeLinkCounter& c) { labels.push_back(c.LabelText()); });
     // Two programs, since one DDEML client holds one conversation per service
     // and topic.
     DdeClientProcess first;
@@ -299,7 +300,8 @@ TEST(DdeServer, ConnectingAndDisconnectingManyTimesLeavesNoLinkCounted) {
     server.SetServiceName("Tarnix");
     server.Publish(EmptyPoll());
     int changes = 0;
-    const Subscription subscription = server.Links().Subscribe([&](const DdeLinkCounter&) { ++changes; });
+    const Subscription subscription =
+        server.Links().Subscribe([&](const DdeLinkCounter&) { ++changes; });
     const Records records = RunClient({"cycle", "300", "Tarnix", "PTData", "connect", "Tarnix",
                                        "PTData", "request", "Live", "1"});
     EXPECT_EQ(records, (Records{{"cycle", "Tarnix:PTData", "ok", "300"},

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "support/DdeConversationRecords.h"
 #include "publish/DdeServer.h"
+#include "support/DdeConversationRecords.h"
 #include "support/PollRecords.h"
 #include "support/ReportedLines.h"
 

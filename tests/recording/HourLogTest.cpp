@@ -270,7 +270,7 @@ TEST_P(HourLogCases, AFileThatCannotBeOpenedIsTriedEveryPollAndReportedTwice) {
     const struct {
         const char* what;
         bool atStartUp;
-        std::string before;   // what the held file holds
+        std::string before;       // what the held file holds
         std::size_t statusTexts;  // the empty one, "Logging to" the earlier hour's, the failure
     } cases[] = {{"at start-up", true, "", 2},
                  {"after a change of hour", false, "", 3},
@@ -317,10 +317,10 @@ TEST_P(HourLogCases, AFileThatCannotBeOpenedIsTriedEveryPollAndReportedTwice) {
         files->Release();
         const std::string row = pollAt(2);
         EXPECT_TRUE(log.IsOpen());
-        EXPECT_EQ(reported.Lines(),
-                  (std::vector<std::string>{
-                      OpenLine10,
-                      "Log file \"" + File10 + "\" opened after 100 polls without a file."}));
+        EXPECT_EQ(
+            reported.Lines(),
+            (std::vector<std::string>{
+                OpenLine10, "Log file \"" + File10 + "\" opened after 100 polls without a file."}));
         EXPECT_EQ(status.back(), LoggingTo(*files, File10));
         EXPECT_EQ(files->Read(File10), (c.before.empty() ? CsvHeader() : c.before) + row);
     }
@@ -400,8 +400,8 @@ TEST_P(HourLogCases, ARowThatFallsShortIsCutBackToldOnceAndShownMeanwhile) {
             Poll(log, {2024, 3, 7, 9, 1 + poll / 60, poll % 60}, 2.0);
             ASSERT_EQ(files->Read(File09), before) << poll;
         }
-        EXPECT_EQ(reported.Lines(), std::vector<std::string>{"Unable to write a row to log file \"" +
-                                                             File09 + "\"."});
+        EXPECT_EQ(reported.Lines(), std::vector<std::string>{
+                                        "Unable to write a row to log file \"" + File09 + "\"."});
         EXPECT_EQ(status, (std::vector<std::string>{
                               "", LoggingTo(*files, File09),
                               "Unable to write to log file \"" + File09 + "\": EWriteError=" +
@@ -410,8 +410,9 @@ TEST_P(HourLogCases, ARowThatFallsShortIsCutBackToldOnceAndShownMeanwhile) {
         files->SetWriteFault(WriteFault::None);
         const std::string row = Poll(log, {2024, 3, 7, 9, 3, 0}, 4.0);
         EXPECT_EQ(files->Read(File09), before + row);
-        EXPECT_EQ(reported.Lines().back(), "Write errors ended after 100 polls; rows reach log file \"" +
-                                               File09 + "\" again.");
+        EXPECT_EQ(
+            reported.Lines().back(),
+            "Write errors ended after 100 polls; rows reach log file \"" + File09 + "\" again.");
         EXPECT_EQ(reported.Lines().size(), 2u);
         EXPECT_EQ(status.back(), LoggingTo(*files, File09));
         EXPECT_TRUE(log.IsOpen());

@@ -37,9 +37,7 @@ public:
     std::string HeldFailure(const std::string& name) const override {
         return "Cannot open file " + name + ", error 32: " + SystemErrorText(32);
     }
-    std::string Shown(const std::string& name) const override {
-        return temp_.Path() + "\\" + name;
-    }
+    std::string Shown(const std::string& name) const override { return temp_.Path() + "\\" + name; }
     void SetWriteFault(WriteFault fault) override { faults_.write = fault; }
     void RefuseSeek(bool refuse) override { faults_.seek = refuse; }
     void RefuseRead(bool refuse) override { faults_.read = refuse; }

@@ -227,7 +227,8 @@ TEST_F(PaintArea, MouseOutTimeTimerKeepsHoverWhileThePointerIsInside) {
 TEST_F(PaintArea, WindowGoesWithItsParent) {
     HWND panel = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 41, PaintWidth,
                                  PaintHeight, host, nullptr, GetModuleHandleA(nullptr), nullptr);
-    ChartWindow inPanel(panel, readings, decimalSymbol, RECT{0, 0, PaintWidth, PaintHeight}, reported);
+    ChartWindow inPanel(panel, readings, decimalSymbol, RECT{0, 0, PaintWidth, PaintHeight},
+                        reported);
     inPanel.OnMouseMove(350, 50);
     ASSERT_TRUE(inPanel.LeaveTimerRunning());
     DestroyWindow(panel);

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "support/PollRecords.h"
 #include "support/ReportedLines.h"
 #include "support/TempFolder.h"
-#include "support/PollRecords.h"
 
 namespace tarnix {
 namespace {
@@ -32,7 +32,8 @@ class TrendWindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         history = new History;
-        history->Add(At0915 - 11 * 60, MilliReadingsOf(PollReadings(1.0, 2.0)));  // before a 10-minute span
+        // The first before a 10-minute span.
+        history->Add(At0915 - 11 * 60, MilliReadingsOf(PollReadings(1.0, 2.0)));
         history->Add(At0915, MilliReadingsOf(PollReadings(1296.731, 71.327)));
         history->Add(At0915 + 10, MilliReadingsOf(PollReadings(1296.7315, NoReading)));
         history->Add(At0915 + 20, MilliReadingsOf(PollReadings(-12.5, 0.0004)));
