@@ -7,6 +7,7 @@
 #include "measurement/FormatReading.h"
 #include "measurement/Readings.h"
 #include "measurement/TypeK.h"
+#include "station/MakePollRecord.h"
 
 namespace {
 
@@ -32,6 +33,19 @@ void BM_PollDataPath(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PollDataPath);
+
+// The whole data path of a poll: the scan converted, then its record made
+// (thousandths, value texts, CSV row and DDE table in one pass).
+void BM_PollRecord(benchmark::State& state) {
+    const tarnix::ScanWords words = PlantScan();
+    const tarnix::LocalTime time{2024, 3, 7, 9, 0, 4};
+    for (auto _ : state) {
+        const tarnix::PollRecord poll =
+            tarnix::MakePollRecord(time, tarnix::ConvertScan(words), '.');
+        benchmark::DoNotOptimize(poll.row.size() + poll.table.size());
+    }
+}
+BENCHMARK(BM_PollRecord);
 
 void BM_MillivoltsToFahrenheit(benchmark::State& state) {
     double mv = -6.4;
