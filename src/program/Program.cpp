@@ -29,10 +29,10 @@ Program::Program(const std::vector<std::string>& arguments)
 }
 
 Program::~Program() {
+    // Start-up never ran: nothing may call into the parts once they are gone.
     if (TheApplication().HasIdleHook()) {
         TheApplication().SetOnIdle(nullptr);
     }
-    pollSubscription_.End();
 }
 
 void Program::StartUp() {

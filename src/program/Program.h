@@ -33,7 +33,6 @@ public:
 
     MainWindow& Main() { return mainWindow_; }
     Station& OwnStation() { return station_; }
-    EventLog& Log() { return log_; }
     const Observed<char>& DecimalSymbol() const { return decimalSymbol_; }
     // The trend window, once a bar click or the system menu has opened it.
     TrendWindow* Trend() { return trendWindow_.get(); }

@@ -38,16 +38,16 @@ public:
 
     // Every poll, before its row is written: when now belongs in another file
     // than the one last opened or tried, or when the last poll had no file to
-    // write to, closes the open file and opens now's. A file that cannot be opened is tried again
-    // every poll; the event log says when that started and, once a file opens,
-    // how many polls had none.
+    // write to, closes the open file and opens now's. A file that cannot be
+    // opened is tried again every poll; the event log says when that started
+    // and, once a file opens, how many polls had none.
     void RollOver(const LocalTime& now);
 
     // Writes the poll's data line with one write, when a file is open, and has
-    // the system put it on the disk. A line that cannot be
-    // written whole is cut back off the file; whatever could not be cut back is
-    // ended before the next line. Write failures are reported when they start
-    // and when they end, and shown in the status text while they last.
+    // the system put it on the disk. A line that cannot be written whole is cut
+    // back off the file; whatever could not be cut back is ended before the
+    // next line. Write failures are reported when they start and when they
+    // end, and shown in the status text while they last.
     void AppendRow(const PollRecord& poll);
 
     bool IsOpen() const { return file_ != nullptr; }
