@@ -2,6 +2,7 @@
 
 #include <dde.h>
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <vector>
@@ -15,6 +16,18 @@
 namespace tarnix {
 
 namespace {
+
+// True when the thread has ended or no longer exists; a thread this program
+// may not look at counts as running.
+bool ThreadEnded(DWORD thread) {
+    const HANDLE handle = OpenThread(SYNCHRONIZE, FALSE, thread);
+    if (handle == nullptr) {
+        return GetLastError() == ERROR_INVALID_PARAMETER;
+    }
+    const bool ended = WaitForSingleObject(handle, 0) == WAIT_OBJECT_0;
+    CloseHandle(handle);
+    return ended;
+}
 
 constexpr char ServerClassName[] = "TarnixDdeServer";
 constexpr char ConversationClassName[] = "TarnixDdeConversation";
@@ -149,7 +162,8 @@ void DdeServer::Open(HWND client, DdeTopic topic) {
                          ErrorCodeText(GetLastError()));
         return;
     }
-    conversations_.emplace(window, Conversation{client, topic});
+    conversations_.emplace(window,
+                           Conversation{client, topic, GetWindowThreadProcessId(client, nullptr)});
     // The answer names service and topic in atoms of its own, which the
     // client deletes.
     const ATOM serviceAtom = GlobalAddAtomA(serviceName_.c_str());
@@ -322,31 +336,62 @@ void DdeServer::AdviseLinks(Changed changed) {
     for (const DdeLink& link : adviseLinks_.Due(changed)) {
         Send(link);
     }
+    ReportGone();
 }
 
 void DdeServer::EndGoneClients() {
+    EndGone(GoneConversations());
+}
+
+std::vector<HWND> DdeServer::GoneConversations() const {
+    // A killed client's windows go one by one, some while a poll is being
+    // published: once its thread is seen to have ended, every conversation of
+    // it goes at once.
+    std::map<DWORD, bool> threadEnded;
     std::vector<HWND> gone;
-    std::map<HWND, bool> clientAlive;
     for (const auto& [window, conversation] : conversations_) {
-        auto [it, added] = clientAlive.emplace(conversation.client, true);
+        auto [it, added] = threadEnded.emplace(conversation.clientThread, false);
         if (added) {
-            it->second = IsWindow(conversation.client) != FALSE;
+            it->second = ThreadEnded(conversation.clientThread);
         }
-        if (!it->second) {
+        if (it->second || IsWindow(conversation.client) == FALSE) {
             gone.push_back(window);
         }
     }
-    if (gone.empty()) {
-        return;
-    }
-    const std::string first(NameOf(conversations_.at(gone.front()).topic));
+    return gone;
+}
+
+void DdeServer::EndGone(const std::vector<HWND>& gone) {
     for (HWND window : gone) {
+        const Conversation& conversation = conversations_.at(window);
+        GoneClient& client = goneClients_[conversation.clientThread];
+        if (client.conversations++ == 0) {
+            client.firstTopic = NameOf(conversation.topic);
+        }
         End(window, false);
     }
-    reporter_.Report(gone.size() == 1
-                         ? "Ended the DDE conversation on " + first + " of a client that is gone."
-                         : "Ended " + std::to_string(gone.size()) +
-                               " DDE conversations of clients that are gone.");
+}
+
+void DdeServer::ReportGone() {
+    for (auto it = goneClients_.begin(); it != goneClients_.end();) {
+        const DWORD thread = it->first;
+        GoneClient& client = it->second;
+        const bool noneLeft = std::none_of(conversations_.begin(), conversations_.end(),
+                                           [thread](const auto& entry) {
+                                               return entry.second.clientThread == thread;
+                                           });
+        if (!noneLeft && !client.waited) {
+            client.waited = true;
+            ++it;
+            continue;
+        }
+        reporter_.Report(client.conversations == 1
+                             ? "Ended the DDE conversation on " + client.firstTopic +
+                                   " of a client that is gone."
+                             : "Ended " + std::to_string(client.conversations) +
+                                   " DDE conversations of clients that are gone.");
+        it = goneClients_.erase(it);
+    }
 }
 
 void DdeServer::Send(const DdeLink& link) {
@@ -381,13 +426,16 @@ void DdeServer::SendFailed(HWND window, DWORD error) {
     if (it == conversations_.end()) {
         return;
     }
+    if (IsWindow(it->second.client) == FALSE || ThreadEnded(it->second.clientThread)) {
+        // Gone while this poll is published: with it, every other
+        // conversation of a client that ended, in the one line.
+        EndGone(GoneConversations());
+        return;
+    }
     const std::string topic(NameOf(it->second.topic));
-    const bool gone = IsWindow(it->second.client) == FALSE;
-    End(window, !gone);
-    reporter_.Report(gone ? "Ended the DDE conversation on " + topic + " of a client that is gone."
-                          : "Ended the DDE conversation on " + topic +
-                                ": its client cannot be sent messages, " + ErrorCodeText(error) +
-                                ".");
+    End(window, true);
+    reporter_.Report("Ended the DDE conversation on " + topic +
+                     ": its client cannot be sent messages, " + ErrorCodeText(error) + ".");
 }
 
 void DdeServer::End(HWND window, bool tellClient) {

@@ -61,6 +61,9 @@ private:
     struct Conversation {
         HWND client;
         DdeTopic topic;
+        // The thread of the client's window: once it has ended, every
+        // conversation of that client has, whichever of its windows remain.
+        DWORD clientThread;
     };
 
     static LRESULT CALLBACK ServerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -81,6 +84,16 @@ private:
     template <class Changed>
     void AdviseLinks(Changed changed);
     void EndGoneClients();
+    // The conversations of clients that are gone, window by window: those whose
+    // client window is no more, and all those of a client thread that ended.
+    std::vector<HWND> GoneConversations() const;
+    // Ends the conversations of gone clients, to be said by ReportGone.
+    void EndGone(const std::vector<HWND>& gone);
+    // After a publication, one line for each client whose conversations were
+    // ended as gone: once it has none left, or a publication later (a killed
+    // client's windows may take that long to go), so that a client is one
+    // line however many conversations it had.
+    void ReportGone();
     void Send(const DdeLink& link);
     // After a failed post to a conversation's client: ends the conversation
     // and says why in one line.
@@ -107,6 +120,13 @@ private:
     std::string otherBytes_;
     DdeLinkCounter links_;
     std::map<HWND, Conversation> conversations_;
+    // What ReportGone is yet to say, by client thread.
+    struct GoneClient {
+        std::string firstTopic;
+        int conversations = 0;
+        bool waited = false;  // a publication went by since the first ended
+    };
+    std::map<DWORD, GoneClient> goneClients_;
     DdeLinkTable adviseLinks_;
 };
 

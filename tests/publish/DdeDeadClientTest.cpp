@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "publish/DdeServer.h"
@@ -127,6 +128,50 @@ TEST_F(DdeServerDeadClients, AKilledClientAmongFourLiveOnesIsDroppedAtTheNextPol
         EXPECT_EQ(Advised(clients[k]->Finish()), AllUpdates()) << "client " << k;
     }
     EXPECT_TRUE(ServeMessagesUntil([&] { return server_.Links().Count() == 0; }));
+}
+
+// A client with fifty conversations, each from a window of its own with a hot
+// link on a reading, is killed: all of them end at the next poll, in one
+// line, however its windows go.
+TEST_F(DdeServerDeadClients, AKilledClientWithFiftyConversationsIsOneLine) {
+    constexpr int Conversations = 50;
+    const std::unique_ptr<DdeClientProcess> live = LinkedClient();
+    DdeClientProcess many;
+    std::vector<std::string> steps;
+    for (int k = 0; k < Conversations; ++k) {
+        steps.insert(steps.end(), {"raw-window", "raw-connect", "Tarnix", "Readings", "1",
+                                   "raw-advise", "T" + std::to_string(k), "1", "0"});
+    }
+    steps.insert(steps.end(), {"signal", many.Event("linked"), "await", many.Event("done")});
+    ASSERT_TRUE(many.Start(steps));
+    ASSERT_TRUE(many.AwaitEvent("linked", 60000));
+    EXPECT_EQ(server_.Links().Count(), Conversations + 1);
+    // Killed while the polls go on, as a plant's display crashes: its windows
+    // may go one by one between and during the polls.
+    std::thread killer([&] {
+        Sleep(20);
+        many.Kill();
+    });
+    for (int poll = 1; poll <= 60 || server_.Links().Count() > 1; ++poll) {
+        Publish(poll);
+        ServeMessagesUntil([] { return true; }, 0);
+        if (poll > 2000) {
+            break;
+        }
+    }
+    killer.join();
+    EXPECT_EQ(server_.Links().Count(), 1);
+    EXPECT_EQ(log_.Lines(),
+              (std::vector<std::string>{"Ended 50 DDE conversations of clients that are gone."}));
+    live->SetEvent("done");
+    EXPECT_EQ(Advised(live->Finish()), AllUpdates());
+    // The updates still on their way to the killed client took their items'
+    // atoms with them.
+    for (int k = 0; k < Conversations; ++k) {
+        while (const ATOM atom = GlobalFindAtomA(("T" + std::to_string(k)).c_str())) {
+            GlobalDeleteAtom(atom);
+        }
+    }
 }
 
 TEST_F(DdeServerDeadClients, TwoClientsKilledInARowAreDroppedOneLineEach) {

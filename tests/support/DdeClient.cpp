@@ -22,6 +22,8 @@
 //
 // Raw steps speak the DDE messages themselves from one window, as programs
 // without the DDE management library do, and can break the protocol's rules:
+//   raw-window               speak from a new window from now on (as a client
+//                            with a window per conversation does)
 //   raw-connect SERVICE TOPIC N   ask N times for a conversation; later raw
 //                                 steps use the newest
 //   raw-advise ITEM FORMAT ACKREQ start a hot link, asking to acknowledge each
@@ -403,6 +405,11 @@ std::size_t Step(const std::vector<std::string>& args, std::size_t at) {
         Record(kind, arg(1),
                Outcome(Transact({}, arg(1), std::atoi(arg(2).c_str()), XTYP_ADVSTOP) != nullptr));
         return at + 3;
+    }
+    if (kind == "raw-window") {
+        rawWindow = nullptr;  // the next raw step makes another
+        Record(kind, "-", "ok");
+        return at + 1;
     }
     if (kind == "raw-connect") {
         const int wanted = std::atoi(arg(3).c_str());
