@@ -16,10 +16,50 @@ constexpr const char* ProcessIdKind = "Tarnix process in ";
 constexpr DWORD WaitForFirstMs = 5000;
 constexpr DWORD WaitStepMs = 50;
 
-// The current folder's full path in its long form and in upper case, so that
-// "C:\PROGRA~1\Tarnix" and "c:\Program Files\tarnix" are one folder.
+// The current folder as the file system itself names it, resolved through
+// symbolic links, junctions, mapped and substituted drives: the volume's own
+// name and the folder's path on it. Empty when the system cannot say.
+std::string FileSystemIdentity() {
+    const HANDLE folder = CreateFileA(".", 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (folder == INVALID_HANDLE_VALUE) {
+        return {};
+    }
+    std::string path;
+    // The volume's GUID name where it has one (local disks), else the drive
+    // or UNC share the file system puts the folder on (network shares).
+    for (const DWORD volumeName : {VOLUME_NAME_GUID, VOLUME_NAME_DOS}) {
+        std::string found(MAX_PATH, '\0');
+        DWORD length = GetFinalPathNameByHandleA(folder, found.data(),
+                                                 static_cast<DWORD>(found.size()),
+                                                 FILE_NAME_NORMALIZED | volumeName);
+        if (length >= found.size()) {
+            found.resize(length + 1);
+            length = GetFinalPathNameByHandleA(folder, found.data(),
+                                               static_cast<DWORD>(found.size()),
+                                               FILE_NAME_NORMALIZED | volumeName);
+        }
+        if (length > 0 && length < found.size()) {
+            found.resize(length);
+            path = found;
+            break;
+        }
+    }
+    CloseHandle(folder);
+    return path;
+}
+
+// The current folder by its identity, in upper case, so that a link, a mapped
+// drive, UNC against drive letter, "C:\PROGRA~1\Tarnix" and
+// "c:\Program Files\tarnix\" are all one folder. Where the file system cannot
+// name it, its full path in its long form.
 std::string ClaimedFolder() {
-    std::string folder = CurrentFolder();
+    std::string folder = FileSystemIdentity();
+    if (!folder.empty()) {
+        CharUpperBuffA(folder.data(), static_cast<DWORD>(folder.size()));
+        return folder;
+    }
+    folder = CurrentFolder();
     std::string longForm(MAX_PATH, '\0');
     DWORD longLength =
         GetLongPathNameA(folder.c_str(), longForm.data(), static_cast<DWORD>(longForm.size()));

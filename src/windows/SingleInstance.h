@@ -11,8 +11,9 @@ namespace tarnix {
 
 class SingleInstance {
 public:
-    // Claims the current working folder for this process, by its full path
-    // without regard to case, unless another program holds it.
+    // Claims the current working folder for this process, by the file
+    // system's own name of the folder (however the folder was reached) without
+    // regard to case, unless another program holds it.
     SingleInstance();
     // Gives up the claim.
     ~SingleInstance();

@@ -1,7 +1,7 @@
 // The whole program from outside with the current hour's CSV file held open by
 // another program, cut short by a power cut or written by an earlier run; with
-// a second program started in the same folder; and with a board that fails for
-// a hundred polls.
+// a second program started in the same folder, also through a link or a mapped
+// drive; and with a board that fails for a hundred polls.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -290,6 +290,95 @@ TEST(EndToEnd, ASecondProgramInTheFolderShowsTheFirstAndEnds) {
         return;
     }
     FAIL() << "the hour changed twice while the programs ran";
+}
+
+// One Tarnix per folder however the folder is reached. The link and the drive
+// letter are made as on the Linux machine running these tests under Wine: a
+// Unix symbolic link, and one in the prefix's dosdevices folder.
+
+// The Unix path of a Windows one, as Wine maps it.
+std::string UnixPathOf(const std::string& path) {
+    using UnixFileName = char*(CDECL*)(const WCHAR*);
+    const auto unixFileName = reinterpret_cast<UnixFileName>(
+        GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name"));
+    if (unixFileName == nullptr) {
+        return {};
+    }
+    std::wstring wide(path.size() + 1, L'\0');
+    MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide.data(), static_cast<int>(wide.size()));
+    char* unix = unixFileName(wide.c_str());
+    if (unix == nullptr) {
+        return {};
+    }
+    std::string result = unix;
+    HeapFree(GetProcessHeap(), 0, unix);
+    return result;
+}
+
+// Starts a Unix shell command: Wine starts a Unix program like any other, but
+// says nothing of how it ended, so the caller looks for what it did.
+void StartShell(const std::string& command) {
+    std::string commandLine = "/bin/sh -c \"" + command + "\"";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (CreateProcessA("Z:\\bin\\sh", commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                       nullptr, &startup, &process)) {
+        WaitForSingleObject(process.hProcess, 10000);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+}
+
+bool Exists(const std::string& path) {
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// A drive letter no drive has yet.
+char FreeDriveLetter() {
+    const DWORD drives = GetLogicalDrives();
+    for (char letter = 'T'; letter >= 'M'; --letter) {
+        if ((drives & (1u << (letter - 'A'))) == 0) {
+            return letter;
+        }
+    }
+    return 0;
+}
+
+TEST(EndToEnd, ASecondProgramReachingTheFolderAnotherWayShowsTheFirstAndEnds) {
+    char prefix[MAX_PATH] = {};
+    ASSERT_GT(GetEnvironmentVariableA("WINEPREFIX", prefix, sizeof prefix), 0u)
+        << "these tests run under Wine";
+    TempFolder folder;
+    const std::string unixFolder = UnixPathOf(folder.Path());
+    ASSERT_FALSE(unixFolder.empty());
+    const std::string link = unixFolder + "-link";
+    const char letter = FreeDriveLetter();
+    ASSERT_NE(letter, 0);
+    const std::string drive = std::string(prefix) + "/dosdevices/" +
+                              static_cast<char>(letter - 'A' + 'a') + ":";
+    StartShell("ln -sfn '" + unixFolder + "' '" + link + "' && ln -sfn '" + unixFolder + "' '" +
+               drive + "'");
+    const std::string linkPath = "Z:" + link;
+    const std::string drivePath = std::string(1, letter) + ":\\";
+    ASSERT_TRUE(WaitFor([&] { return Exists(linkPath) && Exists(drivePath); }, 10000));
+
+    BoardTrace trace(folder, "first.txt");
+    TarnixProcess first("/I=2", folder.Path());
+    first.WaitForStartUp();
+    for (const std::string& other : {linkPath, drivePath}) {
+        SCOPED_TRACE(other);
+        TarnixProcess second("/I=2", other);
+        ASSERT_TRUE(second.WaitForEnd(20000));
+        EXPECT_EQ(second.ExitCode(), 0u);
+    }
+    // The first one goes on, alone in its folder.
+    const long polls = TracedPolls(trace);
+    EXPECT_TRUE(WaitFor([&] { return TracedPolls(trace) >= polls + 2; }, 20000));
+    EXPECT_TRUE(first.Running());
+    EXPECT_EQ(first.Close(), 0u);
+    StartShell("rm -f '" + link + "' '" + drive + "'");
+    EXPECT_TRUE(WaitFor([&] { return !Exists(linkPath) && !Exists(drivePath); }, 10000));
 }
 
 TEST(EndToEnd, ProgramsInDifferentFoldersRunSideBySide) {
