@@ -10,6 +10,9 @@ namespace tarnix {
 
 LocalTime CurrentLocalTime();
 
+// How far the wall clock is into its second (0 … 999 ms).
+std::chrono::milliseconds MillisecondsIntoSecond();
+
 // Milliseconds since the system started, sleep and hibernation included, so
 // that a suspended computer shows as time gone by; setting the wall clock does
 // not move it.

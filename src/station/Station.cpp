@@ -38,7 +38,8 @@ void Station::Start() {
 
 void Station::Poll() {
     pollStart_ = SteadyNow();
-    if (const std::optional<std::chrono::milliseconds> gap = gapWatch_.Polled(pollStart_)) {
+    if (const std::optional<std::chrono::milliseconds> gap =
+            schedule_.Take(pollStart_, MillisecondsIntoSecond())) {
         reporter_.Report(NoPollLine(*gap));
     }
     lastPoll_ = RunPoll(readings_, *this, decimalSymbol_.Get());
@@ -46,7 +47,16 @@ void Station::Poll() {
 }
 
 void Station::SetPollInterval(std::uint32_t milliseconds) {
-    gapWatch_.SetInterval(std::chrono::milliseconds(milliseconds), SteadyNow());
+    schedule_.SetInterval(std::chrono::milliseconds(milliseconds), SteadyNow(),
+                          MillisecondsIntoSecond());
+}
+
+bool Station::PollDue() const {
+    return schedule_.Due(SteadyNow());
+}
+
+std::chrono::milliseconds Station::UntilNextPoll() const {
+    return schedule_.UntilNext(SteadyNow());
 }
 
 Subscription Station::SubscribePolls(Observers<PollRecord>::Observer observer) {

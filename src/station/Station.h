@@ -19,7 +19,7 @@
 #include "recording/HourLog.h"
 #include "recording/Win32LogFile.h"
 #include "station/PollCycle.h"
-#include "station/PollGapWatch.h"
+#include "station/PollSchedule.h"
 
 namespace tarnix {
 
@@ -38,13 +38,18 @@ public:
     // and registers the DDE service "Tarnix".
     void Start();
 
-    // One poll: says first how long no poll ran if it comes late, looks for a
-    // lost board when it is time, reads the board, writes the row, publishes
-    // the table and tells the poll observers.
+    // One poll, in the slot of the schedule it comes in: says first how long
+    // no poll ran if slots went by without one, looks for a lost board when it
+    // is time, reads the board, writes the row, publishes the table and tells
+    // the poll observers.
     void Poll();
 
-    // The interval the poll timer fires at, by which a late poll is known.
+    // The poll interval: starts a new schedule of polls (see PollSchedule).
     void SetPollInterval(std::uint32_t milliseconds);
+    // The poll timer fired: true when a poll is due now.
+    bool PollDue() const;
+    // How long the poll timer is to wait for the next poll.
+    std::chrono::milliseconds UntilNextPoll() const;
 
     // This poll's readings, NoReading where there are none.
     const Readings& CurrentReadings() const { return readings_; }
@@ -86,7 +91,7 @@ private:
     History history_;
     const Observed<char>& decimalSymbol_;
     Observers<PollRecord> pollObservers_;
-    PollGapWatch gapWatch_;
+    PollSchedule schedule_;
     // When the poll running now started, on the steady clock.
     std::chrono::milliseconds pollStart_{0};
 };

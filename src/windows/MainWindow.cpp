@@ -44,8 +44,7 @@ MainWindow::MainWindow(const std::vector<std::string>& arguments, Station& stati
       station_(station),
       log_(log),
       decimalSymbol_(decimalSymbol),
-      actions_(std::move(actions)),
-      pollTimer_(PollTimerId, IntervalMilliseconds(DefaultIntervalSeconds)) {
+      actions_(std::move(actions)) {
     const int x = (GetSystemMetrics(SM_CXSCREEN) - FormWidth) / 2;
     const int y = (GetSystemMetrics(SM_CYSCREEN) - FormHeight) / 2;
     Create("main window", 0, AppTitle, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, x, y, FormWidth,
@@ -101,7 +100,7 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             }
             return 0;
         case WM_TIMER:
-            if (wParam == pollTimer_.Id() && pollTimer_.Elapsed()) {
+            if (wParam == PollTimerId && polling_) {
                 OnPollTimer();
             }
             return 0;
@@ -214,7 +213,8 @@ void MainWindow::OnDestroy() {
     statusSubscription_.End();
     linksSubscription_.End();
     hoverSubscription_.End();
-    pollTimer_.SetEnabled(false);
+    polling_ = false;
+    KillTimer(handle_, PollTimerId);
     chartWindow_.reset();
 }
 
@@ -291,9 +291,10 @@ void MainWindow::ApplyRegionalSettings() {
 void MainWindow::ApplyInterval() {
     const std::uint32_t seconds = IntervalSecondsFromText(WindowText(intervalEdit_));
     SetWindowTextA(intervalLabel_, IntervalCaption(seconds).c_str());
-    pollTimer_.SetOwner(handle_);
-    pollTimer_.SetInterval(IntervalMilliseconds(seconds));
-    station_.SetPollInterval(pollTimer_.Interval());
+    station_.SetPollInterval(IntervalMilliseconds(seconds));
+    if (polling_) {
+        ArmPollTimer();
+    }
 }
 
 void MainWindow::OnSetInterval() {
@@ -317,7 +318,20 @@ void MainWindow::OnShowLog() {
 }
 
 void MainWindow::OnPollTimer() {
-    station_.Poll();
+    // The timer may fire a little before the poll's time comes.
+    if (station_.PollDue()) {
+        station_.Poll();
+    }
+    ArmPollTimer();
+}
+
+void MainWindow::ArmPollTimer() {
+    // The system timer waits about 24.8 days at the most; a longer wait is
+    // armed again when it fires.
+    constexpr long long LongestWait = 0x7FFFFFFF;
+    const long long wait = std::clamp<long long>(station_.UntilNextPoll().count(),
+                                                 USER_TIMER_MINIMUM, LongestWait);
+    SetTimer(handle_, PollTimerId, static_cast<UINT>(wait), nullptr);
 }
 
 void MainWindow::StartPolling() {
@@ -329,8 +343,8 @@ void MainWindow::StartPolling() {
     if (IsWindowVisible(handle_) && !IsIconic(handle_) && GetActiveWindow() == handle_) {
         SetFocus(copyDdeButton_);
     }
-    pollTimer_.SetOwner(handle_);
-    pollTimer_.SetEnabled(true);
+    polling_ = true;
+    ArmPollTimer();
 }
 
 void MainWindow::ShowPoll() {

@@ -18,7 +18,6 @@
 #include "windows/ChartWindow.h"
 #include "windows/EventLog.h"
 #include "windows/LogWindow.h"
-#include "windows/Timer.h"
 #include "windows/UiFont.h"
 #include "windows/Window.h"
 
@@ -96,6 +95,8 @@ private:
     void OnCopyDdeLink();
     void OnShowLog();
     void OnPollTimer();
+    // Sets the poll timer to fire when the station's next poll is due.
+    void ArmPollTimer();
 
     void CreateControls();
     void LayOut();
@@ -127,7 +128,8 @@ private:
     // The control that had the focus when the window was last deactivated, or
     // that start-up chose while the window could not take the focus.
     HWND focusedControl_ = nullptr;
-    Timer pollTimer_;
+    // The poll timer runs from start-up on.
+    bool polling_ = false;
     // Missing when it could not be created; the event log says why and the
     // rest of the program goes on without it.
     std::unique_ptr<ChartWindow> chartWindow_;

@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "e2e/SystemText.h"
@@ -379,6 +382,67 @@ TEST(EndToEnd, ASecondProgramReachingTheFolderAnotherWayShowsTheFirstAndEnds) {
     EXPECT_EQ(first.Close(), 0u);
     StartShell("rm -f '" + link + "' '" + drive + "'");
     EXPECT_TRUE(WaitFor([&] { return !Exists(linkPath) && !Exists(drivePath); }, 10000));
+}
+
+// Polls on the clock: at /I=1, on a machine kept busy meanwhile, every second
+// has at most one row, and every second without one lies in a gap the event
+// log tells of ("No poll ran for N s.", N the seconds from the row before to
+// the row after).
+TEST(EndToEnd, PollsOnTheClockOneRowASecondAndEveryMissedSecondSaid) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        TempFolder folder;
+        const std::string name = CurrentHourFileName();
+        TarnixProcess tarnix("/I=1", folder.Path());
+        tarnix.WaitForStartUp();
+        {
+            // Twice as many busy threads as there are processors, for two minutes.
+            std::atomic<bool> stop = false;
+            std::vector<std::thread> busy;
+            for (unsigned k = 0; k < 2 * std::max(2u, std::thread::hardware_concurrency()); ++k) {
+                busy.emplace_back([&stop] {
+                    volatile unsigned long long spin = 0;
+                    while (!stop) {
+                        ++spin;
+                    }
+                });
+            }
+            Sleep(120000);
+            stop = true;
+            for (std::thread& thread : busy) {
+                thread.join();
+            }
+        }
+        Sleep(3000);
+        const std::vector<std::string> log = EventLogLines(tarnix);
+        EXPECT_EQ(tarnix.Close(), 0u);
+        if (CurrentHourFileName() != name) {
+            continue;  // seconds of two hours, possibly of two days
+        }
+        const std::vector<std::string> rows = CsvRows(folder);
+        ASSERT_GE(rows.size(), 100u);
+        std::vector<int> gaps;  // seconds between rows that are more than one apart
+        for (std::size_t k = 1; k < rows.size(); ++k) {
+            const int apart = SecondOfDay(rows[k]) - SecondOfDay(rows[k - 1]);
+            ASSERT_GE(apart, 1) << rows[k - 1].substr(0, 8) << " then " << rows[k].substr(0, 8);
+            if (apart > 1) {
+                gaps.push_back(apart);
+            }
+        }
+        std::vector<int> said;
+        const std::string start = "No poll ran for ";
+        for (const std::string& line : log) {
+            ASSERT_EQ(line.rfind(start, 0), 0u) << line;
+            said.push_back(std::stoi(line.substr(start.size())));
+        }
+        ASSERT_EQ(said.size(), gaps.size()) << ::testing::PrintToString(log);
+        for (std::size_t k = 0; k < gaps.size(); ++k) {
+            EXPECT_LE(std::abs(said[k] - gaps[k]), 1) << log[k];
+        }
+        std::printf("%zu rows in %d s, %zu gaps\n", rows.size(),
+                    SecondOfDay(rows.back()) - SecondOfDay(rows.front()) + 1, gaps.size());
+        return;
+    }
+    FAIL() << "the hour changed twice while the program ran";
 }
 
 TEST(EndToEnd, ProgramsInDifferentFoldersRunSideBySide) {
