@@ -130,8 +130,10 @@ void ReadADayOfFiles() {
     for (int run = 0; run < ReadRuns; ++run) {
         const auto start = std::chrono::steady_clock::now();
         const double processorStart = ProcessorSeconds();
-        const tarnix::History history = tarnix::ReadRecentHours(
-            folder.string(), FirstPoll + Hours * tarnix::SecondsPerHour, cancel);
+        const tarnix::History history =
+            tarnix::ReadRecentHours(folder.string(), FirstPoll + Hours * tarnix::SecondsPerHour,
+                                    cancel)
+                .history;
         best = std::min(best, SecondsSince(start));
         bestProcessor = std::min(bestProcessor, ProcessorSeconds() - processorStart);
         rows = history.Size();

@@ -1,6 +1,6 @@
 #include "history/HourFiles.h"
 
-#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -15,16 +15,7 @@ namespace {
 // A data line is the time and one field per channel.
 constexpr int FieldsPerRow = ChannelCount;
 
-// Fewer bytes than a data line of 120 readings of about eight bytes takes:
-// room for every row of a file at once, seldom much more.
-constexpr std::size_t TypicalRowBytes = 800;
-
 constexpr std::size_t ReadChunkBytes = std::size_t{1} << 20;
-
-struct Row {
-    LocalSeconds time;
-    MilliReadings readings;
-};
 
 int DigitAt(const char* p) {
     return *p >= '0' && *p <= '9' ? *p - '0' : -1;
@@ -113,26 +104,6 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-// The bytes of the file at path, shared with the program writing to it; false
-// when it cannot be opened (a missing hour).
-bool ReadWholeFile(const std::string& path, std::string& bytes) {
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
-        return false;
-    }
-    std::size_t size = 0;
-    for (;;) {
-        bytes.resize(size + ReadChunkBytes);
-        const std::size_t read = std::fread(bytes.data() + size, 1, ReadChunkBytes, file.get());
-        size += read;
-        if (read < ReadChunkBytes) {
-            break;
-        }
-    }
-    bytes.resize(size);
-    return true;
-}
-
 std::string PathIn(const std::string& folder, const std::string& name) {
     if (folder.empty()) {
         return name;
@@ -143,63 +114,154 @@ std::string PathIn(const std::string& folder, const std::string& name) {
 
 }  // namespace
 
-void ReadHourFile(std::string_view bytes, const LocalTime& fileHour, LocalSeconds from,
-                  LocalSeconds before, History& history) {
-    const LocalSeconds startOfDay = ToLocalSeconds({fileHour.year, fileHour.month, fileHour.day});
-    std::vector<Row> rows;
-    Row row;
-    rows.reserve(bytes.size() / TypicalRowBytes + 1);
-    const char* p = bytes.data();
-    const char* const end = p + bytes.size();
-    while (p < end) {
-        const void* lineFeed = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
-        if (!lineFeed) {
-            // The last line was cut short: it never got its line end.
-            break;
+HourFileReader::HourFileReader(const LocalTime& fileHour, LocalSeconds from, LocalSeconds before)
+    : startOfDay_(ToLocalSeconds({fileHour.year, fileHour.month, fileHour.day})),
+      startOfHour_(startOfDay_ + fileHour.hour * SecondsPerHour),
+      from_(from),
+      before_(before),
+      seconds_(SecondsPerHour) {
+    line_.reserve(MaxLineBytes);
+}
+
+void HourFileReader::Feed(std::string_view piece) {
+    while (!piece.empty() && !skips_.notHourly) {
+        const std::size_t lineFeed = piece.find('\n');
+        const std::string_view part = piece.substr(0, lineFeed);
+        if (!overLong_) {
+            if (line_.size() + part.size() > MaxLineBytes) {
+                // Longer than any row: not kept, whatever follows in it. A
+                // file that starts so is none of the program's.
+                overLong_ = true;
+                line_.clear();
+                if (lines_ == 0) {
+                    skips_.notHourly = true;
+                    return;
+                }
+            } else {
+                line_.append(part);
+            }
         }
-        const char* next = static_cast<const char*>(lineFeed) + 1;
-        const char* lineEnd = next - 1;
-        if (lineEnd > p && lineEnd[-1] == '\r') {
-            --lineEnd;
+        if (lineFeed == std::string_view::npos) {
+            return;
         }
-        const void* comma = std::memchr(p, ',', static_cast<std::size_t>(lineEnd - p));
-        const char* timeEnd = comma ? static_cast<const char*>(comma) : lineEnd;
-        const LocalSeconds timeOfDay = TimeOfDay(p, timeEnd);
-        const LocalSeconds time = startOfDay + timeOfDay;
-        if (timeOfDay >= 0 && time >= from && time < before &&
-            ReadFields(timeEnd, lineEnd, row.readings)) {
-            row.time = time;
-            rows.push_back(row);
-        }
-        p = next;
-    }
-    // Rows of a clock set back follow later ones in the file; sorted first, they
-    // go to the history's end instead of each moving the rows after it.
-    const auto earlierTime = [](const Row& a, const Row& b) { return a.time < b.time; };
-    if (!std::is_sorted(rows.begin(), rows.end(), earlierTime)) {
-        std::stable_sort(rows.begin(), rows.end(), earlierTime);
-    }
-    for (const Row& parsed : rows) {
-        history.Add(parsed.time, parsed.readings);
+        EndLine();
+        piece.remove_prefix(lineFeed + 1);
     }
 }
 
-History ReadRecentHours(const std::string& folder, LocalSeconds before,
-                        const std::atomic<bool>& cancel) {
-    History history;
+void HourFileReader::EndLine() {
+    const bool first = lines_++ == 0;
+    if (overLong_) {
+        overLong_ = false;
+        Skipped(first);
+        return;
+    }
+    std::string_view line = line_;
+    if (!line.empty() && line.back() == '\r') {
+        line.remove_suffix(1);
+    }
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    const char* comma = static_cast<const char*>(std::memchr(p, ',', line.size()));
+    const char* timeEnd = comma ? comma : end;
+    const LocalSeconds timeOfDay = TimeOfDay(p, timeEnd);
+    MilliReadings readings;
+    if (timeOfDay < 0 || !ReadFields(timeEnd, end, readings)) {
+        // The header, where a file of the program starts; any other line is
+        // no row.
+        if (!(first && std::string(line) + "\r\n" == CsvHeader())) {
+            Skipped(first);
+        }
+        line_.clear();
+        return;
+    }
+    line_.clear();
+    const LocalSeconds time = startOfDay_ + timeOfDay;
+    const LocalSeconds intoHour = time - startOfHour_;
+    if (intoHour < 0 || intoHour >= SecondsPerHour) {
+        Skipped(first);  // a row of another hour
+        return;
+    }
+    if (time < from_ || time >= before_) {
+        return;
+    }
+    std::optional<MilliReadings>& second = seconds_[static_cast<std::size_t>(intoHour)];
+    if (second) {
+        ++skips_.lines;  // a time repeated: the first row of it counts
+        return;
+    }
+    second = readings;
+}
+
+void HourFileReader::Skipped(bool firstLine) {
+    if (firstLine) {
+        skips_.notHourly = true;
+        return;
+    }
+    ++skips_.lines;
+}
+
+HourFileSkips HourFileReader::Finish(History& history) {
+    // A last line without its line end was cut short: it is left as it is.
+    for (LocalSeconds intoHour = 0; intoHour < SecondsPerHour; ++intoHour) {
+        if (const std::optional<MilliReadings>& readings =
+                seconds_[static_cast<std::size_t>(intoHour)]) {
+            history.Add(startOfHour_ + intoHour, *readings);
+        }
+    }
+    return skips_;
+}
+
+HourFileSkips ReadHourFile(std::string_view bytes, const LocalTime& fileHour, LocalSeconds from,
+                           LocalSeconds before, History& history) {
+    HourFileReader reader(fileHour, from, before);
+    reader.Feed(bytes);
+    return reader.Finish(history);
+}
+
+RecentHours ReadRecentHours(const std::string& folder, LocalSeconds before,
+                            const std::atomic<bool>& cancel) {
+    RecentHours read;
     const LocalSeconds from = before - History::KeptSeconds;
-    std::string bytes;
+    std::vector<char> chunk(ReadChunkBytes);
     for (LocalSeconds hour = StartOfHour(from); hour <= StartOfHour(before);
          hour += SecondsPerHour) {
         if (cancel) {
             break;
         }
         const LocalTime fileHour = ToLocalTime(hour);
-        if (ReadWholeFile(PathIn(folder, LogFileName(fileHour)), bytes)) {
-            ReadHourFile(bytes, fileHour, from, before, history);
+        const std::string name = LogFileName(fileHour);
+        errno = 0;
+        const std::unique_ptr<std::FILE, FileCloser> file(
+            std::fopen(PathIn(folder, name).c_str(), "rb"));
+        if (!file) {
+            if (errno != ENOENT) {
+                read.notes.push_back("Earlier hours: \"" + name + "\" cannot be read (" +
+                                     std::strerror(errno) + "); its rows are not in the trend.");
+            }
+            continue;  // a missing hour
+        }
+        // In pieces of a fixed size, whatever the file's: a file of the wrong
+        // size or content takes no more memory than one of the program's.
+        HourFileReader reader(fileHour, from, before);
+        std::size_t got = 0;
+        while (!reader.NotHourly() && !cancel &&
+               (got = std::fread(chunk.data(), 1, chunk.size(), file.get())) > 0) {
+            reader.Feed(std::string_view(chunk.data(), got));
+        }
+        const HourFileSkips skips = reader.Finish(read.history);
+        if (skips.notHourly) {
+            read.notes.push_back("Earlier hours: \"" + name +
+                                 "\" is not an hourly file; its rows are not in the trend.");
+        } else if (skips.lines > 0) {
+            read.notes.push_back("Earlier hours: \"" + name + "\" was read without " +
+                                 std::to_string(skips.lines) +
+                                 (skips.lines == 1 ? " line" : " lines") +
+                                 " that are no rows of its hour (too long, not a row, or a "
+                                 "second repeated).");
         }
     }
-    return history;
+    return read;
 }
 
 }  // namespace tarnix

@@ -4,30 +4,83 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/LocalTime.h"
 #include "history/History.h"
 
 namespace tarnix {
 
-// Adds the rows of one hourly file's bytes whose time lies in [from, before) to
-// history. fileHour is the date and hour the file's name gives (the minutes
+// What reading one hourly file left out.
+struct HourFileSkips {
+    // Lines that are no rows of the file's hour: longer than any row, not a
+    // row (a second header, text cut short in its time), a row of another
+    // hour, or a second already taken by a row before.
+    std::int64_t lines = 0;
+    // The first line is neither the header nor a row: nothing was read.
+    bool notHourly = false;
+};
+
+// Reads one hourly file, its bytes given in pieces in order, into at most one
+// row per second of its hour: the memory it takes is the same whatever the
+// file holds. fileHour is the date and hour the file's name gives (the minutes
 // and seconds are ignored); each row's time is that date with the row's
-// hh:mm:ss. Accepts what the program itself writes, with either decimal
-// symbol (a point, or a comma in a quoted field), files of earlier runs, empty
-// fields (no reading), a header-only or empty file, a cut last line (dropped)
-// and rows not in time order. A row that is not a data row (a second header,
-// text cut short in its time) is skipped; a field that is not a reading is
-// kept as no reading.
-void ReadHourFile(std::string_view bytes, const LocalTime& fileHour, LocalSeconds from,
-                  LocalSeconds before, History& history);
+// hh:mm:ss, and only rows with a time in [from, before) are kept. Accepts what
+// the program itself writes, with either decimal symbol (a point, or a comma
+// in a quoted field), files of earlier runs, empty fields (no reading), a
+// header-only or empty file, a cut last line (left out, not counted) and rows
+// not in time order; of rows with the same time (a clock set back) the first
+// is kept. A field that is not a reading is kept as no reading.
+class HourFileReader {
+public:
+    // Longer than any row of 120 readings.
+    static constexpr std::size_t MaxLineBytes = 4096;
+
+    HourFileReader(const LocalTime& fileHour, LocalSeconds from, LocalSeconds before);
+
+    void Feed(std::string_view piece);
+    // The file is none of the program's: the rest need not be fed.
+    bool NotHourly() const { return skips_.notHourly; }
+    // Adds the rows kept to history, in time order; what was left out.
+    HourFileSkips Finish(History& history);
+
+private:
+    void EndLine();
+    void Skipped(bool firstLine);
+
+    LocalSeconds startOfDay_;
+    LocalSeconds startOfHour_;
+    LocalSeconds from_;
+    LocalSeconds before_;
+    // The readings of each second of the hour that has a row.
+    std::vector<std::optional<MilliReadings>> seconds_;
+    std::string line_;
+    bool overLong_ = false;
+    std::int64_t lines_ = 0;
+    HourFileSkips skips_;
+};
+
+// The same for the whole of a file's bytes.
+HourFileSkips ReadHourFile(std::string_view bytes, const LocalTime& fileHour, LocalSeconds from,
+                           LocalSeconds before, History& history);
+
+// The earlier hours read back: their polls, and a line for each file that
+// could not be read whole.
+struct RecentHours {
+    History history;
+    std::vector<std::string> notes;
+};
 
 // The rows of the 24 hours before `before` from the hourly files in folder (""
 // for the current folder): the files named for each of those hours that
-// exist. Stops early, with what it has, once cancel becomes true.
-History ReadRecentHours(const std::string& folder, LocalSeconds before,
-                        const std::atomic<bool>& cancel);
+// exist, each read in pieces of 1 MiB, so that reading takes at most the
+// history's own memory and a fixed working space of about 3 MB. Stops early,
+// with what it has, once cancel becomes true.
+RecentHours ReadRecentHours(const std::string& folder, LocalSeconds before,
+                            const std::atomic<bool>& cancel);
 
 }  // namespace tarnix

@@ -97,8 +97,8 @@ void Program::OnHistoryRead() {
     }
     HistoryReading::Result read = historyReading_->TakeResult();
     historyReading_.reset();
-    if (!read.error.empty()) {
-        log_.Report(read.error);
+    for (const std::string& line : read.lines) {
+        log_.Report(line);
     }
     station_.TakeEarlierHistory(std::move(read.history));
     if (trendWindow_ != nullptr) {

@@ -12,9 +12,11 @@ HistoryReading::HistoryReading(HWND window, UINT doneMessage, std::string folder
     : thread_([this, window, doneMessage, folder = std::move(folder), before] {
           auto read = std::make_unique<Result>();
           try {
-              read->history = ReadRecentHours(folder, before, cancel_);
+              RecentHours recent = ReadRecentHours(folder, before, cancel_);
+              read->history = std::move(recent.history);
+              read->lines = std::move(recent.notes);
           } catch (const std::exception& e) {
-              read->error = FailureText + std::string(e.what());
+              read->lines.push_back(FailureText + std::string(e.what()));
           }
           {
               std::lock_guard<std::mutex> lock(resultLock_);

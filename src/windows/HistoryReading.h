@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 #include <thread>
 
 #include "history/History.h"
@@ -33,9 +34,9 @@ public:
 
     struct Result {
         History history;
-        // Why the reading stopped short ("" when it did not): the window's
-        // thread reports it.
-        std::string error;
+        // What could not be read: a line for each file not read whole, or
+        // why the reading stopped short; the window's thread reports them.
+        std::vector<std::string> lines;
     };
 
     // What was read, once: after the done message; empty before it.

@@ -86,13 +86,10 @@ TEST(ReadHourFile, ReadsWhatTheProgramWrites) {
         {"two runs, a second header line",
          header + firstComma + header + second,
          {firstRow, secondRow}},
-        {"rows after a clock set back, sorted, same seconds in file order",
+        {"rows after a clock set back, sorted, the first of a second repeated",
          header + Line("09:30:00", {{0, "1"}}) + Line("09:10:00", {{0, "2"}}) +
              Line("09:30:00", {{0, "3"}}) + Line("09:20:00", {{0, "4"}}),
-         {{At(10, 0), {{0, 2000}}},
-          {At(20, 0), {{0, 4000}}},
-          {At(30, 0), {{0, 1000}}},
-          {At(30, 0), {{0, 3000}}}}},
+         {{At(10, 0), {{0, 2000}}}, {At(20, 0), {{0, 4000}}}, {At(30, 0), {{0, 1000}}}}},
         {"line feeds without carriage returns",
          "09:00:01" + std::string(ChannelCount, ',') + "\n" + second,
          {{At(0, 1), {}}, secondRow}},
@@ -171,6 +168,50 @@ TEST(ReadHourFile, TakesTheDateFromTheFileName) {
     ASSERT_EQ(history.Size(), 2u);
     EXPECT_EQ(ToLocalTime(history.TimeAt(0)), (LocalTime{2024, 2, 29, 23, 0, 0}));
     EXPECT_EQ(ToLocalTime(history.TimeAt(1)), (LocalTime{2024, 2, 29, 23, 59, 59}));
+}
+
+// The bytes of a file fed in pieces of the given size.
+HourFileSkips ReadInPieces(const std::string& bytes, std::size_t piece, History& history) {
+    HourFileReader reader(FileHour, At(0, 0), At(0, 0) + SecondsPerHour);
+    for (std::size_t at = 0; at < bytes.size() && !reader.NotHourly(); at += piece) {
+        reader.Feed(std::string_view(bytes).substr(at, piece));
+    }
+    return reader.Finish(history);
+}
+
+TEST(HourFileReader, ReadsTheSameInPiecesOfAnySizeAndCountsWhatItLeavesOut) {
+    const std::string bytes = CsvHeader() + Line("09:00:01", {{0, "1"}}) +
+                              std::string(HourFileReader::MaxLineBytes + 1, '7') + "\r\n" +
+                              "hello\r\n" + Line("09:00:01", {{0, "2"}}) + Line("10:00:00") +
+                              Line("09:00:02", {{0, "3"}}) + "09:00:0";
+    for (std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{4096}, bytes.size()}) {
+        SCOPED_TRACE(piece);
+        History history;
+        const HourFileSkips skips = ReadInPieces(bytes, piece, history);
+        // Too long, no row, a second repeated, another hour; the cut last
+        // line is not counted.
+        EXPECT_EQ(skips.lines, 4);
+        EXPECT_FALSE(skips.notHourly);
+        ExpectRows(history, {{At(0, 1), {{0, 1000}}}, {At(0, 2), {{0, 3000}}}}, "kept");
+    }
+}
+
+TEST(HourFileReader, AFileThatStartsWithNeitherHeaderNorRowIsNotRead) {
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"text", "hello\r\n" + Line("09:00:01")},
+        {"a line longer than any row", std::string(3 * HourFileReader::MaxLineBytes, '\0')},
+        {"binary", std::string("\0\xff\r\n", 4) + Line("09:00:01")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        History history;
+        const HourFileSkips skips = ReadInPieces(c.bytes, 1000, history);
+        EXPECT_TRUE(skips.notHourly);
+        EXPECT_TRUE(history.Empty());
+    }
 }
 
 }  // namespace

@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "history/HourFiles.h"
@@ -16,6 +19,7 @@
 #include "recording/HourLog.h"
 #include "recording/Win32LogFile.h"
 #include "support/PollRecords.h"
+#include "support/ProcessFigures.h"
 #include "support/ReportedLines.h"
 #include "support/TempFolder.h"
 
@@ -116,7 +120,7 @@ TEST_F(ReadRecentHoursTest, HoldsExactlyTheReadingsOfTheLast24Hours) {
 
     const std::atomic<bool> cancel = false;
     for (const std::string& folder : {std::string(), temp_.Path()}) {
-        const History history = ReadRecentHours(folder, Before, cancel);
+        const History history = ReadRecentHours(folder, Before, cancel).history;
         ASSERT_EQ(history.Size(), expected.size()) << folder;
         for (std::size_t i = 0; i < expected.size(); ++i) {
             ASSERT_EQ(history.TimeAt(i), expected[i].time) << i;
@@ -131,12 +135,101 @@ TEST_F(ReadRecentHoursTest, HoldsExactlyTheReadingsOfTheLast24Hours) {
 TEST_F(ReadRecentHoursTest, StopsWhenCancelled) {
     WritePolls({});
     const std::atomic<bool> cancel = true;
-    EXPECT_TRUE(ReadRecentHours("", Before, cancel).Empty());
+    EXPECT_TRUE(ReadRecentHours("", Before, cancel).history.Empty());
 }
 
 TEST_F(ReadRecentHoursTest, FindsNothingInAnEmptyFolder) {
     const std::atomic<bool> cancel = false;
-    EXPECT_TRUE(ReadRecentHours(temp_.Path(), Before, cancel).Empty());
+    EXPECT_TRUE(ReadRecentHours(temp_.Path(), Before, cancel).history.Empty());
+}
+
+// Files named for hours of the last day that the program did not write as
+// they are: each gets one line saying what was left out, and reading them
+// takes no more memory than the history and a fixed working space, however
+// large they are.
+TEST(ReadRecentHours, SaysWhatWasLeftOutOfEachFileAndStaysWithinItsMemory) {
+    testing::TempFolder temp;
+    const LocalSeconds before = ToLocalSeconds({2024, 3, 7, 12, 30, 0});
+    const auto nameAt = [&](int hoursBack) {
+        return LogFileName(ToLocalTime(before - hoursBack * SecondsPerHour));
+    };
+    const std::string header = CsvHeader();
+    const std::string row = "11:00:00" + std::string(ChannelCount, ',') + "\r\n";
+
+    // 2 GB of nothing, as file-system damage leaves (Wine extends a file
+    // without taking the disk for it).
+    {
+        const HANDLE file = CreateFileA(nameAt(3).c_str(), GENERIC_WRITE, 0, nullptr,
+                                        CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        LARGE_INTEGER size;
+        size.QuadPart = 2LL << 30;
+        ASSERT_TRUE(SetFilePointerEx(file, size, nullptr, FILE_BEGIN));
+        ASSERT_TRUE(SetEndOfFile(file));
+        CloseHandle(file);
+    }
+    // 300 MB of one row of 11:00:00 repeated, after a header.
+    constexpr int Blocks = 300 / 8;
+    std::size_t rowsPerBlock = 0;
+    {
+        std::string block;
+        while (block.size() < (8u << 20)) {
+            block += row;
+            ++rowsPerBlock;
+        }
+        const HANDLE file = CreateFileA(nameAt(1).c_str(), GENERIC_WRITE, 0, nullptr,
+                                        CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        DWORD written = 0;
+        WriteFile(file, header.data(), static_cast<DWORD>(header.size()), &written, nullptr);
+        for (int k = 0; k < Blocks; ++k) {
+            ASSERT_TRUE(WriteFile(file, block.data(), static_cast<DWORD>(block.size()), &written,
+                                  nullptr));
+        }
+        CloseHandle(file);
+    }
+    // A file with a line too long and a line that is no row among its rows.
+    testing::WriteFileBytes(nameAt(2), header + "10:00:00" + std::string(ChannelCount, ',') +
+                                           "\r\n" + std::string(10000, '7') + "\r\nhello\r\n" +
+                                           "10:00:01" + std::string(ChannelCount, ',') + "\r\n");
+    // A file another program holds without letting others read it.
+    testing::WriteFileBytes(nameAt(4), header);
+    testing::HeldFile held(nameAt(4), 0);
+    ASSERT_TRUE(held.Held());
+
+    const std::atomic<bool> cancel = false;
+    // The working set sampled while the files are read.
+    const std::uint64_t startSet = testing::CurrentProcessFigures().workingSet;
+    std::atomic<bool> done = false;
+    std::atomic<std::uint64_t> peak = startSet;
+    std::thread sampler([&] {
+        while (!done) {
+            peak = std::max<std::uint64_t>(peak, testing::CurrentProcessFigures().workingSet);
+            Sleep(5);
+        }
+    });
+    const RecentHours read = ReadRecentHours(temp.Path(), before, cancel);
+    done = true;
+    sampler.join();
+
+    const std::string quoted = "Earlier hours: \"";
+    EXPECT_EQ(read.notes,
+              (std::vector<std::string>{
+                  quoted + nameAt(4) + "\" cannot be read (Permission denied); its rows are not "
+                                       "in the trend.",
+                  quoted + nameAt(3) + "\" is not an hourly file; its rows are not in the trend.",
+                  quoted + nameAt(2) + "\" was read without 2 lines that are no rows of its hour "
+                                       "(too long, not a row, or a second repeated).",
+                  quoted + nameAt(1) + "\" was read without " +
+                      std::to_string(Blocks * rowsPerBlock - 1) +
+                      " lines that are no rows of its hour (too long, not a row, or a second "
+                      "repeated)."}));
+    // The rows of 10:00:00, 10:00:01 and 11:00:00.
+    EXPECT_EQ(read.history.Size(), 3u);
+    const std::uint64_t grown = peak - startSet;
+    std::printf("reading 2.3 GB of files named for the last day: working set +%.1f MB at most\n",
+                grown / 1e6);
+    EXPECT_LT(grown, 16u << 20);
 }
 
 }  // namespace

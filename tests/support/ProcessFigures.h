@@ -19,6 +19,7 @@ namespace tarnix::testing {
 struct ProcessFigures {
     std::uint64_t privateBytes = 0;
     std::uint64_t workingSet = 0;
+    std::uint64_t peakWorkingSet = 0;  // the most the working set has been
     unsigned long handles = 0;
     unsigned long gdiObjects = 0;
     unsigned long userObjects = 0;
@@ -82,6 +83,7 @@ inline bool ReadProcessFigures(HANDLE process, ProcessFigures& figures) {
     }
     figures.privateBytes = memory.PrivateUsage != 0 ? memory.PrivateUsage : memory.PagefileUsage;
     figures.workingSet = memory.WorkingSetSize;
+    figures.peakWorkingSet = memory.PeakWorkingSetSize;
     figures.handles = handles != 0 ? handles : CountHandlesInSystemList(GetProcessId(process));
     figures.gdiObjects = GetGuiResources(process, GR_GDIOBJECTS);
     figures.userObjects = GetGuiResources(process, GR_USEROBJECTS);
