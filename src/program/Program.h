@@ -7,11 +7,14 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "common/Observers.h"
+#include "recording/EventRecord.h"
+#include "recording/Win32LogFile.h"
 #include "station/Station.h"
 #include "windows/EventLog.h"
 #include "windows/HistoryReading.h"
@@ -42,6 +45,8 @@ private:
     // timer, and runs the first poll.
     void StartUp();
     void OnPoll(const PollRecord& poll);
+    // Writes the lines added to the log since the last call to the record.
+    void Record(const EventLog& log);
     void OnChannelClick(int channel, bool withCtrl);
     void OnShowTrend();
     void OnHistoryRead();
@@ -50,6 +55,12 @@ private:
     TrendWindow* EnsureTrend();
 
     EventLog log_;
+    // Every line of the log, with its time, in the monthly record file.
+    Win32LogFolder recordFolder_;
+    EventRecord record_{recordFolder_, log_};
+    std::uint64_t recordedLines_ = 0;
+    Subscription recordSubscription_ =
+        log_.Subscribe([this](const EventLog& log) { Record(log); });
     Observed<char> decimalSymbol_{'.'};
     Station station_;
     MainWindow mainWindow_;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 
 #include "support/ProgramOutputs.h"
@@ -63,6 +64,67 @@ TEST(EndToEnd, TakesOrRefusesBadCommandLines) {
         EXPECT_EQ(LogLines(logForm), c.log) << shown;
         EXPECT_EQ(tarnix.Close(), 0u) << shown;
     }
+}
+
+// The event record: every line of the event log, with its date and time, in
+// the month's file beside the hourly files, across a restart; a last line cut
+// by a power cut is kept as it is and the next one starts a line of its own.
+TEST(EndToEnd, RecordsEveryEventLogLineWithItsTimeAcrossARestart) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        TempFolder folder;
+        SYSTEMTIME start;
+        GetLocalTime(&start);
+        char name[48];
+        std::snprintf(name, sizeof name, "Tarnix events %.4d.%.2d.csv", start.wYear, start.wMonth);
+        const std::string cut = "\"Time\",\"Event\"\r\n2000-01-01 00:00:00,Reini";
+        {
+            const HANDLE file = CreateFileA(folder.File(name).c_str(), GENERIC_WRITE, 0, nullptr,
+                                            CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+            ASSERT_NE(file, INVALID_HANDLE_VALUE);
+            DWORD written = 0;
+            WriteFile(file, cut.data(), static_cast<DWORD>(cut.size()), &written, nullptr);
+            CloseHandle(file);
+        }
+
+        std::vector<std::string> said;
+        for (const char* value : {"abc", "x,y"}) {
+            TarnixProcess tarnix(std::string("/I=") + value, folder.Path());
+            tarnix.WaitForStartUp();
+            const std::vector<std::string> lines = EventLogLines(tarnix);
+            said.insert(said.end(), lines.begin(), lines.end());
+            EXPECT_EQ(tarnix.Close(), 0u);
+        }
+        SYSTEMTIME end;
+        GetLocalTime(&end);
+        if (end.wMonth != start.wMonth) {
+            continue;
+        }
+        ASSERT_EQ(said, (std::vector<std::string>{InvalidLine("abc"), InvalidLine("x,y")}));
+        const std::string record = ReadWholeFile(folder.File(name));
+        ASSERT_EQ(record.rfind(cut + "\r\n", 0), 0u) << record;
+        // "2024-03-07 09:15:02," and the line, in quotes where it holds a
+        // comma or a quote, inner quotes doubled.
+        const std::string rest = record.substr(cut.size() + 2);
+        const std::vector<std::string> texts = {
+            "\"Error: Invalid interval \"\"abc\"\" on the command line.\"",
+            "\"Error: Invalid interval \"\"x,y\"\" on the command line.\""};
+        char month[16];
+        std::snprintf(month, sizeof month, "%.4d-%.2d-", start.wYear, start.wMonth);
+        std::size_t at = 0;
+        for (const std::string& text : texts) {
+            const std::size_t lineEnd = rest.find("\r\n", at);
+            ASSERT_NE(lineEnd, std::string::npos) << rest;
+            const std::string line = rest.substr(at, lineEnd - at);
+            ASSERT_GT(line.size(), 20u) << line;
+            EXPECT_EQ(line.substr(0, 8), month) << line;
+            EXPECT_EQ(line.substr(10, 1) + line.substr(13, 1) + line.substr(16, 1), " ::") << line;
+            EXPECT_EQ(line.substr(19), "," + text) << line;
+            at = lineEnd + 2;
+        }
+        EXPECT_EQ(at, rest.size()) << rest;
+        return;
+    }
+    FAIL() << "the month changed twice while the programs ran";
 }
 
 }  // namespace

@@ -66,9 +66,7 @@ TEST(EndToEnd, ReportsACsvFileHeldOpenElsewhere) {
         EXPECT_EQ(GetFileSize(held, nullptr), 0u);
         CloseHandle(held);
         const std::vector<std::string> files = folder.Files();
-        EXPECT_EQ(std::count_if(files.begin(), files.end(),
-                                [](const std::string& f) { return f.find(".csv") != f.npos; }),
-                  1);
+        EXPECT_EQ(std::count_if(files.begin(), files.end(), IsHourlyFile), 1);
         return;
     }
     FAIL() << "the hour changed twice while the program ran";

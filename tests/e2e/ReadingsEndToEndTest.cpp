@@ -13,11 +13,11 @@
 namespace tarnix::test {
 namespace {
 
-// One file of the folder's CSV files, the only one.
+// One of the folder's hourly files, the only one.
 std::string OnlyCsvFile(const TempFolder& folder) {
     std::string found;
     for (const std::string& name : folder.Files()) {
-        if (name.size() > 4 && name.substr(name.size() - 4) == ".csv") {
+        if (IsHourlyFile(name)) {
             EXPECT_TRUE(found.empty()) << "a second CSV file " << name;
             found = name;
         }

@@ -9,7 +9,7 @@ namespace tarnix::test {
 std::vector<std::string> CsvRows(const TempFolder& folder) {
     std::vector<std::string> rows;
     for (const std::string& name : folder.Files()) {
-        if (name.size() < 4 || name.substr(name.size() - 4) != ".csv") {
+        if (!IsHourlyFile(name)) {
             continue;
         }
         const std::string content = ReadWholeFile(folder.File(name));

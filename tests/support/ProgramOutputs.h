@@ -29,8 +29,15 @@ enum MainFormControl : int {
     LogLabel,
 };
 
-// The data lines of the CSV files in folder, all files together, in the order
-// of the files' names.
+// An hourly CSV file's name ("Tarnix TC 2024.03.07 09.csv"), not the event
+// record's or another program's.
+inline bool IsHourlyFile(const std::string& name) {
+    return name.rfind("Tarnix TC ", 0) == 0 && name.size() > 4 &&
+           name.substr(name.size() - 4) == ".csv";
+}
+
+// The data lines of the hourly files in folder, all files together, in the
+// order of the files' names.
 std::vector<std::string> CsvRows(const TempFolder& folder);
 
 // The value fields of a data line, after its time.
