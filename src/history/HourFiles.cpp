@@ -17,6 +17,9 @@ constexpr int FieldsPerRow = ChannelCount;
 
 constexpr std::size_t ReadChunkBytes = std::size_t{1} << 20;
 
+// How the header of the program's files starts, whatever channels follow.
+constexpr std::string_view TimeHeader = "\"Time\",";
+
 int DigitAt(const char* p) {
     return *p >= '0' && *p <= '9' ? *p - '0' : -1;
 }
@@ -169,7 +172,7 @@ void HourFileReader::EndLine() {
     if (timeOfDay < 0 || !ReadFields(timeEnd, end, readings)) {
         // The header, where a file of the program starts; any other line is
         // no row.
-        if (!(first && std::string(line) + "\r\n" == CsvHeader())) {
+        if (!(first && line.substr(0, TimeHeader.size()) == TimeHeader)) {
             Skipped(first);
         }
         line_.clear();
@@ -231,11 +234,14 @@ RecentHours ReadRecentHours(const std::string& folder, LocalSeconds before,
         }
         const LocalTime fileHour = ToLocalTime(hour);
         const std::string name = LogFileName(fileHour);
+        // The hour the program starts in is its hourly log's, which says
+        // itself what is wrong with its file.
+        const bool said = hour < StartOfHour(before);
         errno = 0;
         const std::unique_ptr<std::FILE, FileCloser> file(
             std::fopen(PathIn(folder, name).c_str(), "rb"));
         if (!file) {
-            if (errno != ENOENT) {
+            if (errno != ENOENT && said) {
                 read.notes.push_back("Earlier hours: \"" + name + "\" cannot be read (" +
                                      std::strerror(errno) + "); its rows are not in the trend.");
             }
@@ -250,6 +256,9 @@ RecentHours ReadRecentHours(const std::string& folder, LocalSeconds before,
             reader.Feed(std::string_view(chunk.data(), got));
         }
         const HourFileSkips skips = reader.Finish(read.history);
+        if (!said) {
+            continue;
+        }
         if (skips.notHourly) {
             read.notes.push_back("Earlier hours: \"" + name +
                                  "\" is not an hourly file; its rows are not in the trend.");

@@ -21,7 +21,8 @@ struct HourFileSkips {
     // row (a second header, text cut short in its time), a row of another
     // hour, or a second already taken by a row before.
     std::int64_t lines = 0;
-    // The first line is neither the header nor a row: nothing was read.
+    // The first line is neither a header ("Time", and the channels) nor a
+    // row: nothing was read.
     bool notHourly = false;
 };
 
@@ -68,8 +69,9 @@ private:
 HourFileSkips ReadHourFile(std::string_view bytes, const LocalTime& fileHour, LocalSeconds from,
                            LocalSeconds before, History& history);
 
-// The earlier hours read back: their polls, and a line for each file that
-// could not be read whole.
+// The earlier hours read back: their polls, and a line for each file of an
+// hour before the one the program starts in that could not be read whole (the
+// hourly log speaks of its own file).
 struct RecentHours {
     History history;
     std::vector<std::string> notes;

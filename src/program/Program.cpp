@@ -52,15 +52,15 @@ void Program::StartUp() {
 }
 
 void Program::Record(const EventLog& log) {
-    const LocalTime now = CurrentLocalTime();
     // A line the record says of itself (it cannot be written) comes back here
     // while a line is written: each line is taken before it is written.
     while (recordedLines_ < log.LinesAdded()) {
         const std::uint64_t line = recordedLines_++;
         const std::uint64_t first = log.LinesAdded() - log.Lines().size();
         if (line >= first) {
-            const std::string text = log.Lines()[static_cast<std::size_t>(line - first)];
-            record_.Write(now, text);
+            const auto index = static_cast<std::size_t>(line - first);
+            const std::string text = log.Lines()[index];
+            record_.Write(log.Times()[index], text);
         }
     }
 }

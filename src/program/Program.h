@@ -14,6 +14,7 @@
 
 #include "common/Observers.h"
 #include "recording/EventRecord.h"
+#include "station/Clock.h"
 #include "recording/Win32LogFile.h"
 #include "station/Station.h"
 #include "windows/EventLog.h"
@@ -54,7 +55,7 @@ private:
     // event log says why).
     TrendWindow* EnsureTrend();
 
-    EventLog log_;
+    EventLog log_{CurrentLocalTime};
     // Every line of the log, with its time, in the monthly record file.
     Win32LogFolder recordFolder_;
     EventRecord record_{recordFolder_, log_};

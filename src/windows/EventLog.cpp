@@ -6,12 +6,14 @@ void EventLog::Add(const std::string& text) {
     const bool follows =
         selected_ == NoSelection || selected_ == static_cast<int>(lines_.size()) - 1;
     lines_.push_back(text);
+    times_.push_back(clock_ ? clock_() : LocalTime{});
     ++linesAdded_;
     if (follows) {
         selected_ = static_cast<int>(lines_.size()) - 1;
     }
     if (static_cast<int>(lines_.size()) > MaxLines) {
         lines_.pop_front();
+        times_.pop_front();
         // A selection on the dropped line goes with it; any other moves up one.
         if (selected_ != NoSelection) {
             selected_ = selected_ == 0 ? NoSelection : selected_ - 1;

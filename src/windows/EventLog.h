@@ -6,8 +6,11 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
+#include <utility>
 
+#include "common/LocalTime.h"
 #include "common/Observers.h"
 #include "common/Reporter.h"
 
@@ -15,6 +18,12 @@ namespace tarnix {
 
 class EventLog : public Reporter {
 public:
+    // The local time a line is said at; without one the lines have none.
+    using Clock = std::function<LocalTime()>;
+
+    EventLog() = default;
+    explicit EventLog(Clock clock) : clock_(std::move(clock)) {}
+
     static constexpr int MaxLines = 64;
     static constexpr int NoSelection = -1;
 
@@ -28,6 +37,8 @@ public:
     void Select(int index);
 
     const std::deque<std::string>& Lines() const { return lines_; }
+    // When each of Lines was said (all zero without a clock).
+    const std::deque<LocalTime>& Times() const { return times_; }
     int Selected() const { return selected_; }
 
     // How many lines were ever added, dropped ones included: an observer that
@@ -44,7 +55,9 @@ public:
     Subscription Subscribe(Observers<EventLog>::Observer observer);
 
 private:
+    Clock clock_;
     std::deque<std::string> lines_;
+    std::deque<LocalTime> times_;
     int selected_ = NoSelection;
     std::string countText_;
     std::uint64_t linesAdded_ = 0;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "common/GdiOwners.h"
+#include "recording/CsvText.h"
+
 namespace tarnix {
 
 namespace {
@@ -78,7 +81,8 @@ LRESULT LogWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_CREATE: {
             list_ = CreateWindowExA(
                 WS_EX_CLIENTEDGE, "LISTBOX", "",
-                WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
+                WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | LBS_NOTIFY |
+                    LBS_NOINTEGRALHEIGHT,
                 0, 0, 0, 0, handle_, reinterpret_cast<HMENU>(LogListId), GetModuleHandleA(nullptr),
                 nullptr);
             if (list_ == nullptr) {
@@ -128,6 +132,27 @@ void LogWindow::OnSelectionChange() {
     log_.Select(static_cast<int>(SendMessageA(list_, LB_GETCURSEL, 0, 0)));
 }
 
+std::string LogWindow::ShownLine(const LocalTime& time, const std::string& line) {
+    // A log without a clock (a test's) has no times to show.
+    if (time == LocalTime{}) {
+        return line;
+    }
+    return CsvTimeText(time) + "  " + line;
+}
+
+void LogWindow::WidenFor(const std::string& shown) {
+    // The list scrolls sideways to the end of its longest line: no line is cut.
+    const WindowDc dc(list_);
+    const SelectedObject font(dc.Get(), font_.Handle());
+    SIZE size{};
+    GetTextExtentPoint32A(dc.Get(), shown.c_str(), static_cast<int>(shown.size()), &size);
+    const int wanted = size.cx + 2 * GetSystemMetrics(SM_CXEDGE) + 4;
+    if (wanted > widest_) {
+        widest_ = wanted;
+        SendMessageA(list_, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest_), 0);
+    }
+}
+
 void LogWindow::LogChanged(const EventLog& log) {
     if (list_ == nullptr) {
         return;
@@ -138,7 +163,9 @@ void LogWindow::LogChanged(const EventLog& log) {
     const std::uint64_t fresh =
         std::min<std::uint64_t>(log.LinesAdded() - linesShown_, lines.size());
     for (std::size_t i = lines.size() - static_cast<std::size_t>(fresh); i < lines.size(); ++i) {
-        SendMessageA(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(lines[i].c_str()));
+        const std::string shown = ShownLine(log.Times()[i], lines[i]);
+        SendMessageA(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(shown.c_str()));
+        WidenFor(shown);
     }
     while (SendMessageA(list_, LB_GETCOUNT, 0, 0) > static_cast<LRESULT>(lines.size())) {
         SendMessageA(list_, LB_DELETESTRING, 0, 0);

@@ -48,6 +48,10 @@ private:
     void OnClose();
     void OnSelectionChange();
     void LogChanged(const EventLog& log);
+    // "09:15:02  Reinitialized.": the line as the list shows it.
+    static std::string ShownLine(const LocalTime& time, const std::string& line);
+    // Lets the list scroll sideways to the end of shown.
+    void WidenFor(const std::string& shown);
     void CentreOverOwner();
 
     EventLog& log_;
@@ -55,6 +59,7 @@ private:
     HWND list_ = nullptr;
     Subscription subscription_;
     std::uint64_t linesShown_ = 0;  // the log's LinesAdded when last in step
+    int widest_ = 0;  // the list's horizontal extent, in pixels
 };
 
 }  // namespace tarnix

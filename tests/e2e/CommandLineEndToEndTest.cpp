@@ -87,11 +87,15 @@ TEST(EndToEnd, RecordsEveryEventLogLineWithItsTimeAcrossARestart) {
         }
 
         std::vector<std::string> said;
+        std::vector<std::string> shown;  // with the times the window shows
         for (const char* value : {"abc", "x,y"}) {
             TarnixProcess tarnix(std::string("/I=") + value, folder.Path());
             tarnix.WaitForStartUp();
             const std::vector<std::string> lines = EventLogLines(tarnix);
             said.insert(said.end(), lines.begin(), lines.end());
+            const std::vector<std::string> timed =
+                ShownLogLines(tarnix.WaitForOtherWindow("TLogForm", 10000));
+            shown.insert(shown.end(), timed.begin(), timed.end());
             EXPECT_EQ(tarnix.Close(), 0u);
         }
         SYSTEMTIME end;
@@ -100,6 +104,7 @@ TEST(EndToEnd, RecordsEveryEventLogLineWithItsTimeAcrossARestart) {
             continue;
         }
         ASSERT_EQ(said, (std::vector<std::string>{InvalidLine("abc"), InvalidLine("x,y")}));
+        ASSERT_EQ(shown.size(), 2u);
         const std::string record = ReadWholeFile(folder.File(name));
         ASSERT_EQ(record.rfind(cut + "\r\n", 0), 0u) << record;
         // "2024-03-07 09:15:02," and the line, in quotes where it holds a
@@ -111,7 +116,8 @@ TEST(EndToEnd, RecordsEveryEventLogLineWithItsTimeAcrossARestart) {
         char month[16];
         std::snprintf(month, sizeof month, "%.4d-%.2d-", start.wYear, start.wMonth);
         std::size_t at = 0;
-        for (const std::string& text : texts) {
+        for (std::size_t k = 0; k < texts.size(); ++k) {
+            const std::string& text = texts[k];
             const std::size_t lineEnd = rest.find("\r\n", at);
             ASSERT_NE(lineEnd, std::string::npos) << rest;
             const std::string line = rest.substr(at, lineEnd - at);
@@ -119,6 +125,8 @@ TEST(EndToEnd, RecordsEveryEventLogLineWithItsTimeAcrossARestart) {
             EXPECT_EQ(line.substr(0, 8), month) << line;
             EXPECT_EQ(line.substr(10, 1) + line.substr(13, 1) + line.substr(16, 1), " ::") << line;
             EXPECT_EQ(line.substr(19), "," + text) << line;
+            // The time the window shows first is the time recorded.
+            EXPECT_EQ(shown[k], line.substr(11, 8) + "  " + said[k]) << line;
             at = lineEnd + 2;
         }
         EXPECT_EQ(at, rest.size()) << rest;

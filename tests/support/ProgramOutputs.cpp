@@ -141,7 +141,7 @@ std::vector<std::string> BoardTrace::Lines() const {
     return lines;
 }
 
-std::vector<std::string> LogLines(HWND logForm) {
+std::vector<std::string> ShownLogLines(HWND logForm) {
     std::vector<std::string> lines;
     HWND list = FindWindowExA(logForm, nullptr, "ListBox", nullptr);
     const LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
@@ -164,6 +164,20 @@ std::vector<std::string> LogLines(HWND logForm) {
         lines.push_back(text);
     }
     return lines;
+}
+
+std::vector<std::string> LogLines(HWND logForm) {
+    std::vector<std::string> lines = ShownLogLines(logForm);
+    for (std::string& line : lines) {
+        line = WithoutTime(line);
+    }
+    return lines;
+}
+
+std::string WithoutTime(const std::string& shown) {
+    const bool timed = shown.size() >= 10 && shown[2] == ':' && shown[5] == ':' &&
+                       shown.compare(8, 2, "  ") == 0;
+    return timed ? shown.substr(10) : shown;
 }
 
 std::vector<std::string> EventLogLines(TarnixProcess& tarnix) {

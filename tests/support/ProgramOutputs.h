@@ -95,11 +95,16 @@ private:
     std::string path_;
 };
 
-// The lines of the event log window's list.
+// The lines of the event log window's list as it shows them
+// ("09:15:02  Reinitialized."), and without their times.
+std::vector<std::string> ShownLogLines(HWND logForm);
 std::vector<std::string> LogLines(HWND logForm);
 
+// A line of the list without the time it shows first, if any.
+std::string WithoutTime(const std::string& shown);
+
 // Opens the program's event log window with its log button and reads its
-// lines; a test failure when the window does not come.
+// lines, without their times; a test failure when the window does not come.
 std::vector<std::string> EventLogLines(TarnixProcess& tarnix);
 
 // The clipboard's plain text, or nothing when it holds none.

@@ -127,6 +127,29 @@ TEST(LogWindow, HoldsTheLinesLoggedBeforeItAndFollowsNewOnes) {
     EXPECT_EQ(log.ButtonCaption(), "View Log(64+)");
 }
 
+// Each line shows the time it was said, and the list scrolls sideways to the
+// end of its longest line, which the window's design width would cut.
+TEST(LogWindow, ShowsEachLinesTimeAndWholeLines) {
+    LocalTime now{2024, 3, 7, 2, 14, 9};
+    EventLog log([&] { return now; });
+    const std::string longLine =
+        "Log file \"Tarnix TC 2024.03.07 02.csv\" ended in a cut line; new rows start on a "
+        "line of their own.";
+    log.Add("Reinitialized.");
+    LogWindow form(nullptr, log);
+    now.second = 19;
+    log.Add(longLine);
+    const HWND list = form.LogList();
+    EXPECT_EQ(ItemText(list, 0), "02:14:09  Reinitialized.");
+    EXPECT_EQ(ItemText(list, 1), "02:14:19  " + longLine);
+    RECT client{};
+    GetClientRect(list, &client);
+    const LRESULT extent = SendMessageA(list, LB_GETHORIZONTALEXTENT, 0, 0);
+    EXPECT_GT(extent, client.right);
+    EXPECT_NE(GetWindowLongA(list, GWL_STYLE) & WS_HSCROLL, 0);
+    EXPECT_NE(GetWindowLongA(form.Handle(), GWL_STYLE) & WS_THICKFRAME, 0);  // resizable
+}
+
 TEST(LogWindow, TheUsersSelectionIsKeptAndReportedToTheLog) {
     EventLog log;
     AddNumbered(log, 1, 10);
