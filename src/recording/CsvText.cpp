@@ -59,6 +59,12 @@ std::string CsvTimeText(const LocalTime& now) {
     return time;
 }
 
+std::string CsvDateTimeText(const LocalTime& time) {
+    char date[16];
+    std::snprintf(date, sizeof date, "%.4d-%.2d-%.2d ", time.year, time.month, time.day);
+    return date + CsvTimeText(time);
+}
+
 void StartCsvRow(std::string& row, const LocalTime& now) {
     row.clear();
     row.reserve(TypicalRowBytes);

@@ -35,6 +35,10 @@ std::string CsvHeaderOf(std::span<const int> channels);
 // The poll's local time as a data line starts: "hh:mm:ss".
 std::string CsvTimeText(const LocalTime& now);
 
+// "2024-03-07 09:15:02": the date and time where a file's name does not give the
+// date (the trend's saved file, the event record).
+std::string CsvDateTimeText(const LocalTime& time);
+
 // Replaces row by the poll's time "hh:mm:ss", keeping its capacity.
 void StartCsvRow(std::string& row, const LocalTime& now);
 

@@ -12,13 +12,6 @@ namespace {
 
 constexpr std::string_view Header = "\"Time\",\"Event\"\r\n";
 
-// "2024-03-07 09:15:02", the date and time as the trend's saved file has them.
-std::string DateTimeText(const LocalTime& time) {
-    char date[16];
-    std::snprintf(date, sizeof date, "%.4d-%.2d-%.2d ", time.year, time.month, time.day);
-    return date + CsvTimeText(time);
-}
-
 }  // namespace
 
 std::string EventRecordFileName(const LocalTime& time) {
@@ -96,7 +89,7 @@ bool EventRecord::WriteEntry(const Entry& entry) {
         }
         bytes = LineEndAfter(static_cast<char>(last));
     }
-    bytes += DateTimeText(entry.time);
+    bytes += CsvDateTimeText(entry.time);
     AddCsvField(bytes, entry.line);
     bytes += "\r\n";
     const std::size_t written = file->Write(bytes);
