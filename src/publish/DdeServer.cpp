@@ -221,6 +221,7 @@ void DdeServer::OnConversationMessage(HWND window, UINT message, HWND from, LPAR
             DiscardDdeMessage(message, lParam);
             break;
     }
+    ReportUnsendable();
 }
 
 void DdeServer::OnRequest(HWND window, const Conversation& conversation, UINT format, ATOM item) {
@@ -337,6 +338,7 @@ void DdeServer::AdviseLinks(Changed changed) {
         Send(link);
     }
     ReportGone();
+    ReportUnsendable();
 }
 
 void DdeServer::EndGoneClients() {
@@ -432,10 +434,14 @@ void DdeServer::SendFailed(HWND window, DWORD error) {
         EndGone(GoneConversations());
         return;
     }
-    const std::string topic(NameOf(it->second.topic));
+    unsendable_.Ended(it->second.clientThread, NameOf(it->second.topic), ErrorCodeText(error));
     End(window, true);
-    reporter_.Report("Ended the DDE conversation on " + topic +
-                     ": its client cannot be sent messages, " + ErrorCodeText(error) + ".");
+}
+
+void DdeServer::ReportUnsendable() {
+    for (const std::string& line : unsendable_.TakeLines()) {
+        reporter_.Report(line);
+    }
 }
 
 void DdeServer::End(HWND window, bool tellClient) {

@@ -21,6 +21,7 @@
 #include "publish/DdeLinkCounter.h"
 #include "publish/DdeLinkTable.h"
 #include "publish/DdeTopics.h"
+#include "publish/DdeUnsendableClients.h"
 
 namespace tarnix {
 
@@ -95,9 +96,12 @@ private:
     // line however many conversations it had.
     void ReportGone();
     void Send(const DdeLink& link);
-    // After a failed post to a conversation's client: ends the conversation
-    // and says why in one line.
+    // After a failed post to a conversation's client: ends the conversation,
+    // to be said by ReportUnsendable.
     void SendFailed(HWND window, DWORD error);
+    // After a publication or a client's message, one line for each client
+    // whose conversations SendFailed ended.
+    void ReportUnsendable();
     // Ends a conversation, telling the client when it can still be told.
     void End(HWND window, bool tellClient);
 
@@ -127,6 +131,7 @@ private:
         bool waited = false;  // a publication went by since the first ended
     };
     std::map<DWORD, GoneClient> goneClients_;
+    DdeUnsendableClients unsendable_;
     DdeLinkTable adviseLinks_;
 };
 

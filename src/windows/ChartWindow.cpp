@@ -86,8 +86,10 @@ void ChartWindow::Paint(HDC target) {
         BitBlt(target, 0, 0, client.right, client.bottom, chart_.ChartBitmap().Canvas(), 0, 0,
                SRCCOPY);
     } catch (const std::exception& e) {
-        reporter_.Report(std::string("Cannot draw the chart: ") + e.what());
+        paintFailures_.Failed(e.what());
+        return;
     }
+    paintFailures_.Painted();
 }
 
 void ChartWindow::UpdateHoverLine() {

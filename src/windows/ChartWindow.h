@@ -11,6 +11,7 @@
 #include "chart/ChartPainter.h"
 #include "common/Observers.h"
 #include "measurement/Readings.h"
+#include "windows/PaintFailures.h"
 #include "windows/PointerLeaveWatch.h"
 #include "windows/Window.h"
 
@@ -73,6 +74,7 @@ private:
     int ChannelAt(int x, int y) const;
 
     ChartPainter chart_;
+    PaintFailures paintFailures_{reporter_, "chart"};
     const Readings* readings_;
     const Observed<char>& decimalSymbol_;
     int hoverIndex_ = -1;

@@ -220,8 +220,10 @@ void TrendWindow::Paint(HDC target) {
         BitBlt(target, place.left, place.top, place.right - place.left, place.bottom - place.top,
                painter_.TrendBitmap().Canvas(), 0, 0, SRCCOPY);
     } catch (const std::exception& e) {
-        reporter_.Report(std::string("Cannot draw the trend: ") + e.what());
+        paintFailures_.Failed(e.what());
+        return;
     }
+    paintFailures_.Painted();
 }
 
 void TrendWindow::OnSize() {

@@ -15,6 +15,7 @@
 #include "history/History.h"
 #include "trend/TrendPainter.h"
 #include "trend/TrendView.h"
+#include "windows/PaintFailures.h"
 #include "windows/PointerLeaveWatch.h"
 #include "windows/UiFont.h"
 #include "windows/Window.h"
@@ -90,6 +91,7 @@ private:
 
     const History& history_;
     TrendPainter painter_;
+    PaintFailures paintFailures_{reporter_, "trend"};
     TrendView view_;
     UiFont font_;
     std::vector<HWND> spanButtons_;

@@ -224,6 +224,37 @@ TEST_F(PaintArea, MouseOutTimeTimerKeepsHoverWhileThePointerIsInside) {
     EXPECT_FALSE(paint->LeaveTimerRunning());
 }
 
+// With the system out of graphics objects, no paint can make what the chart
+// needs at a new size: the first failure is one line, the paints after it
+// none, and the first paint that works again says how many failed.
+TEST_F(PaintArea, PaintsThatFailAreOneLineUntilOneWorksAgain) {
+    std::vector<HBRUSH> hoarded;
+    while (hoarded.size() < 1000000) {
+        HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+        if (brush == nullptr) {
+            break;
+        }
+        hoarded.push_back(brush);
+    }
+    SetWindowPos(paint->Handle(), nullptr, 0, 0, PaintWidth - 100, PaintHeight,
+                 SWP_NOMOVE | SWP_NOZORDER);
+    for (int k = 0; k < 5; ++k) {
+        paint->Redraw();
+    }
+    for (HBRUSH brush : hoarded) {
+        DeleteObject(brush);
+    }
+    const std::vector<std::string> failed = reported.Lines();
+    paint->Redraw();
+    paint->Redraw();
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed[0].rfind("Cannot draw the chart: Cannot create ", 0), 0u) << failed[0];
+    ASSERT_EQ(reported.Lines().size(), 2u);
+    EXPECT_EQ(reported.Lines()[1].rfind("Drew the chart again after ", 0), 0u)
+        << reported.Lines()[1];
+    EXPECT_EQ(paint->Chart().ChartBitmap().Width(), PaintWidth - 100);
+}
+
 TEST_F(PaintArea, WindowGoesWithItsParent) {
     HWND panel = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 41, PaintWidth,
                                  PaintHeight, host, nullptr, GetModuleHandleA(nullptr), nullptr);
