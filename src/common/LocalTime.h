@@ -2,6 +2,8 @@
 // the CSV file's name, the row's time and the change of file.
 #pragma once
 
+#include <cstdint>
+
 namespace tarnix {
 
 struct LocalTime {
@@ -13,6 +15,14 @@ struct LocalTime {
     int second = 0;
 
     friend bool operator==(const LocalTime&, const LocalTime&) = default;
+};
+
+// One reading of the system clock for a poll: its local date and time, and
+// the same instant in whole seconds since 1970-01-01 00:00:00 UTC, which a
+// change of the local clock (summer time ending) never repeats.
+struct PollTime {
+    LocalTime local;
+    std::int64_t utcSeconds = 0;
 };
 
 }  // namespace tarnix

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "common/LocalTime.h"
@@ -16,6 +17,8 @@ namespace tarnix {
 
 struct PollRecord {
     LocalTime time;
+    // The same instant in seconds since 1970 UTC (see PollTime).
+    std::int64_t utcSeconds = 0;
     MilliReadings thousandths{};
     // "09:00:04", as the data line starts.
     std::string timeText;

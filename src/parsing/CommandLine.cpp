@@ -27,6 +27,14 @@ std::string TrimBlanks(const std::string& text) {
     return text.substr(first, last - first);
 }
 
+// An argument split at its first "=", one leading "/" dropped from its name.
+void SplitSwitch(const std::string& argument, std::string& name, std::string& value) {
+    SplitAt(argument, '=', name, value);
+    if (!name.empty() && name[0] == '/') {
+        name.erase(0, 1);
+    }
+}
+
 }  // namespace
 
 CommandLineInterval ReadCommandLine(const std::vector<std::string>& arguments,
@@ -35,10 +43,7 @@ CommandLineInterval ReadCommandLine(const std::vector<std::string>& arguments,
     for (const std::string& argument : arguments) {
         std::string name;
         std::string value;
-        SplitAt(argument, '=', name, value);
-        if (!name.empty() && name[0] == '/') {
-            name.erase(0, 1);
-        }
+        SplitSwitch(argument, name, value);
         if (name != "I") {
             continue;
         }
@@ -53,6 +58,20 @@ CommandLineInterval ReadCommandLine(const std::vector<std::string>& arguments,
         }
     }
     return result;
+}
+
+std::optional<std::string> SwitchValue(const std::vector<std::string>& arguments,
+                                       const std::string& name) {
+    std::optional<std::string> found;
+    for (const std::string& argument : arguments) {
+        std::string argumentName;
+        std::string value;
+        SplitSwitch(argument, argumentName, value);
+        if (argumentName == name) {
+            found = value;
+        }
+    }
+    return found;
 }
 
 }  // namespace tarnix

@@ -1,7 +1,9 @@
 // The command line: an argument "/I=seconds" or "I=seconds" chooses the poll
-// interval; every other argument is ignored.
+// interval; the historian feed reads its own switches; every other argument is
+// ignored.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,5 +24,10 @@ struct CommandLineInterval {
 // value is noted. A later I overrides an earlier one.
 CommandLineInterval ReadCommandLine(const std::vector<std::string>& arguments,
                                     const std::string& intervalText);
+
+// The value of the last argument named name ("/H=…" or "H=…", the name as
+// written), untrimmed; none when no argument has that name.
+std::optional<std::string> SwitchValue(const std::vector<std::string>& arguments,
+                                       const std::string& name);
 
 }  // namespace tarnix

@@ -10,6 +10,9 @@ namespace tarnix {
 
 LocalTime CurrentLocalTime();
 
+// The local date and time and the same instant in UTC, from one reading.
+PollTime CurrentPollTime();
+
 // How far the wall clock is into its second (0 … 999 ms).
 std::chrono::milliseconds MillisecondsIntoSecond();
 

@@ -7,7 +7,7 @@ namespace tarnix {
 PollRecord RunPoll(Readings& readings, PollPorts& ports, char decimalSeparator) {
     ScanWords words{};
     readings = NoReadings();
-    const LocalTime now = ports.LocalNow();
+    const PollTime now = ports.Now();
 
     // A board found again is read at once: its readings start with this poll.
     if (!ports.BoardInUse()) {
@@ -22,9 +22,10 @@ PollRecord RunPoll(Readings& readings, PollPorts& ports, char decimalSeparator) 
         }
     }
 
-    ports.ReadyLogFileFor(now);
+    ports.ReadyLogFileFor(now.local);
 
-    PollRecord poll = MakePollRecord(now, readings, decimalSeparator);
+    PollRecord poll = MakePollRecord(now.local, readings, decimalSeparator);
+    poll.utcSeconds = now.utcSeconds;
     ports.Publish(poll);
     ports.WriteRow(poll);
     ports.KeepInHistory(poll);

@@ -20,8 +20,8 @@ class PollPorts {
 public:
     virtual ~PollPorts() = default;
 
-    // The local date and time, read once per poll before the board is read.
-    virtual LocalTime LocalNow() = 0;
+    // The date and time, read once per poll before the board is read.
+    virtual PollTime Now() = 0;
     // A board is in use (its index is not -1).
     virtual bool BoardInUse() = 0;
     // No board is in use: looks for one again if it is time to (the board

@@ -63,8 +63,8 @@ Subscription Station::SubscribePolls(Observers<PollRecord>::Observer observer) {
     return pollObservers_.Subscribe(std::move(observer), lastPoll_);
 }
 
-LocalTime Station::LocalNow() {
-    return CurrentLocalTime();
+PollTime Station::Now() {
+    return CurrentPollTime();
 }
 
 bool Station::BoardInUse() {

@@ -71,7 +71,7 @@ public:
     DdeServer* Dde() { return ddeServer_.get(); }
 
 private:
-    LocalTime LocalNow() override;
+    PollTime Now() override;
     bool BoardInUse() override;
     void LookAgainForBoard() override;
     std::uint32_t ReadAllChannels(ScanWords& words) override;

@@ -104,7 +104,7 @@ public:
         steady_ = steady;
     }
 
-    LocalTime LocalNow() override { return time_; }
+    PollTime Now() override { return PollTime{time_, 0}; }
     bool BoardInUse() override { return board_.BoardIndex() != NoBoard; }
     void LookAgainForBoard() override { board_.LookAgainIfDue(steady_); }
     std::uint32_t ReadAllChannels(ScanWords& words) override {

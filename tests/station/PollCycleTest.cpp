@@ -35,10 +35,10 @@ public:
     std::string row;
     MilliReadings kept{};
 
-    LocalTime LocalNow() override {
+    PollTime Now() override {
         const LocalTime t = times.at(nextTime_++);
         events.push_back("time " + Clock(t));
-        return t;
+        return PollTime{t, 1'700'000'000 + static_cast<std::int64_t>(nextTime_)};
     }
     bool BoardInUse() override { return board; }
     void LookAgainForBoard() override {
@@ -100,7 +100,8 @@ TEST(RunPoll, RollsOverBeforePublishingAndWritesAfter) {
     Readings readings = NoReadings();
 
     RunPoll(readings, ports, '.');
-    RunPoll(readings, ports, '.');
+    // The record carries the UTC second of the clock reading it was made from.
+    EXPECT_EQ(RunPoll(readings, ports, '.').utcSeconds, 1'700'000'002);
     const std::vector<std::string> expected = {
         "time 09:59:55", "read", "publish",         "write 09:59:55", "history",
         "time 10:00:05", "read", "roll over to 10", "publish",         "write 10:00:05",

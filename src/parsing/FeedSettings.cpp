@@ -1,0 +1,152 @@
+#include "parsing/FeedSettings.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "parsing/CommandLine.h"
+
+namespace tarnix {
+
+namespace {
+
+bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
+    return text.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) ==
+                      std::tolower(static_cast<unsigned char>(b));
+           });
+}
+
+bool IsControlOrBlank(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte <= ' ' || byte == 0x7F;
+}
+
+bool IsHostNameCharacter(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-' || c == '.';
+}
+
+bool IsIpv6Character(char c) {
+    return std::isxdigit(static_cast<unsigned char>(c)) != 0 || c == ':' || c == '.';
+}
+
+// A port of 1 to 65535 from its digits; 0 when it is none.
+std::uint16_t PortOf(const std::string& digits) {
+    if (digits.empty() || digits.size() > 5 ||
+        !std::all_of(digits.begin(), digits.end(),
+                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; })) {
+        return 0;
+    }
+    const int port = std::stoi(digits);
+    return port >= 1 && port <= 65535 ? static_cast<std::uint16_t>(port) : 0;
+}
+
+}  // namespace
+
+std::optional<FeedAddress> ParseFeedAddress(const std::string& text, std::string& reason) {
+    FeedAddress address;
+    address.text = text;
+    std::string rest;
+    if (StartsWithNoCase(text, "http://")) {
+        rest = text.substr(7);
+        address.port = 80;
+    } else if (StartsWithNoCase(text, "https://")) {
+        rest = text.substr(8);
+        address.secure = true;
+        address.port = 443;
+    } else {
+        reason = "it does not start with http:// or https://";
+        return std::nullopt;
+    }
+    if (std::any_of(text.begin(), text.end(), IsControlOrBlank)) {
+        reason = "it holds a blank or a control character";
+        return std::nullopt;
+    }
+    const std::string::size_type pathStart = rest.find('/');
+    const std::string authority = rest.substr(0, pathStart);
+    if (authority.find('@') != std::string::npos) {
+        reason = "it holds a user name or password; give them in TARNIX_FEED_TOKEN";
+        return std::nullopt;
+    }
+    if (pathStart == std::string::npos) {
+        reason = "it names no path (such as /write?db=plant)";
+        return std::nullopt;
+    }
+    address.pathAndQuery = rest.substr(pathStart);
+    if (address.pathAndQuery.find('#') != std::string::npos) {
+        reason = "it holds a fragment (#)";
+        return std::nullopt;
+    }
+    std::string portText;
+    bool hasPort = false;
+    if (!authority.empty() && authority[0] == '[') {
+        const std::string::size_type close = authority.find(']');
+        if (close == std::string::npos || close == 1 ||
+            !std::all_of(authority.begin() + 1, authority.begin() + static_cast<long>(close),
+                         IsIpv6Character)) {
+            reason = "its host is no IPv6 address in brackets";
+            return std::nullopt;
+        }
+        address.host = authority.substr(1, close - 1);
+        const std::string after = authority.substr(close + 1);
+        if (!after.empty()) {
+            if (after[0] != ':') {
+                reason = "its host is no IPv6 address in brackets";
+                return std::nullopt;
+            }
+            hasPort = true;
+            portText = after.substr(1);
+        }
+    } else {
+        const std::string::size_type colon = authority.find(':');
+        address.host = authority.substr(0, colon);
+        if (colon != std::string::npos) {
+            hasPort = true;
+            portText = authority.substr(colon + 1);
+        }
+        if (address.host.empty() ||
+            !std::all_of(address.host.begin(), address.host.end(), IsHostNameCharacter)) {
+            reason = "it names no host";
+            return std::nullopt;
+        }
+    }
+    if (hasPort) {
+        address.port = PortOf(portText);
+        if (address.port == 0) {
+            reason = "its port is not a number from 1 to 65535";
+            return std::nullopt;
+        }
+    }
+    return address;
+}
+
+FeedSettings ReadFeedSettings(const std::vector<std::string>& arguments,
+                              const std::string& computerName) {
+    FeedSettings settings;
+    settings.station = computerName;
+    if (const std::optional<std::string> station = SwitchValue(arguments, "S")) {
+        if (std::any_of(station->begin(), station->end(),
+                        [](char c) { return static_cast<unsigned char>(c) < ' ' || c == 0x7F; })) {
+            settings.errors.push_back(
+                "Error: Invalid station name on the command line (it holds a control "
+                "character); the computer's name is used.");
+        } else if (!station->empty()) {
+            settings.station = *station;
+        }
+    }
+    if (const std::optional<std::string> text = SwitchValue(arguments, "H")) {
+        std::string reason;
+        settings.address = ParseFeedAddress(*text, reason);
+        if (!settings.address) {
+            // An address with a password is not repeated: the log is a file.
+            const std::string shown =
+                reason.find("password") != std::string::npos ? "" : " \"" + *text + "\"";
+            settings.errors.push_back("Error: Invalid historian address" + shown +
+                                      " on the command line: " + reason +
+                                      ". Polls are not fed to a historian.");
+        }
+    }
+    return settings;
+}
+
+}  // namespace tarnix
