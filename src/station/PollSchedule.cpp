@@ -1,5 +1,7 @@
 #include "station/PollSchedule.h"
 
+#include "common/DurationText.h"
+
 namespace tarnix {
 
 namespace {
@@ -70,17 +72,7 @@ PollSchedule::Milliseconds PollSchedule::UntilNext(Milliseconds now) const {
 }
 
 std::string NoPollLine(std::chrono::milliseconds gap) {
-    const long long seconds = (gap.count() + 500) / 1000;
-    const long long hours = seconds / 3600;
-    const long long minutes = seconds / 60 % 60;
-    std::string text;
-    if (hours > 0) {
-        text += std::to_string(hours) + " h ";
-    }
-    if (hours > 0 || minutes > 0) {
-        text += std::to_string(minutes) + " min ";
-    }
-    return "No poll ran for " + text + std::to_string(seconds % 60) + " s.";
+    return "No poll ran for " + DurationText(gap) + ".";
 }
 
 }  // namespace tarnix

@@ -1,0 +1,86 @@
+#include "feed/FeedHealth.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "common/DurationText.h"
+#include "common/Incident.h"
+#include "common/LocalSeconds.h"
+
+namespace tarnix {
+
+void FeedHealth::Sent(std::size_t polls, std::size_t waiting, Milliseconds now) {
+    sentOnce_ = true;
+    waiting_ = waiting > 0;
+    if (!failure_) {
+        return;
+    }
+    sentSinceFailure_ += static_cast<std::int64_t>(polls);
+    failedTries_ = 0;
+    if (waiting == 0) {
+        lines_.push_back("The historian feed caught up " + DurationText(now - failedSince_) +
+                         " after it stopped getting through: " +
+                         PollCount(sentSinceFailure_) + " sent.");
+        failure_.reset();
+        sentSinceFailure_ = 0;
+    }
+}
+
+void FeedHealth::Failed(FeedFailure failure, const std::string& why, Milliseconds now) {
+    ++failedTries_;
+    if (failure_ == failure) {
+        return;
+    }
+    if (!failure_) {
+        failedSince_ = now;
+        sentSinceFailure_ = 0;
+    }
+    failure_ = failure;
+    lines_.push_back(failure == FeedFailure::Refused
+                         ? "The historian refuses the polls: " + why +
+                               ". They are kept and offered again every minute."
+                         : "The historian feed does not get through: " + why +
+                               ". Polls are kept and sent once it does.");
+}
+
+void FeedHealth::LetGo(const FeedSpan& span) {
+    lines_.push_back("The historian feed could not send the polls from " +
+                     UtcText(span.firstUtcSeconds) + " to " + UtcText(span.lastUtcSeconds) +
+                     " (" + PollCount(span.polls) + "): it keeps them for a day at most.");
+}
+
+FeedHealth::Milliseconds FeedHealth::Pause() const {
+    if (!failure_ || failedTries_ == 0) {
+        return Milliseconds(0);
+    }
+    if (failure_ == FeedFailure::Refused) {
+        return RefusedPause;
+    }
+    const int doublings = std::min(failedTries_ - 1, 4);
+    return std::min(Milliseconds(1000 << doublings), LongestUnreachablePause);
+}
+
+std::string FeedHealth::StateWord() const {
+    if (failure_) {
+        return failure_ == FeedFailure::Refused ? "refused" : "down";
+    }
+    return waiting_ || !sentOnce_ ? "sending" : "OK";
+}
+
+std::vector<std::string> FeedHealth::TakeLines() {
+    std::vector<std::string> lines;
+    lines.swap(lines_);
+    return lines;
+}
+
+std::string UtcText(std::int64_t utcSeconds) {
+    // Seconds since 1970 UTC counted as the local seconds count them: every
+    // day 24 hours, no zone.
+    const LocalTime t = ToLocalTime(utcSeconds);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d UTC", t.year, t.month, t.day,
+                  t.hour, t.minute, t.second);
+    return text;
+}
+
+}  // namespace tarnix

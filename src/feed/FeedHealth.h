@@ -1,0 +1,67 @@
+// Whether the historian feed gets through, told once each way: the event log
+// gets one line when sending starts to fail (and again only when the failure
+// changes kind: the engine gone or answering with an error, or refusing the
+// polls), and one when everything kept has been sent again. It also sets the
+// pace of the tries and the word the main window shows.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "feed/FeedQueue.h"
+
+namespace tarnix {
+
+enum class FeedFailure {
+    // No answer, no connection, or the engine answering that it cannot
+    // (5xx, 408, 429): it is expected to heal by itself.
+    Unreachable,
+    // The engine refuses the polls (4xx: wrong database, bad token): someone
+    // has to put it right; tried again slowly.
+    Refused,
+};
+
+class FeedHealth {
+public:
+    using Milliseconds = std::chrono::milliseconds;
+
+    // How long the sender waits before the next try after a failure: 1, 2,
+    // 4, 8, then every 15 s while unreachable; every minute while refused.
+    static constexpr Milliseconds LongestUnreachablePause{15'000};
+    static constexpr Milliseconds RefusedPause{60'000};
+
+    // A batch of polls was accepted at now (on the steady clock); waiting
+    // polls are left.
+    void Sent(std::size_t polls, std::size_t waiting, Milliseconds now);
+    // A try failed at now; why says it in a few words (the engine's status
+    // and words, or the system's error).
+    void Failed(FeedFailure failure, const std::string& why, Milliseconds now);
+    // Polls the queue let go unsent.
+    void LetGo(const FeedSpan& span);
+
+    // How long to wait before the next try; zero while nothing failed.
+    Milliseconds Pause() const;
+
+    // "OK", "sending", "down", "refused": the feed's state in a word.
+    std::string StateWord() const;
+
+    // The lines to say since the last call.
+    std::vector<std::string> TakeLines();
+
+private:
+    std::optional<FeedFailure> failure_;
+    int failedTries_ = 0;
+    Milliseconds failedSince_{0};
+    std::int64_t sentSinceFailure_ = 0;
+    bool sentOnce_ = false;
+    bool waiting_ = false;
+    std::vector<std::string> lines_;
+};
+
+// "2024-03-07 09:00:00 UTC".
+std::string UtcText(std::int64_t utcSeconds);
+
+}  // namespace tarnix
