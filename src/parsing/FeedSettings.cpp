@@ -77,6 +77,21 @@ std::optional<FeedAddress> ParseFeedAddress(const std::string& text, std::string
         reason = "it holds a fragment (#)";
         return std::nullopt;
     }
+    if (const std::string::size_type query = address.pathAndQuery.find('?');
+        query != std::string::npos) {
+        // The password parameters of the engines' write addresses: a password
+        // on the command line is shown to every user of the computer, and the
+        // address itself goes into the event log.
+        std::string parameters = "&" + address.pathAndQuery.substr(query + 1);
+        std::transform(parameters.begin(), parameters.end(), parameters.begin(),
+                       [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+        for (const char* name : {"&p=", "&password=", "&token="}) {
+            if (parameters.find(name) != std::string::npos) {
+                reason = "it holds a password; give it in TARNIX_FEED_TOKEN";
+                return std::nullopt;
+            }
+        }
+    }
     std::string portText;
     bool hasPort = false;
     if (!authority.empty() && authority[0] == '[') {

@@ -38,8 +38,9 @@ FeedSettings ReadFeedSettings(const std::vector<std::string>& arguments,
 // The address from its text, or none with why in reason: http:// or https://
 // (in any case), a host (a name of letters, digits, "-" and ".", or an IPv6
 // address in brackets), an optional port from 1 to 65535, and a path that
-// starts with "/" and may carry a query; no user name or password, no
-// fragment, no blanks or control characters.
+// starts with "/" and may carry a query; no user name or password (nor the
+// query parameters p, password or token), no fragment, no blanks or control
+// characters.
 std::optional<FeedAddress> ParseFeedAddress(const std::string& text, std::string& reason);
 
 }  // namespace tarnix

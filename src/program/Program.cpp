@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "common/Exception.h"
+#include "program/HistorianFeed.h"
 #include "station/Clock.h"
 #include "windows/Application.h"
 
@@ -18,6 +19,8 @@ Program::Program(const std::vector<std::string>& arguments)
       logWindow_(mainWindow_.Handle(), log_) {
     mainWindow_.SetLogWindow(&logWindow_);
     pollSubscription_ = station_.SubscribePolls([this](const PollRecord& poll) { OnPoll(poll); });
+    // After the subscription, which is told the (empty) last poll at once.
+    feed_ = StartHistorianFeed(arguments, log_);
     TheApplication().SetOnIdle([this] {
         TheApplication().SetOnIdle(nullptr);
         try {
@@ -66,6 +69,13 @@ void Program::Record(const EventLog& log) {
 }
 
 void Program::OnPoll(const PollRecord& poll) {
+    if (feed_ != nullptr) {
+        feed_->Add(poll);
+        for (const std::string& line : feed_->TakeLines()) {
+            log_.Report(line);
+        }
+        mainWindow_.ShowFeedState(feed_->StateText());
+    }
     mainWindow_.ShowPoll();
     if (trendWindow_ != nullptr) {
         trendWindow_->Follow(ToLocalSeconds(poll.time));
@@ -113,6 +123,9 @@ void Program::OnHistoryRead() {
     historyReading_.reset();
     for (const std::string& line : read.lines) {
         log_.Report(line);
+    }
+    if (feed_ != nullptr) {
+        feed_->AddEarlier(FeedPointsOf(read.history));
     }
     station_.TakeEarlierHistory(std::move(read.history));
     if (trendWindow_ != nullptr) {

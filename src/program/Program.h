@@ -1,7 +1,7 @@
 // The program's parts and how they meet: the event log every part reports to,
 // the user's decimal symbol, the station, the main window and the event log
-// window, the trend window once asked for, and at start-up the reading of the
-// earlier hours' files. The program entry makes one; every part lives as long
+// window, the trend window once asked for, at start-up the reading of the
+// earlier hours' files, and the historian feed when asked for. The program entry makes one; every part lives as long
 // as it does, and only it knows them all.
 #pragma once
 
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/Observers.h"
+#include "feed/HttpFeed.h"
 #include "recording/EventRecord.h"
 #include "station/Clock.h"
 #include "recording/Win32LogFile.h"
@@ -40,6 +41,8 @@ public:
     const Observed<char>& DecimalSymbol() const { return decimalSymbol_; }
     // The trend window, once a bar click or the system menu has opened it.
     TrendWindow* Trend() { return trendWindow_.get(); }
+    // Null unless the command line asked for the historian feed.
+    HttpFeed* Feed() { return feed_.get(); }
 
 private:
     // Once: starts reading the earlier hours, starts the station and the poll
@@ -71,6 +74,8 @@ private:
     // The earlier hours' files being read, from start-up until handed over.
     std::unique_ptr<HistoryReading> historyReading_;
     Subscription pollSubscription_;
+    // Every poll to the historian, when the command line names one.
+    std::unique_ptr<HttpFeed> feed_;
 };
 
 }  // namespace tarnix

@@ -28,6 +28,8 @@ constexpr int LogButtonWidth = 81;
 constexpr int LogButtonHeight = 25;
 // LogButton keeps this distance from the right edge of the top panel.
 constexpr int LogButtonRightMargin = 8;
+// Between the feed's state and the log status.
+constexpr int FeedStateGap = 16;
 
 constexpr UINT_PTR PollTimerId = 1;
 
@@ -157,9 +159,11 @@ void MainWindow::CreateControls() {
     hoverPanel_ = CreatePanel(handle_, HoverPanelId, 0, height - PanelHeight, width, PanelHeight);
     hoverLabel_ = CreateLabel(hoverPanel_, HoverLabelId, LabelAlignment::Centre, 0, 0, 0, 0);
     logStatusLabel_ = CreateLabel(hoverPanel_, LogStatusLabelId, LabelAlignment::Right, 0, 0, 0, 0);
+    feedStateLabel_ = CreateLabel(hoverPanel_, FeedStateLabelId, LabelAlignment::Right, 0, 0, 0, 0);
 
     for (HWND control : {copyDdeButton_, ddeLinksLabel_, intervalLabel_, setIntervalButton_,
-                         intervalEdit_, logButton_, hoverLabel_, logStatusLabel_}) {
+                         intervalEdit_, logButton_, hoverLabel_, logStatusLabel_,
+                         feedStateLabel_}) {
         font_.ApplyTo(control);
     }
 
@@ -239,14 +243,19 @@ void MainWindow::LayOutHoverPanel() {
     RECT panel;
     GetClientRect(hoverPanel_, &panel);
     // Inside the bevel: the log status on the right as wide as its text, the
-    // hover line filling the rest.
+    // feed's state before it, the hover line filling the rest.
     const int left = PanelBevelWidth;
     const int top = PanelBevelWidth;
     const int right = panel.right - PanelBevelWidth;
     const int height = panel.bottom - 2 * PanelBevelWidth;
     const int logWidth = LabelTextExtent(logStatusLabel_).cx;
     MoveWindow(logStatusLabel_, right - logWidth, top, logWidth, height, TRUE);
-    MoveWindow(hoverLabel_, left, top, right - logWidth - left, height, TRUE);
+    const int feedWidth = GetWindowTextLengthA(feedStateLabel_) > 0
+                              ? LabelTextExtent(feedStateLabel_).cx + FeedStateGap
+                              : 0;
+    const int feedRight = right - logWidth;
+    MoveWindow(feedStateLabel_, feedRight - feedWidth, top, feedWidth, height, TRUE);
+    MoveWindow(hoverLabel_, left, top, feedRight - feedWidth - left, height, TRUE);
 }
 
 void MainWindow::OnActivate(bool active) {
@@ -359,6 +368,13 @@ void MainWindow::ShowDdeLinks(const std::string& text) {
 
 void MainWindow::ShowHoverLine(const std::string& text) {
     SetWindowTextA(hoverLabel_, text.c_str());
+}
+
+void MainWindow::ShowFeedState(const std::string& text) {
+    if (WindowText(feedStateLabel_) != text) {
+        SetWindowTextA(feedStateLabel_, text.c_str());
+        LayOutHoverPanel();
+    }
 }
 
 void MainWindow::ShowLogStatus(const std::string& text) {

@@ -39,6 +39,7 @@ public:
         HoverPanelId,
         HoverLabelId,
         LogStatusLabelId,
+        FeedStateLabelId,
     };
 
     // The "Trend…" item of the window's system menu (system menu commands keep
@@ -110,6 +111,13 @@ private:
     void ShowHoverLine(const std::string& text);
     void ShowLogStatus(const std::string& text);
 
+public:
+    // The historian feed's state ("Historian: OK"), beside the log status;
+    // nothing is shown while the feed is off.
+    void ShowFeedState(const std::string& text);
+
+private:
+
     Station& station_;
     EventLog& log_;
     Observed<char>& decimalSymbol_;
@@ -125,6 +133,7 @@ private:
     HWND hoverPanel_ = nullptr;
     HWND hoverLabel_ = nullptr;
     HWND logStatusLabel_ = nullptr;
+    HWND feedStateLabel_ = nullptr;
     // The control that had the focus when the window was last deactivated, or
     // that start-up chose while the window could not take the focus.
     HWND focusedControl_ = nullptr;

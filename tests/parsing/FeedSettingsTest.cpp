@@ -54,6 +54,10 @@ TEST(FeedAddress, RefusesWhatIsNoUsableAddressAndSaysWhy) {
         {"http://historian/write#top", "it holds a fragment (#)"},
         {"http://admin:secret@historian/write",
          "it holds a user name or password; give them in TARNIX_FEED_TOKEN"},
+        {"http://historian/write?db=plant&u=admin&P=secret",
+         "it holds a password; give it in TARNIX_FEED_TOKEN"},
+        {"http://historian/api/v2/write?bucket=b&token=secret",
+         "it holds a password; give it in TARNIX_FEED_TOKEN"},
     };
     for (const auto& c : cases) {
         std::string reason;

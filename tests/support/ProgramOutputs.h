@@ -27,6 +27,7 @@ enum MainFormControl : int {
     HoverPanel,
     HoverLabel,
     LogLabel,
+    FeedStateLabel,
 };
 
 // An hourly CSV file's name ("Tarnix TC 2024.03.07 09.csv"), not the event

@@ -1,0 +1,167 @@
+// The whole program feeding an InfluxDB server started for the test run: what
+// the engine holds after a run is what the hourly files hold, also when the
+// program was killed while the engine was down.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "measurement/MilliDegrees.h"
+#include "support/HistorianEngine.h"
+#include "support/ProgramOutputs.h"
+
+namespace tarnix::test {
+namespace {
+
+using testing::HistorianEngine;
+
+// A station name no other run has used.
+std::string FreshStation(const char* what) {
+    return std::string(what) + " " + std::to_string(GetTickCount64());
+}
+
+// "09:00:04" of a UTC second, in the local time.
+std::string LocalClockOf(std::int64_t utcSeconds) {
+    const std::uint64_t ticks = (static_cast<std::uint64_t>(utcSeconds) + 11'644'473'600ULL) *
+                                10'000'000ULL;
+    FILETIME utc{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+    SYSTEMTIME universal{};
+    SYSTEMTIME local{};
+    FileTimeToSystemTime(&utc, &universal);
+    SystemTimeToTzSpecificLocalTime(nullptr, &universal, &local);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", local.wHour, local.wMinute, local.wSecond);
+    return text;
+}
+
+// The rows of the hourly files as the engine should hold them: time of day to
+// field name to thousandths.
+using Readings = std::map<std::string, std::map<std::string, std::int64_t>>;
+
+Readings RowsOf(const TempFolder& folder) {
+    Readings rows;
+    for (const std::string& row : CsvRows(folder)) {
+        std::map<std::string, std::int64_t>& fields = rows[row.substr(0, 8)];
+        const std::vector<std::string> values = RowValues(row);
+        for (std::size_t channel = 0; channel < values.size(); ++channel) {
+            std::string value = values[channel];
+            if (value.size() > 1 && value.front() == '"') {
+                value = value.substr(1, value.size() - 2);
+            }
+            MilliDegrees reading = NoMilliDegrees;
+            ReadMilliDegrees(value.data(), value.data() + value.size(), true, reading);
+            if (reading != NoMilliDegrees) {
+                fields["T" + std::to_string(channel)] = reading;
+            }
+        }
+    }
+    return rows;
+}
+
+Readings PointsOf(const HistorianEngine& engine, const std::string& station) {
+    Readings points;
+    for (const HistorianEngine::Point& point : engine.PointsOf(station)) {
+        points[LocalClockOf(point.utcSeconds)] = point.thousandths;
+    }
+    return points;
+}
+
+bool FeedCaughtUp(TarnixProcess& tarnix) {
+    return WaitFor([&] { return Text(tarnix.Control(FeedStateLabel)) == "Historian: OK"; }, 60000);
+}
+
+class HistorianFeedEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!engine_.Running()) {
+            GTEST_SKIP() << "no InfluxDB server was started (TARNIX_INFLUXD)";
+        }
+    }
+
+    HistorianEngine engine_{"open"};
+};
+
+TEST_F(HistorianFeedEndToEnd, EveryPollOfARunReachesTheEngineAsItsRowHoldsIt) {
+    TempFolder folder;
+    const std::string station = FreshStation("run");
+    TarnixProcess tarnix("/I=1 /H=" + engine_.WriteAddress() + " \"/S=" + station + "\"",
+                         folder.Path());
+    tarnix.WaitForStartUp();
+    Sleep(6000);
+    ASSERT_TRUE(FeedCaughtUp(tarnix));
+    const std::vector<std::string> log = EventLogLines(tarnix);
+    EXPECT_EQ(tarnix.Close(), 0u);
+    EXPECT_NE(std::find(log.begin(), log.end(),
+                        "Polls go to the historian at " + engine_.WriteAddress() +
+                            " as station \"" + station + "\"."),
+              log.end());
+    const Readings rows = RowsOf(folder);
+    ASSERT_GE(rows.size(), 5u);
+    const Readings points = PointsOf(engine_, station);
+    // The last poll may have come after the feed was seen caught up.
+    Readings sent = rows;
+    if (points.size() + 1 == rows.size()) {
+        sent.erase(std::prev(sent.end()));
+    }
+    EXPECT_EQ(points, sent);
+}
+
+// Killed while the engine is down, started again once it is back: the engine
+// gets every poll whose row is in the hourly files.
+TEST_F(HistorianFeedEndToEnd, AProgramKilledDuringAnOutageSendsItsRowsOnceStartedAgain) {
+    TempFolder folder;
+    const std::string station = FreshStation("killed");
+    const std::string arguments =
+        "/I=1 /H=" + engine_.WriteAddress() + " \"/S=" + station + "\"";
+    ASSERT_TRUE(engine_.Stop());
+    {
+        TarnixProcess tarnix(arguments, folder.Path());
+        tarnix.WaitForStartUp();
+        Sleep(5000);
+        EXPECT_TRUE(WaitFor(
+            [&] { return Text(tarnix.Control(FeedStateLabel)) == "Historian: down"; }, 20000));
+        HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, tarnix.ProcessId());
+        ASSERT_NE(process, nullptr);
+        TerminateProcess(process, 9);
+        WaitForSingleObject(process, 10000);
+        CloseHandle(process);
+    }
+    const Readings killedRun = RowsOf(folder);
+    ASSERT_GE(killedRun.size(), 3u);
+    ASSERT_TRUE(engine_.Start());
+    TarnixProcess tarnix(arguments, folder.Path());
+    tarnix.WaitForStartUp();
+    ASSERT_TRUE(FeedCaughtUp(tarnix));
+    // Caught up with the read-back rows too: they go before the next poll.
+    Sleep(2000);
+    ASSERT_TRUE(FeedCaughtUp(tarnix));
+    EXPECT_EQ(tarnix.Close(), 0u);
+    const Readings points = PointsOf(engine_, station);
+    for (const auto& [time, fields] : killedRun) {
+        const auto point = points.find(time);
+        ASSERT_NE(point, points.end()) << time;
+        EXPECT_EQ(point->second, fields) << time;
+    }
+}
+
+TEST(HistorianFeedSwitches, AMalformedAddressIsOneLineAndTheFilesAreWrittenAsWithout) {
+    TempFolder folder;
+    TarnixProcess tarnix("/I=1 /H=historian:8086/write", folder.Path());
+    tarnix.WaitForStartUp();
+    Sleep(2500);
+    const std::vector<std::string> log = EventLogLines(tarnix);
+    EXPECT_EQ(Text(tarnix.Control(FeedStateLabel)), "");
+    EXPECT_EQ(tarnix.Close(), 0u);
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "Error: Invalid historian address \"historian:8086/write\" on the command "
+                       "line: it does not start with http:// or https://. Polls are not fed to a "
+                       "historian."}));
+    EXPECT_GE(CsvRows(folder).size(), 2u);
+}
+
+}  // namespace
+}  // namespace tarnix::test
