@@ -125,6 +125,9 @@ private:
     FeedHealth health_;
     bool stopping_ = false;
     bool ended_ = false;
+    // The thread waits for polls, with nothing left to send: only then does
+    // a poll wake it (waking costs the poll more than its copy).
+    bool idle_ = false;
     HINTERNET request_ = nullptr;
     std::chrono::steady_clock::time_point nextTry_{};
 };
@@ -182,14 +185,18 @@ bool HttpFeed::Sender::Stop(std::chrono::milliseconds wait) {
 }
 
 void HttpFeed::Sender::Add(const FeedPoint& point) {
+    bool wake = false;
     {
         std::lock_guard<std::mutex> hold(lock_);
         queue_.Add(point);
         if (const std::optional<FeedSpan> letGo = queue_.TakeLetGo()) {
             health_.LetGo(*letGo);
         }
+        wake = idle_;
     }
-    wake_.notify_all();
+    if (wake) {
+        wake_.notify_all();
+    }
 }
 
 void HttpFeed::Sender::AddEarlier(const std::vector<FeedPoint>& points) {
@@ -221,7 +228,9 @@ void HttpFeed::Sender::Run() {
             return;
         }
         if (queue_.Waiting() == 0 || std::chrono::steady_clock::now() < nextTry_) {
+            idle_ = queue_.Waiting() == 0;
             wake_.wait(hold, [this] { return stopping_ || queue_.Waiting() > 0; });
+            idle_ = false;
             continue;
         }
         const FeedQueue::Batch batch = queue_.Oldest(BatchPoints);
