@@ -98,9 +98,10 @@ int main() {
         }
         AwaitOk(feed, 60);
         std::sort(costs.begin(), costs.end());
-        std::printf("a poll's cost on the window's thread: median %.1f us, 99th percentile "
-                    "%.1f us, slowest %.1f us\n",
-                    costs[costs.size() / 2], costs[costs.size() * 99 / 100], costs.back());
+        std::printf(
+            "a poll's cost on the window's thread: median %.1f us, 99th percentile "
+            "%.1f us, slowest %.1f us\n",
+            costs[costs.size() / 2], costs[costs.size() * 99 / 100], costs.back());
     }
     return 0;
 }

@@ -11,7 +11,6 @@ namespace tarnix {
 
 void FeedHealth::Sent(std::size_t polls, std::size_t waiting, Milliseconds now) {
     sentOnce_ = true;
-    waiting_ = waiting > 0;
     if (!failure_) {
         return;
     }
@@ -19,8 +18,8 @@ void FeedHealth::Sent(std::size_t polls, std::size_t waiting, Milliseconds now) 
     failedTries_ = 0;
     if (waiting == 0) {
         lines_.push_back("The historian feed caught up " + DurationText(now - failedSince_) +
-                         " after it stopped getting through: " +
-                         PollCount(sentSinceFailure_) + " sent.");
+                         " after it stopped getting through: " + PollCount(sentSinceFailure_) +
+                         " sent.");
         failure_.reset();
         sentSinceFailure_ = 0;
     }
@@ -45,8 +44,8 @@ void FeedHealth::Failed(FeedFailure failure, const std::string& why, Millisecond
 
 void FeedHealth::LetGo(const FeedSpan& span) {
     lines_.push_back("The historian feed could not send the polls from " +
-                     UtcText(span.firstUtcSeconds) + " to " + UtcText(span.lastUtcSeconds) +
-                     " (" + PollCount(span.polls) + "): it keeps them for a day at most.");
+                     UtcText(span.firstUtcSeconds) + " to " + UtcText(span.lastUtcSeconds) + " (" +
+                     PollCount(span.polls) + "): it keeps them for a day at most.");
 }
 
 FeedHealth::Milliseconds FeedHealth::Pause() const {
@@ -60,11 +59,11 @@ FeedHealth::Milliseconds FeedHealth::Pause() const {
     return std::min(Milliseconds(1000 << doublings), LongestUnreachablePause);
 }
 
-std::string FeedHealth::StateWord() const {
+std::string FeedHealth::StateWord(std::size_t waiting) const {
     if (failure_) {
         return failure_ == FeedFailure::Refused ? "refused" : "down";
     }
-    return waiting_ || !sentOnce_ ? "sending" : "OK";
+    return waiting > 0 || !sentOnce_ ? "sending" : "OK";
 }
 
 std::vector<std::string> FeedHealth::TakeLines() {

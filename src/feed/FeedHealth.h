@@ -45,8 +45,9 @@ public:
     // How long to wait before the next try; zero while nothing failed.
     Milliseconds Pause() const;
 
-    // "OK", "sending", "down", "refused": the feed's state in a word.
-    std::string StateWord() const;
+    // "OK", "sending", "down", "refused": the feed's state in a word, with
+    // waiting polls not yet sent.
+    std::string StateWord(std::size_t waiting) const;
 
     // The lines to say since the last call.
     std::vector<std::string> TakeLines();
@@ -57,7 +58,6 @@ private:
     Milliseconds failedSince_{0};
     std::int64_t sentSinceFailure_ = 0;
     bool sentOnce_ = false;
-    bool waiting_ = false;
     std::vector<std::string> lines_;
 };
 

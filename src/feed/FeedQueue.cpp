@@ -11,8 +11,8 @@ void FeedQueue::Add(const FeedPoint& point) {
 }
 
 void FeedQueue::AddEarlier(const std::vector<FeedPoint>& points) {
-    const std::int64_t before = points_.empty() ? (newest_ ? *newest_ + 1 : INT64_MAX)
-                                                : points_.front().point.utcSeconds;
+    const std::int64_t before =
+        points_.empty() ? (newest_ ? *newest_ + 1 : INT64_MAX) : points_.front().point.utcSeconds;
     const std::int64_t oldestKept = newest_ ? *newest_ - KeptSeconds : INT64_MIN;
     std::vector<FeedPoint> earlier;
     for (const FeedPoint& point : points) {
@@ -33,15 +33,23 @@ FeedQueue::Batch FeedQueue::Oldest(std::size_t count) const {
     Batch batch;
     for (std::size_t k = 0; k < count && k < points_.size(); ++k) {
         batch.points.push_back(points_[k].point);
+        if (k == 0) {
+            batch.first = points_[k].number;
+        }
         batch.last = points_[k].number;
     }
     return batch;
 }
 
 void FeedQueue::Accepted(const Batch& batch) {
-    while (!batch.points.empty() && !points_.empty() && points_.front().number <= batch.last) {
-        points_.pop_front();
+    if (batch.points.empty()) {
+        return;
     }
+    const auto from = std::find_if(points_.begin(), points_.end(),
+                                   [&](const Entry& entry) { return entry.number >= batch.first; });
+    const auto to = std::find_if(from, points_.end(),
+                                 [&](const Entry& entry) { return entry.number > batch.last; });
+    points_.erase(from, to);
 }
 
 std::optional<FeedSpan> FeedQueue::TakeLetGo() {

@@ -38,11 +38,14 @@ public:
     // Accepted; batch names them for Accepted.
     struct Batch {
         std::vector<FeedPoint> points;
+        // The numbers of its first and last point (see Entry).
+        std::uint64_t first = 0;
         std::uint64_t last = 0;
     };
     Batch Oldest(std::size_t count) const;
     // The engine accepted the batch: its points that still wait go. Points
-    // added or let go since it was taken are not mistaken for its own.
+    // added (also in front of it) or let go since it was taken are not
+    // mistaken for its own.
     void Accepted(const Batch& batch);
 
     std::size_t Waiting() const { return points_.size(); }
@@ -55,7 +58,8 @@ private:
     void LetGoOlderThan(std::int64_t utcSeconds);
 
     struct Entry {
-        // In the order sent: earlier polls get ever smaller numbers.
+        // Rising from front to back: earlier polls put in front get ever
+        // smaller numbers, so a batch is the entries numbered first to last.
         std::uint64_t number;
         FeedPoint point;
     };

@@ -11,6 +11,7 @@
 
 #include "common/Exception.h"
 #include "common/SystemErrorText.h"
+#include "common/WideText.h"
 #include "feed/FeedAuthorization.h"
 #include "feed/FeedHealth.h"
 #include "feed/FeedQueue.h"
@@ -21,7 +22,7 @@ namespace tarnix {
 namespace {
 
 // How long a try may take at each step: the name, the connection, sending a
-// batch and the answer. A batch of 5000 polls is about 6 MB.
+// batch and the answer. A batch of 5000 polls of 120 readings is about 7.5 MB.
 constexpr int ResolveTimeoutMs = 5000;
 constexpr int ConnectTimeoutMs = 5000;
 constexpr int SendTimeoutMs = 30000;
@@ -32,18 +33,6 @@ constexpr std::chrono::milliseconds StopWait{2000};
 
 // The engine's words in an answer are cut to this.
 constexpr std::size_t LongestWords = 300;
-
-std::wstring Widened(const std::string& text, UINT codePage) {
-    if (text.empty()) {
-        return {};
-    }
-    const int length = MultiByteToWideChar(codePage, 0, text.data(),
-                                           static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                        length);
-    return wide;
-}
 
 // The system's HTTP client's own errors, which the system's messages lack.
 std::string HttpErrorText(DWORD error) {
@@ -75,7 +64,7 @@ std::string OneLine(std::string words) {
     }
     if (words.size() > LongestWords) {
         words.resize(LongestWords);
-        words += "…";
+        words += "...";
     }
     return words;
 }
@@ -214,7 +203,7 @@ std::vector<std::string> HttpFeed::Sender::TakeLines() {
 
 std::string HttpFeed::Sender::StateText() const {
     std::lock_guard<std::mutex> hold(lock_);
-    return "Historian: " + health_.StateWord();
+    return "Historian: " + health_.StateWord(queue_.Waiting());
 }
 
 void HttpFeed::Sender::Run() {
@@ -256,10 +245,10 @@ void HttpFeed::Sender::Run() {
 }
 
 HttpFeed::Sender::Answer HttpFeed::Sender::Post(const std::string& body) {
-    HINTERNET request = WinHttpOpenRequest(
-        connection_, L"POST", Widened(address_.pathAndQuery, CP_UTF8).c_str(), nullptr,
-        WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
-        address_.secure ? WINHTTP_FLAG_SECURE : 0);
+    HINTERNET request =
+        WinHttpOpenRequest(connection_, L"POST", Widened(address_.pathAndQuery, CP_UTF8).c_str(),
+                           nullptr, WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
+                           address_.secure ? WINHTTP_FLAG_SECURE : 0);
     if (request == nullptr) {
         return Answer{false, FeedFailure::Unreachable, HttpErrorText(GetLastError())};
     }
@@ -320,8 +309,7 @@ void HttpFeed::Sender::EndRequest() {
     }
 }
 
-HttpFeed::HttpFeed(const FeedAddress& address, const std::string& station,
-                   const std::string& token)
+HttpFeed::HttpFeed(const FeedAddress& address, const std::string& station, const std::string& token)
     : sender_(std::make_shared<Sender>(address, station, token)) {
     sender_->Start(sender_);
 }

@@ -9,9 +9,9 @@ std::string EscapeTagValue(std::string_view value) {
         const char c = value[k];
         if (c == ',' || c == ' ' || c == '=') {
             escaped += '\\';
-        } else if (c == '\\' && (k + 1 == value.size() || value[k + 1] == ',' ||
-                                 value[k + 1] == ' ' || value[k + 1] == '=' ||
-                                 value[k + 1] == '\\')) {
+        } else if (c == '\\' &&
+                   (k + 1 == value.size() || value[k + 1] == ',' || value[k + 1] == ' ' ||
+                    value[k + 1] == '=' || value[k + 1] == '\\')) {
             // A backslash the engine would take for an escape, or one that
             // ends the value and would escape the blank after it.
             escaped += '\\';

@@ -83,8 +83,9 @@ std::optional<FeedAddress> ParseFeedAddress(const std::string& text, std::string
         // on the command line is shown to every user of the computer, and the
         // address itself goes into the event log.
         std::string parameters = "&" + address.pathAndQuery.substr(query + 1);
-        std::transform(parameters.begin(), parameters.end(), parameters.begin(),
-                       [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+        std::transform(parameters.begin(), parameters.end(), parameters.begin(), [](char c) {
+            return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        });
         for (const char* name : {"&p=", "&password=", "&token="}) {
             if (parameters.find(name) != std::string::npos) {
                 reason = "it holds a password; give it in TARNIX_FEED_TOKEN";

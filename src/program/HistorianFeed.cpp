@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "common/Exception.h"
+#include "common/WideText.h"
 #include "feed/FeedAuthorization.h"
 #include "parsing/FeedSettings.h"
 
@@ -28,25 +29,6 @@ std::string EnvironmentText(const char* name) {
     return text;
 }
 
-// The command line's text (in the user's code page) in UTF-8, as the
-// protocol wants it.
-std::string Utf8Of(const std::string& text) {
-    if (text.empty()) {
-        return text;
-    }
-    const int wideLength =
-        MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                        wideLength);
-    const int length =
-        WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, utf8.data(), length, nullptr,
-                        nullptr);
-    return utf8;
-}
-
 // Seconds since 1970 UTC of the local time, or none when the system cannot
 // say.
 std::optional<std::int64_t> UtcSecondsOf(LocalSeconds local) {
@@ -62,8 +44,8 @@ std::optional<std::int64_t> UtcSecondsOf(LocalSeconds local) {
     if (TzSpecificLocalTimeToSystemTime(nullptr, &localTime, &utc) == FALSE) {
         return std::nullopt;
     }
-    return ToLocalSeconds(LocalTime{utc.wYear, utc.wMonth, utc.wDay, utc.wHour, utc.wMinute,
-                                    utc.wSecond});
+    return ToLocalSeconds(
+        LocalTime{utc.wYear, utc.wMonth, utc.wDay, utc.wHour, utc.wMinute, utc.wSecond});
 }
 
 }  // namespace
@@ -78,7 +60,8 @@ std::unique_ptr<HttpFeed> StartHistorianFeed(const std::vector<std::string>& arg
         return nullptr;
     }
     try {
-        auto feed = std::make_unique<HttpFeed>(*settings.address, Utf8Of(settings.station),
+        auto feed = std::make_unique<HttpFeed>(*settings.address,
+                                               Narrowed(Widened(settings.station, CP_ACP), CP_UTF8),
                                                EnvironmentText(FeedTokenVariable));
         reporter.Report("Polls go to the historian at " + settings.address->text +
                         " as station \"" + settings.station + "\".");

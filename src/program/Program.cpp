@@ -70,11 +70,12 @@ void Program::Record(const EventLog& log) {
 
 void Program::OnPoll(const PollRecord& poll) {
     if (feed_ != nullptr) {
-        feed_->Add(poll);
+        // What the feed did with the polls before this one.
         for (const std::string& line : feed_->TakeLines()) {
             log_.Report(line);
         }
         mainWindow_.ShowFeedState(feed_->StateText());
+        feed_->Add(poll);
     }
     mainWindow_.ShowPoll();
     if (trendWindow_ != nullptr) {

@@ -1,8 +1,9 @@
 // The program's parts and how they meet: the event log every part reports to,
 // the user's decimal symbol, the station, the main window and the event log
 // window, the trend window once asked for, at start-up the reading of the
-// earlier hours' files, and the historian feed when asked for. The program entry makes one; every part lives as long
-// as it does, and only it knows them all.
+// earlier hours' files, and the historian feed when asked for. The program
+// entry makes one; every part lives as long as it does, and only it knows them
+// all.
 #pragma once
 
 #include <windows.h>

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "common/WideText.h"
+
 namespace tarnix {
 
 std::string DdeTextBytes(std::string_view text, UINT format) {
@@ -10,13 +12,8 @@ std::string DdeTextBytes(std::string_view text, UINT format) {
         bytes += '\0';
         return bytes;
     }
-    const int size = static_cast<int>(text.size());
-    const int units =
-        size == 0 ? 0 : MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(units) + 1, L'\0');
-    if (units > 0) {
-        MultiByteToWideChar(CP_ACP, 0, text.data(), size, wide.data(), units);
-    }
+    // With its closing NUL.
+    const std::wstring wide = Widened(text, CP_ACP) + L'\0';
     // wchar_t is UTF-16 on Windows, stored little-endian.
     std::string bytes(wide.size() * sizeof(wchar_t), '\0');
     std::memcpy(bytes.data(), wide.data(), bytes.size());

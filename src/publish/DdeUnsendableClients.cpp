@@ -6,8 +6,9 @@ namespace tarnix {
 
 void DdeUnsendableClients::Ended(std::uint32_t clientThread, std::string_view topic,
                                  std::string_view errorText) {
-    auto it = std::find_if(clients_.begin(), clients_.end(),
-                           [clientThread](const auto& entry) { return entry.first == clientThread; });
+    auto it = std::find_if(clients_.begin(), clients_.end(), [clientThread](const auto& entry) {
+        return entry.first == clientThread;
+    });
     if (it == clients_.end()) {
         clients_.push_back({clientThread, Client{std::string(topic), std::string(errorText), 0}});
         it = clients_.end() - 1;

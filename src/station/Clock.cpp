@@ -17,15 +17,15 @@ PollTime CurrentPollTime() {
     GetSystemTimeAsFileTime(&utc);
     FILETIME local;
     SYSTEMTIME t{};
-    if (FileTimeToLocalFileTime(&utc, &local) == FALSE || FileTimeToSystemTime(&local, &t) == FALSE) {
+    if (FileTimeToLocalFileTime(&utc, &local) == FALSE ||
+        FileTimeToSystemTime(&local, &t) == FALSE) {
         GetLocalTime(&t);
     }
     // FILETIME counts 100 ns from 1601-01-01 UTC.
     constexpr std::int64_t TicksPerSecond = 10'000'000;
     constexpr std::int64_t SecondsFrom1601To1970 = 11'644'473'600;
-    const std::int64_t ticks =
-        static_cast<std::int64_t>((static_cast<std::uint64_t>(utc.dwHighDateTime) << 32) |
-                                  utc.dwLowDateTime);
+    const std::int64_t ticks = static_cast<std::int64_t>(
+        (static_cast<std::uint64_t>(utc.dwHighDateTime) << 32) | utc.dwLowDateTime);
     return PollTime{LocalTime{t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond},
                     ticks / TicksPerSecond - SecondsFrom1601To1970};
 }

@@ -117,7 +117,6 @@ public:
     void ShowFeedState(const std::string& text);
 
 private:
-
     Station& station_;
     EventLog& log_;
     Observed<char>& decimalSymbol_;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -26,8 +27,8 @@ std::string FreshStation(const char* what) {
 
 // "09:00:04" of a UTC second, in the local time.
 std::string LocalClockOf(std::int64_t utcSeconds) {
-    const std::uint64_t ticks = (static_cast<std::uint64_t>(utcSeconds) + 11'644'473'600ULL) *
-                                10'000'000ULL;
+    const std::uint64_t ticks =
+        (static_cast<std::uint64_t>(utcSeconds) + 11'644'473'600ULL) * 10'000'000ULL;
     FILETIME utc{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
     SYSTEMTIME universal{};
     SYSTEMTIME local{};
@@ -102,9 +103,10 @@ TEST_F(HistorianFeedEndToEnd, EveryPollOfARunReachesTheEngineAsItsRowHoldsIt) {
     const Readings rows = RowsOf(folder);
     ASSERT_GE(rows.size(), 5u);
     const Readings points = PointsOf(engine_, station);
-    // The last poll may have come after the feed was seen caught up.
+    // The last poll or two may have come after the feed was seen caught up
+    // and gone unsent when the program ended (the next start sends them).
     Readings sent = rows;
-    if (points.size() + 1 == rows.size()) {
+    for (int last = 0; last < 2 && sent.size() > points.size(); ++last) {
         sent.erase(std::prev(sent.end()));
     }
     EXPECT_EQ(points, sent);
@@ -115,8 +117,7 @@ TEST_F(HistorianFeedEndToEnd, EveryPollOfARunReachesTheEngineAsItsRowHoldsIt) {
 TEST_F(HistorianFeedEndToEnd, AProgramKilledDuringAnOutageSendsItsRowsOnceStartedAgain) {
     TempFolder folder;
     const std::string station = FreshStation("killed");
-    const std::string arguments =
-        "/I=1 /H=" + engine_.WriteAddress() + " \"/S=" + station + "\"";
+    const std::string arguments = "/I=1 /H=" + engine_.WriteAddress() + " \"/S=" + station + "\"";
     ASSERT_TRUE(engine_.Stop());
     {
         TarnixProcess tarnix(arguments, folder.Path());
@@ -133,17 +134,31 @@ TEST_F(HistorianFeedEndToEnd, AProgramKilledDuringAnOutageSendsItsRowsOnceStarte
     const Readings killedRun = RowsOf(folder);
     ASSERT_GE(killedRun.size(), 3u);
     ASSERT_TRUE(engine_.Start());
+    // Not in the killed run's last second: the engine keeps one point per
+    // station and second, and the files would hold two rows of it.
+    Sleep(1000);
     TarnixProcess tarnix(arguments, folder.Path());
     tarnix.WaitForStartUp();
-    ASSERT_TRUE(FeedCaughtUp(tarnix));
-    // Caught up with the read-back rows too: they go before the next poll.
-    Sleep(2000);
-    ASSERT_TRUE(FeedCaughtUp(tarnix));
+    // The killed run's rows come back with the earlier hours' files, read
+    // while the new run polls.
+    auto hasKilledRun = [&](const Readings& points) {
+        return std::all_of(killedRun.begin(), killedRun.end(),
+                           [&](const auto& row) { return points.count(row.first) == 1; });
+    };
+    Readings points;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            points = PointsOf(engine_, station);
+            return hasKilledRun(points);
+        },
+        60000));
     EXPECT_EQ(tarnix.Close(), 0u);
-    const Readings points = PointsOf(engine_, station);
     for (const auto& [time, fields] : killedRun) {
         const auto point = points.find(time);
-        ASSERT_NE(point, points.end()) << time;
+        ASSERT_NE(point, points.end())
+            << time << " of the killed run's rows from " << killedRun.begin()->first << " to "
+            << killedRun.rbegin()->first << "; the engine has " << points.size() << " from "
+            << (points.empty() ? "" : points.begin()->first);
         EXPECT_EQ(point->second, fields) << time;
     }
 }

@@ -15,9 +15,10 @@ using std::chrono::milliseconds;
 // was kept has been sent; the tries slow down to every 15 s.
 TEST(FeedHealth, AnOutageIsOneLineEachWay) {
     FeedHealth health;
-    EXPECT_EQ(health.StateWord(), "sending");
+    EXPECT_EQ(health.StateWord(0), "sending");
     health.Sent(1, 0, milliseconds(0));
-    EXPECT_EQ(health.StateWord(), "OK");
+    EXPECT_EQ(health.StateWord(0), "OK");
+    EXPECT_EQ(health.StateWord(3), "sending");
     EXPECT_EQ(health.Pause(), milliseconds(0));
 
     const std::vector<long long> pauses = {1000, 2000, 4000, 8000, 15000, 15000};
@@ -26,7 +27,7 @@ TEST(FeedHealth, AnOutageIsOneLineEachWay) {
                       milliseconds(10'000 + 1000 * static_cast<long long>(k)));
         EXPECT_EQ(health.Pause(), milliseconds(pauses[k])) << k;
     }
-    EXPECT_EQ(health.StateWord(), "down");
+    EXPECT_EQ(health.StateWord(0), "down");
     EXPECT_EQ(health.TakeLines(),
               (Lines{"The historian feed does not get through: error 12029: cannot connect. "
                      "Polls are kept and sent once it does."}));
@@ -37,7 +38,7 @@ TEST(FeedHealth, AnOutageIsOneLineEachWay) {
     EXPECT_EQ(health.TakeLines(),
               (Lines{"The historian feed caught up 1 min 3 s after it stopped getting through: "
                      "6000 polls sent."}));
-    EXPECT_EQ(health.StateWord(), "OK");
+    EXPECT_EQ(health.StateWord(0), "OK");
 }
 
 // A refusal is said with the engine's words and tried every minute; an
@@ -48,7 +49,7 @@ TEST(FeedHealth, ARefusalIsSaidWithTheEnginesWordsAndTriedSlowly) {
     health.Failed(FeedFailure::Refused, why, milliseconds(0));
     health.Failed(FeedFailure::Refused, why, milliseconds(60'000));
     EXPECT_EQ(health.Pause(), FeedHealth::RefusedPause);
-    EXPECT_EQ(health.StateWord(), "refused");
+    EXPECT_EQ(health.StateWord(0), "refused");
     health.Failed(FeedFailure::Unreachable, "error 12002: timed out", milliseconds(120'000));
     EXPECT_EQ(health.TakeLines(),
               (Lines{"The historian refuses the polls: " + why +

@@ -50,10 +50,19 @@ TEST(FeedQueue, EarlierPollsGoFirstOnceEach) {
     FeedQueue queue;
     queue.Add(At(day + 100));
     queue.Add(At(day + 101));
-    queue.AddEarlier({At(50), At(99), At(day + 10), At(day + 20), At(day + 20), At(day + 100),
-                      At(day + 101)});
+    queue.AddEarlier(
+        {At(50), At(99), At(day + 10), At(day + 20), At(day + 20), At(day + 100), At(day + 101)});
     EXPECT_EQ(Times(queue.Oldest(10).points),
               (std::vector<std::int64_t>{day + 10, day + 20, day + 100, day + 101}));
+    // Read back while a batch is on its way: accepting it leaves them.
+    const FeedQueue::Batch sending = queue.Oldest(10);
+    queue.Accepted(sending);
+    queue.Add(At(day + 102));
+    const FeedQueue::Batch onItsWay = queue.Oldest(10);
+    queue.AddEarlier({At(day + 40), At(day + 45)});
+    queue.Accepted(onItsWay);
+    EXPECT_EQ(Times(queue.Oldest(10).points), (std::vector<std::int64_t>{day + 40, day + 45}));
+
     // With nothing waiting, all that is newer than what was added.
     FeedQueue empty;
     empty.AddEarlier({At(1), At(2)});

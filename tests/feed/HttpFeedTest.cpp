@@ -107,20 +107,20 @@ TEST_F(HttpFeedTest, AnEngineStoppedAndStartedAgainGetsEveryPollOneLineEachWay) 
     poll(0);
     ASSERT_TRUE(AwaitState(feed, "OK", lines));
     ASSERT_TRUE(engine_.Stop());
-    // Twenty seconds of polls, one every half second.
-    for (int n = 1; n <= 40; ++n) {
+    // A minute of polls, one every half second.
+    for (int n = 1; n <= 120; ++n) {
         poll(n);
         Sleep(500);
     }
     ASSERT_TRUE(AwaitState(feed, "down", lines));
     ASSERT_TRUE(engine_.Start());
-    poll(41);
+    poll(121);
     ASSERT_TRUE(AwaitState(feed, "OK", lines));
     ASSERT_EQ(lines.size(), 2u) << ::testing::PrintToString(lines);
     EXPECT_EQ(lines[0].rfind("The historian feed does not get through: error 1202", 0), 0u)
         << lines[0];
     EXPECT_NE(lines[1].find("caught up"), std::string::npos) << lines[1];
-    EXPECT_NE(lines[1].find(": 41 polls sent."), std::string::npos) << lines[1];
+    EXPECT_NE(lines[1].find(": 121 polls sent."), std::string::npos) << lines[1];
     EXPECT_EQ(engine_.PointsOf("outage"), expected);
 }
 
@@ -186,10 +186,9 @@ TEST(HttpFeedSilentEngine, APollNeverWaitsAndTheFeedEndsWithoutWaitingForAnAnswe
             const PollRecord poll = PollNumber(n);
             const auto start = std::chrono::steady_clock::now();
             feed.Add(poll);
-            slowest = std::max(
-                slowest, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() -
-                                                                   start)
-                             .count());
+            slowest = std::max(slowest, std::chrono::duration<double, std::micro>(
+                                            std::chrono::steady_clock::now() - start)
+                                            .count());
             Sleep(5);
         }
         std::printf("200 polls added while the engine is silent: the slowest took %.1f us\n",

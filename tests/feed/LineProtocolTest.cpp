@@ -15,12 +15,9 @@ TEST(LineProtocol, EscapesTheStationAsATagValue) {
         const char* station;
         const char* escaped;
     } cases[] = {
-        {"PLANT-PC7", "PLANT-PC7"},
-        {"Kiln 3, east=1", "Kiln\\ 3\\,\\ east\\=1"},
-        {"a\\b", "a\\b"},
-        {"a\\ b", "a\\\\\\ b"},
-        {"ends\\", "ends\\\\"},
-        {"Öfen", "Öfen"},
+        {"PLANT-PC7", "PLANT-PC7"}, {"Kiln 3, east=1", "Kiln\\ 3\\,\\ east\\=1"},
+        {"a\\b", "a\\b"},           {"a\\ b", "a\\\\\\ b"},
+        {"ends\\", "ends\\\\"},     {"Öfen", "Öfen"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(EscapeTagValue(c.station), c.escaped) << c.station;

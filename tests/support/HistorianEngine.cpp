@@ -73,11 +73,11 @@ bool HistorianEngine::Start() {
 
 std::vector<HistorianEngine::Point> HistorianEngine::PointsOf(const std::string& station) const {
     std::string body;
-    const int status = HttpRequest(
-        port_, "GET",
-        "/query?db=plant&epoch=s&q=" +
-            UrlEncoded("SELECT * FROM tarnix WHERE station='" + station + "'"),
-        "Accept: application/csv\r\n", body);
+    const int status =
+        HttpRequest(port_, "GET",
+                    "/query?db=plant&epoch=s&q=" +
+                        UrlEncoded("SELECT * FROM tarnix WHERE station='" + station + "'"),
+                    "Accept: application/csv\r\n", body);
     std::vector<Point> points;
     if (status != 200) {
         return points;
@@ -116,19 +116,19 @@ int HttpRequest(int port, const std::string& method, const std::string& pathAndQ
     int status = 0;
     HINTERNET session = WinHttpOpen(L"Tarnix test", WINHTTP_ACCESS_TYPE_NO_PROXY,
                                     WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0);
-    HINTERNET connection =
-        session != nullptr ? WinHttpConnect(session, L"127.0.0.1", static_cast<INTERNET_PORT>(port), 0)
-                           : nullptr;
-    HINTERNET request = connection != nullptr
-                            ? WinHttpOpenRequest(connection, Wide(method).c_str(),
-                                                 Wide(pathAndQuery).c_str(), nullptr,
-                                                 WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES, 0)
-                            : nullptr;
+    HINTERNET connection = session != nullptr ? WinHttpConnect(session, L"127.0.0.1",
+                                                               static_cast<INTERNET_PORT>(port), 0)
+                                              : nullptr;
+    HINTERNET request =
+        connection != nullptr
+            ? WinHttpOpenRequest(connection, Wide(method).c_str(), Wide(pathAndQuery).c_str(),
+                                 nullptr, WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES, 0)
+            : nullptr;
     const std::wstring wideHeaders = Wide(headers);
     if (request != nullptr &&
-        WinHttpSendRequest(request, wideHeaders.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS
-                                                        : wideHeaders.c_str(),
-                           static_cast<DWORD>(-1), WINHTTP_NO_REQUEST_DATA, 0, 0, 0) != FALSE &&
+        WinHttpSendRequest(
+            request, wideHeaders.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS : wideHeaders.c_str(),
+            static_cast<DWORD>(-1), WINHTTP_NO_REQUEST_DATA, 0, 0, 0) != FALSE &&
         WinHttpReceiveResponse(request, nullptr) != FALSE) {
         DWORD code = 0;
         DWORD size = sizeof code;

@@ -1,0 +1,16 @@
+// Texts between the program's bytes and the system's UTF-16: the user's code
+// page (the command line, the window texts) or UTF-8 (what goes over the
+// network).
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+namespace tarnix {
+
+std::wstring Widened(std::string_view text, UINT codePage);
+std::string Narrowed(std::wstring_view text, UINT codePage);
+
+}  // namespace tarnix
