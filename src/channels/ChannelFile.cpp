@@ -1,0 +1,263 @@
+#include "channels/ChannelFile.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+
+namespace tarnix {
+
+namespace {
+
+enum class Column { Channel, Name, Low, High, Other };
+
+std::string Lowered(std::string_view text) {
+    std::string lowered(text);
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(), [](char c) {
+        return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    });
+    return lowered;
+}
+
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+// A header word without a unit after it: "High limit (°F)" is "high limit".
+std::string HeaderWord(std::string_view field) {
+    std::string word = Lowered(Trimmed(field));
+    for (const char* unit : {"(\xC2\xB0"
+                             "f)",
+                             "(\xB0"
+                             "f)",
+                             "\xC2\xB0"
+                             "f",
+                             "\xB0"
+                             "f",
+                             "(f)"}) {
+        const std::string_view u(unit);
+        if (word.size() >= u.size() && word.compare(word.size() - u.size(), u.size(), u) == 0) {
+            word = std::string(Trimmed(std::string_view(word).substr(0, word.size() - u.size())));
+            break;
+        }
+    }
+    return word;
+}
+
+Column ColumnOf(std::string_view field) {
+    const std::string word = HeaderWord(field);
+    auto any = [&](std::initializer_list<const char*> words) {
+        return std::any_of(words.begin(), words.end(), [&](const char* w) { return word == w; });
+    };
+    if (any({"channel", "ch", "number", "no"})) {
+        return Column::Channel;
+    }
+    if (any({"name"})) {
+        return Column::Name;
+    }
+    if (any({"low", "low limit", "low alarm", "min"})) {
+        return Column::Low;
+    }
+    if (any({"high", "high limit", "high alarm", "max"})) {
+        return Column::High;
+    }
+    return Column::Other;
+}
+
+// The fields of one line, quotes taken off ("" in a quoted field is one ").
+std::vector<std::string> Fields(std::string_view line, char separator) {
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (std::size_t k = 0; k < line.size(); ++k) {
+        const char c = line[k];
+        if (quoted) {
+            if (c == '"' && k + 1 < line.size() && line[k + 1] == '"') {
+                fields.back() += '"';
+                ++k;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                fields.back() += c;
+            }
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == separator) {
+            fields.emplace_back();
+        } else {
+            fields.back() += c;
+        }
+    }
+    return fields;
+}
+
+// Whether the bytes are UTF-8 with at least one character beyond ASCII (text
+// in a code page almost never is).
+bool LooksUtf8(std::string_view bytes) {
+    bool beyondAscii = false;
+    for (std::size_t k = 0; k < bytes.size(); ++k) {
+        const auto lead = static_cast<unsigned char>(bytes[k]);
+        std::size_t trail = 0;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            trail = 1;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            trail = 2;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            trail = 3;
+        } else if (lead >= 0x80) {
+            return false;
+        }
+        for (std::size_t t = 0; t < trail; ++t) {
+            if (++k >= bytes.size() || (static_cast<unsigned char>(bytes[k]) & 0xC0) != 0x80) {
+                return false;
+            }
+        }
+        beyondAscii = beyondAscii || trail > 0;
+    }
+    return beyondAscii;
+}
+
+// A limit in °F: an optional sign, digits and decimals after the decimal
+// symbol or a point; rounded to thousandths.
+std::optional<MilliDegrees> LimitOf(std::string_view text, char decimalSymbol) {
+    std::string number(Trimmed(text));
+    std::replace(number.begin(), number.end(), decimalSymbol, '.');
+    if (number.empty() || number.find_first_not_of("+-.0123456789") != std::string::npos) {
+        return std::nullopt;
+    }
+    if (number[0] == '+') {
+        number.erase(0, 1);
+    }
+    double value = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (error != std::errc() || end != number.data() + number.size()) {
+        return std::nullopt;
+    }
+    return static_cast<MilliDegrees>(std::llround(value * 1000));
+}
+
+std::string Quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
+
+}  // namespace
+
+ChannelFile ReadChannelFile(std::string_view bytes, char listSeparator, char decimalSymbol) {
+    ChannelFile file;
+    constexpr std::string_view Bom = "\xEF\xBB\xBF";
+    if (bytes.substr(0, Bom.size()) == Bom) {
+        bytes.remove_prefix(Bom.size());
+        file.utf8 = true;
+    } else {
+        file.utf8 = LooksUtf8(bytes);
+    }
+    const std::string where = std::string("Channel file ") + Quoted(ChannelFileName) + ", line ";
+
+    std::array<int, ChannelCount> namedOnLine{};  // 0: not yet
+    std::vector<Column> columns;
+    char separator = listSeparator;
+    int lineNumber = 0;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t lineEnd = bytes.find('\n', start);
+        if (lineEnd == std::string_view::npos) {
+            lineEnd = bytes.size();
+        }
+        std::string_view line = bytes.substr(start, lineEnd - start);
+        start = lineEnd + 1;
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        if (Trimmed(line).empty()) {
+            continue;
+        }
+        const std::string problemStart = where + std::to_string(lineNumber) + ": ";
+        if (columns.empty()) {
+            // The header decides the separator: the user's, else a comma or
+            // a semicolon, whichever it holds.
+            if (line.find(separator) == std::string_view::npos) {
+                separator = line.find(';') != std::string_view::npos ? ';' : ',';
+            }
+            for (const std::string& field : Fields(line, separator)) {
+                columns.push_back(ColumnOf(field));
+            }
+            if (std::find(columns.begin(), columns.end(), Column::Channel) == columns.end()) {
+                file.problems.push_back(problemStart +
+                                        "the header names no column \"Channel\"; the file is "
+                                        "not used.");
+                return file;
+            }
+            continue;
+        }
+        const std::vector<std::string> fields = Fields(line, separator);
+        std::optional<int> channel;
+        ChannelSetting setting;
+        std::string problem;
+        std::string channelText;
+        for (std::size_t k = 0; k < columns.size() && k < fields.size(); ++k) {
+            const std::string_view value = Trimmed(fields[k]);
+            switch (columns[k]) {
+                case Column::Channel: {
+                    channelText = value;
+                    int number = -1;
+                    const auto [end, error] =
+                        std::from_chars(value.data(), value.data() + value.size(), number);
+                    if (error == std::errc() && end == value.data() + value.size() && number >= 0 &&
+                        number < ChannelCount) {
+                        channel = number;
+                    }
+                    break;
+                }
+                case Column::Name:
+                    setting.name = value;
+                    break;
+                case Column::Low:
+                case Column::High: {
+                    if (value.empty()) {
+                        break;
+                    }
+                    const char* which = columns[k] == Column::Low ? "low" : "high";
+                    const std::optional<MilliDegrees> limit = LimitOf(value, decimalSymbol);
+                    if (!limit) {
+                        problem = std::string("the ") + which + " limit " + Quoted(value) +
+                                  " is no number.";
+                    } else if (*limit < static_cast<MilliDegrees>(LowestReadingF * 1000) ||
+                               *limit > static_cast<MilliDegrees>(HighestReadingF * 1000)) {
+                        problem = std::string("the ") + which + " limit " + Quoted(value) +
+                                  " is outside the type K range (-450 to 2500 \xB0"
+                                  "F).";
+                    } else {
+                        (columns[k] == Column::Low ? setting.low : setting.high) = limit;
+                    }
+                    break;
+                }
+                case Column::Other:
+                    break;
+            }
+        }
+        if (!channel) {
+            problem = "there is no channel " + Quoted(channelText) + " (channels are 0 to 119).";
+        } else if (problem.empty() && setting.low && setting.high && *setting.low > *setting.high) {
+            problem = "the low limit is above the high limit.";
+        }
+        if (channel && problem.empty() && namedOnLine[static_cast<std::size_t>(*channel)] != 0) {
+            problem = "channel " + std::to_string(*channel) + " was given on line " +
+                      std::to_string(namedOnLine[static_cast<std::size_t>(*channel)]) + " already.";
+        }
+        if (!problem.empty()) {
+            file.problems.push_back(problemStart + problem);
+            continue;
+        }
+        namedOnLine[static_cast<std::size_t>(*channel)] = lineNumber;
+        file.channels[static_cast<std::size_t>(*channel)] = setting;
+    }
+    return file;
+}
+
+}  // namespace tarnix

@@ -1,0 +1,52 @@
+// The plant's channel file, "Tarnix channels.csv" beside the hourly files, as
+// a spreadsheet saves it: a header line, then one line per channel with its
+// number (0 to 119), its name and its low and high alarm limits in °F (either
+// may be empty). Comma or semicolon separated, fields quoted or not, the
+// user's decimal symbol or a point, UTF-8 (with or without a byte-order mark)
+// or the user's code page, blank lines anywhere, the columns in any order by
+// their header words (in any case):
+//   channel: "Channel", "Ch", "Number", "No"
+//   name:    "Name"
+//   low:     "Low", "Low limit", "Low alarm", "Min"
+//   high:    "High", "High limit", "High alarm", "Max"
+// (a "°F" or "(°F)" after a limit's word is allowed). Other columns are left
+// alone. Tarnix only reads the file.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "measurement/MilliDegrees.h"
+#include "measurement/Readings.h"
+
+namespace tarnix {
+
+struct ChannelSetting {
+    // As written, in the file's encoding (see ChannelFile::utf8).
+    std::string name;
+    std::optional<MilliDegrees> low;
+    std::optional<MilliDegrees> high;
+
+    friend bool operator==(const ChannelSetting&, const ChannelSetting&) = default;
+};
+
+struct ChannelFile {
+    // The good lines' settings, by channel; none for a channel the file does
+    // not name or names only in bad lines.
+    std::array<std::optional<ChannelSetting>, ChannelCount> channels;
+    // The names are UTF-8 (else the user's code page).
+    bool utf8 = false;
+    // One event-log line per bad line (or a header that cannot be used), in
+    // order: "Channel file "Tarnix channels.csv", line 7: …".
+    std::vector<std::string> problems;
+};
+
+constexpr char ChannelFileName[] = "Tarnix channels.csv";
+
+// Reads the file's bytes; listSeparator and decimalSymbol are the user's.
+ChannelFile ReadChannelFile(std::string_view bytes, char listSeparator, char decimalSymbol);
+
+}  // namespace tarnix

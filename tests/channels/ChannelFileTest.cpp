@@ -1,0 +1,115 @@
+#include "channels/ChannelFile.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tarnix {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+std::optional<ChannelSetting> Setting(std::string name, std::optional<MilliDegrees> low,
+                                      std::optional<MilliDegrees> high) {
+    return ChannelSetting{std::move(name), low, high};
+}
+
+std::string Line(int number, const std::string& problem) {
+    return "Channel file \"Tarnix channels.csv\", line " + std::to_string(number) + ": " + problem;
+}
+
+// The same plant as spreadsheets save it: with a comma list separator and a
+// point, with a semicolon and a decimal comma, in UTF-8 with a mark and in
+// the user's code page, columns in another order, blank lines and CR LF.
+TEST(ChannelFile, ReadsTheFileAsSpreadsheetsSaveIt) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        char listSeparator;
+        char decimalSymbol;
+        bool utf8;
+        const char* quench;  // channel 17's name in the file's encoding
+    } cases[] = {
+        {"comma, point, UTF-8 with a mark",
+         "\xEF\xBB\xBF"
+         "Channel,Name,Low limit,High limit\r\n"
+         "0,Kiln 3 top,1200,1450.5\r\n"
+         "17,\"Quench \"\"inlet\"\", east\",,180\r\n"
+         "\r\n"
+         "119,Stack \xC3\xB6, -40 ,\r\n",
+         ',', '.', true, "Quench \"inlet\", east"},
+        {"semicolon, decimal comma, code page, other order",
+         "High (\xB0"
+         "F);name;CH;LOW;Notes\n"
+         "1450,5;Kiln 3 top;0;1200;fired 2024\n"
+         "180;\"Quench \"\"inlet\"\", east\";17;;\n"
+         "\n"
+         ";Stack \xF6;119;-40;\n",
+         ';', ',', false, "Quench \"inlet\", east"},
+        {"a comma file where the user's separator is a semicolon",
+         "Ch,Name,Min,Max\n0,Kiln 3 top,1200,1450.5\n17,\"Quench \"\"inlet\"\", east\",,180\n"
+         "119,Stack \xF6,-40,\n",
+         ';', ',', false, "Quench \"inlet\", east"},
+    };
+    for (const auto& c : cases) {
+        const ChannelFile file = ReadChannelFile(c.bytes, c.listSeparator, c.decimalSymbol);
+        EXPECT_TRUE(file.problems.empty()) << c.what << ": " << file.problems[0];
+        EXPECT_EQ(file.utf8, c.utf8) << c.what;
+        EXPECT_EQ(file.channels[0], Setting("Kiln 3 top", 1200000, 1450500)) << c.what;
+        EXPECT_EQ(file.channels[17], Setting(c.quench, std::nullopt, 180000)) << c.what;
+        EXPECT_EQ(file.channels[119],
+                  Setting(c.utf8 ? "Stack \xC3\xB6" : "Stack \xF6", -40000, std::nullopt))
+            << c.what;
+        EXPECT_FALSE(file.channels[1]) << c.what;
+    }
+}
+
+// Each bad line is one line naming the file, the line and what is wrong; the
+// good lines apply.
+TEST(ChannelFile, SaysEachBadLineAndUsesTheGoodOnes) {
+    const std::string bytes =
+        "Channel,Name,Low,High\n"
+        "0,Kiln,100,200\n"
+        "120,Beyond,,\n"
+        "x,Nothing,,\n"
+        "3,Warm,abc,\n"
+        "4,Hot,,2600\n"
+        "5,Upside,300,200\n"
+        "0,Again,,\n"
+        "6,Fine,-450,2500\n"
+        "7,Only a name\n";
+    const ChannelFile file = ReadChannelFile(bytes, ',', '.');
+    EXPECT_EQ(file.problems,
+              (Lines{Line(3, "there is no channel \"120\" (channels are 0 to 119)."),
+                     Line(4, "there is no channel \"x\" (channels are 0 to 119)."),
+                     Line(5, "the low limit \"abc\" is no number."),
+                     Line(6,
+                          "the high limit \"2600\" is outside the type K range (-450 to 2500 "
+                          "\xB0"
+                          "F)."),
+                     Line(7, "the low limit is above the high limit."),
+                     Line(8, "channel 0 was given on line 2 already.")}));
+    EXPECT_EQ(file.channels[0], Setting("Kiln", 100000, 200000));
+    EXPECT_FALSE(file.channels[3]);
+    EXPECT_FALSE(file.channels[4]);
+    EXPECT_FALSE(file.channels[5]);
+    EXPECT_EQ(file.channels[6], Setting("Fine", -450000, 2500000));
+    EXPECT_EQ(file.channels[7], Setting("Only a name", std::nullopt, std::nullopt));
+}
+
+TEST(ChannelFile, AnEmptyFileOrOneWithoutAChannelColumnSetsNothing) {
+    for (const std::string& bytes :
+         {std::string(), std::string("\r\n\r\n"), std::string("\xEF\xBB\xBF")}) {
+        const ChannelFile file = ReadChannelFile(bytes, ',', '.');
+        EXPECT_TRUE(file.problems.empty());
+        EXPECT_FALSE(file.channels[0]);
+    }
+    const ChannelFile file = ReadChannelFile("Name,Low\nKiln,100\n", ',', '.');
+    EXPECT_EQ(file.problems,
+              (Lines{Line(1, "the header names no column \"Channel\"; the file is not used.")}));
+    EXPECT_FALSE(file.channels[0]);
+}
+
+}  // namespace
+}  // namespace tarnix
