@@ -230,8 +230,7 @@ ChannelFile ReadChannelFile(std::string_view bytes, char listSeparator, char dec
                     } else if (*limit < static_cast<MilliDegrees>(LowestReadingF * 1000) ||
                                *limit > static_cast<MilliDegrees>(HighestReadingF * 1000)) {
                         problem = std::string("the ") + which + " limit " + Quoted(value) +
-                                  " is outside the type K range (-450 to 2500 \xB0"
-                                  "F).";
+                                  " is outside the type K range (-450 to 2500).";
                     } else {
                         (columns[k] == Column::Low ? setting.low : setting.high) = limit;
                     }

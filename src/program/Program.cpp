@@ -69,6 +69,7 @@ void Program::Record(const EventLog& log) {
 }
 
 void Program::OnPoll(const PollRecord& poll) {
+    channelFile_.Look(decimalSymbol_.Get());
     if (feed_ != nullptr) {
         // What the feed did with the polls before this one.
         for (const std::string& line : feed_->TakeLines()) {

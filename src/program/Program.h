@@ -1,9 +1,9 @@
 // The program's parts and how they meet: the event log every part reports to,
 // the user's decimal symbol, the station, the main window and the event log
 // window, the trend window once asked for, at start-up the reading of the
-// earlier hours' files, and the historian feed when asked for. The program
-// entry makes one; every part lives as long as it does, and only it knows them
-// all.
+// earlier hours' files, the plant's channel file, and the historian feed when
+// asked for. The program entry makes one; every part lives as long as it does,
+// and only it knows them all.
 #pragma once
 
 #include <windows.h>
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "channels/ChannelFileWatch.h"
 #include "common/Observers.h"
 #include "feed/HttpFeed.h"
 #include "recording/EventRecord.h"
@@ -68,6 +69,8 @@ private:
         log_.Subscribe([this](const EventLog& log) { Record(log); });
     Observed<char> decimalSymbol_{'.'};
     Station station_;
+    // The plant's channel file beside the hourly files, looked at every poll.
+    ChannelFileWatch channelFile_{station_.LogFolderPath() + ChannelFileName, log_};
     MainWindow mainWindow_;
     // Owned by the main window: it stays above it and goes with it.
     LogWindow logWindow_;

@@ -84,10 +84,7 @@ TEST(ChannelFile, SaysEachBadLineAndUsesTheGoodOnes) {
               (Lines{Line(3, "there is no channel \"120\" (channels are 0 to 119)."),
                      Line(4, "there is no channel \"x\" (channels are 0 to 119)."),
                      Line(5, "the low limit \"abc\" is no number."),
-                     Line(6,
-                          "the high limit \"2600\" is outside the type K range (-450 to 2500 "
-                          "\xB0"
-                          "F)."),
+                     Line(6, "the high limit \"2600\" is outside the type K range (-450 to 2500)."),
                      Line(7, "the low limit is above the high limit."),
                      Line(8, "channel 0 was given on line 2 already.")}));
     EXPECT_EQ(file.channels[0], Setting("Kiln", 100000, 200000));

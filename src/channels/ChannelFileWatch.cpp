@@ -1,0 +1,89 @@
+#include "channels/ChannelFileWatch.h"
+
+#include "common/WideText.h"
+
+namespace tarnix {
+
+namespace {
+
+// The list separator of the user's regional settings, or a comma.
+char ReadListSeparator() {
+    char separator[4] = {};
+    return GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SLIST, separator, sizeof separator) > 1
+               ? separator[0]
+               : ',';
+}
+
+// The whole file, shared with a spreadsheet that has it open; false when it
+// cannot be read now (being written, held, gone).
+bool ReadWholeFile(const std::string& path, std::string& bytes) {
+    const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    bytes.clear();
+    char piece[16384];
+    DWORD got = 0;
+    bool read = true;
+    // A channel file is a few kilobytes; a megabyte is no channel file.
+    while ((read = ReadFile(file, piece, sizeof piece, &got, nullptr) != FALSE) && got > 0 &&
+           bytes.size() < (1u << 20)) {
+        bytes.append(piece, got);
+    }
+    CloseHandle(file);
+    return read;
+}
+
+}  // namespace
+
+bool ChannelFileWatch::Stamp::operator==(const Stamp& other) const {
+    return exists == other.exists && size == other.size &&
+           CompareFileTime(&written, &other.written) == 0;
+}
+
+ChannelFileWatch::ChannelFileWatch(std::string path, Reporter& reporter)
+    : path_(std::move(path)), reporter_(reporter) {}
+
+ChannelFileWatch::Stamp ChannelFileWatch::CurrentStamp() const {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    Stamp stamp;
+    if (GetFileAttributesExA(path_.c_str(), GetFileExInfoStandard, &data) != FALSE &&
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        stamp.exists = true;
+        stamp.size = (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+        stamp.written = data.ftLastWriteTime;
+    }
+    return stamp;
+}
+
+bool ChannelFileWatch::Look(char decimalSymbol) {
+    const Stamp now = CurrentStamp();
+    if (now == read_) {
+        return false;
+    }
+    std::string bytes;
+    if (now.exists && !ReadWholeFile(path_, bytes)) {
+        return false;  // held or being written: the next look tries again
+    }
+    // Written while it was read: the next look reads it again.
+    if (!(CurrentStamp() == now)) {
+        return false;
+    }
+    ++reads_;
+    read_ = now;
+    ChannelFile file = ReadChannelFile(bytes, ReadListSeparator(), decimalSymbol);
+    for (const std::string& problem : file.problems) {
+        reporter_.Report(file.utf8 ? Narrowed(Widened(problem, CP_UTF8), CP_ACP) : problem);
+    }
+    for (std::optional<ChannelSetting>& setting : file.channels) {
+        if (setting && file.utf8) {
+            setting->name = Narrowed(Widened(setting->name, CP_UTF8), CP_ACP);
+        }
+    }
+    settings_ = file.channels;
+    return true;
+}
+
+}  // namespace tarnix

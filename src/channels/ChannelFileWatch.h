@@ -1,0 +1,53 @@
+// The channel file as the program keeps up with it: read at start-up and again
+// whenever the file's size or time of writing changes (asking the file system
+// for those two costs no read). A file being written or held by another
+// program keeps the last good settings and is tried again at the next look;
+// each bad line of a file read is said once. No file, or an empty one: no
+// settings.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "channels/ChannelFile.h"
+#include "common/Reporter.h"
+
+namespace tarnix {
+
+using ChannelSettings = std::array<std::optional<ChannelSetting>, ChannelCount>;
+
+class ChannelFileWatch {
+public:
+    // path: the channel file's full path. The reporter must outlive the watch.
+    ChannelFileWatch(std::string path, Reporter& reporter);
+
+    // Looks at the file; true when it was read anew (Settings changed, or
+    // were read again unchanged). decimalSymbol is the user's.
+    bool Look(char decimalSymbol);
+
+    // The names in the user's code page, as the windows show them.
+    const ChannelSettings& Settings() const { return settings_; }
+
+    // How many times the file was read, for the tests of "no read while
+    // unchanged".
+    int Reads() const { return reads_; }
+
+private:
+    struct Stamp {
+        bool exists = false;
+        ULONGLONG size = 0;
+        FILETIME written{};
+        bool operator==(const Stamp& other) const;
+    };
+    Stamp CurrentStamp() const;
+
+    const std::string path_;
+    Reporter& reporter_;
+    ChannelSettings settings_{};
+    // The file as it was when last read whole.
+    Stamp read_;
+    int reads_ = 0;
+};
+
+}  // namespace tarnix

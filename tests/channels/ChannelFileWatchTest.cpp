@@ -1,0 +1,79 @@
+// The channel file on disk under Wine: read when it changes and only then,
+// kept while another program holds it, its UTF-8 names in the code page.
+#include "channels/ChannelFileWatch.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "support/ReportedLines.h"
+#include "support/TempFolder.h"
+
+namespace tarnix {
+namespace {
+
+class ChannelFileWatchTest : public ::testing::Test {
+protected:
+    void Write(const std::string& bytes) {
+        std::ofstream(path_, std::ios::binary | std::ios::trunc) << bytes;
+        // Another time of writing, whatever the file system's resolution.
+        const HANDLE file = CreateFileA(path_.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ,
+                                        nullptr, OPEN_EXISTING, 0, nullptr);
+        FILETIME time{};
+        GetSystemTimeAsFileTime(&time);
+        time.dwLowDateTime += static_cast<DWORD>(++writes_ * 20'000'000);
+        SetFileTime(file, nullptr, nullptr, &time);
+        CloseHandle(file);
+    }
+
+    testing::TempFolder folder_;
+    std::string path_ = folder_.Path() + "\\Tarnix channels.csv";
+    testing::ReportedLines log_;
+    ChannelFileWatch watch_{path_, log_};
+    int writes_ = 0;
+};
+
+TEST_F(ChannelFileWatchTest, ReadsTheFileWhenItChangesAndOnlyThen) {
+    EXPECT_FALSE(watch_.Look('.'));  // no file: nothing to read
+    EXPECT_FALSE(watch_.Settings()[0]);
+
+    Write(
+        "\xEF\xBB\xBF"
+        "Channel,Name,High\n0,K\xC3\xB6ln,1450\n1,Bad,x\n");
+    EXPECT_TRUE(watch_.Look('.'));
+    ASSERT_TRUE(watch_.Settings()[0]);
+    EXPECT_EQ(watch_.Settings()[0]->name, "K\xF6ln");  // Windows-1252 under Wine's default
+    EXPECT_EQ(watch_.Settings()[0]->high, 1450000);
+    for (int poll = 0; poll < 5; ++poll) {
+        EXPECT_FALSE(watch_.Look('.'));
+    }
+    EXPECT_EQ(watch_.Reads(), 1);
+    EXPECT_EQ(log_.Lines(), std::vector<std::string>{
+                                "Channel file \"Tarnix channels.csv\", line 3: the high limit "
+                                "\"x\" is no number."});
+
+    // Held by a program that lets nobody read it: the last good settings stay
+    // until it can be read.
+    Write("Channel,Name\n0,Kiln\n");
+    const HANDLE held = CreateFileA(path_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(watch_.Look('.'));
+    EXPECT_EQ(watch_.Settings()[0]->name, "K\xF6ln");
+    CloseHandle(held);
+    EXPECT_TRUE(watch_.Look('.'));
+    EXPECT_EQ(watch_.Settings()[0]->name, "Kiln");
+    EXPECT_FALSE(watch_.Settings()[0]->high);
+
+    // Removed: no settings, as without a file.
+    DeleteFileA(path_.c_str());
+    EXPECT_TRUE(watch_.Look('.'));
+    EXPECT_FALSE(watch_.Settings()[0]);
+    EXPECT_EQ(log_.Lines().size(), 1u);
+}
+
+}  // namespace
+}  // namespace tarnix

@@ -1,0 +1,66 @@
+// The plant's channel file written while Tarnix runs: each bad line is said
+// once, within a poll of the change, and an unchanged file is not read again.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/ProgramOutputs.h"
+
+namespace tarnix::test {
+namespace {
+
+void WriteChannelFile(const TempFolder& folder, const std::string& bytes) {
+    std::ofstream(folder.Path() + "\\Tarnix channels.csv", std::ios::binary) << bytes;
+}
+
+// The event log's lines about the channel file (a busy machine may add a gap
+// line among them).
+std::vector<std::string> ChannelFileLines(TarnixProcess& tarnix) {
+    std::vector<std::string> lines;
+    for (const std::string& line : EventLogLines(tarnix)) {
+        if (line.rfind("Channel file", 0) == 0) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+std::string Problem(int line, const std::string& what) {
+    return "Channel file \"Tarnix channels.csv\", line " + std::to_string(line) + ": " + what;
+}
+
+TEST(EndToEnd, SaysTheBadLinesOfAChannelFileWrittenWhileItRunsOnce) {
+    TempFolder folder;
+    TarnixProcess tarnix("/I=1", folder.Path());
+    tarnix.WaitForStartUp();
+    // Saved by a spreadsheet with semicolons and a byte-order mark.
+    WriteChannelFile(folder,
+                     "\xEF\xBB\xBF"
+                     "Channel;Name;Low limit;High limit\r\n"
+                     "0;Kiln 3 top;1200;1450\r\n"
+                     "17;Quench \xC3\xB6;;x\r\n"
+                     "200;Nowhere;;\r\n");
+    const std::vector<std::string> first = {
+        Problem(3, "the high limit \"x\" is no number."),
+        Problem(4, "there is no channel \"200\" (channels are 0 to 119)."),
+    };
+    EXPECT_TRUE(WaitFor([&] { return ChannelFileLines(tarnix) == first; }, 10000))
+        << ::testing::PrintToString(ChannelFileLines(tarnix));
+    // Polls go by with the file unchanged: nothing more is said.
+    Sleep(3000);
+    EXPECT_EQ(ChannelFileLines(tarnix), first);
+
+    WriteChannelFile(folder, "Channel,Name,Low,High\n5,Upside,300,200\n");
+    std::vector<std::string> second = first;
+    second.push_back(Problem(2, "the low limit is above the high limit."));
+    EXPECT_TRUE(WaitFor([&] { return ChannelFileLines(tarnix) == second; }, 10000))
+        << ::testing::PrintToString(ChannelFileLines(tarnix));
+    EXPECT_EQ(tarnix.Close(), 0u);
+}
+
+}  // namespace
+}  // namespace tarnix::test
