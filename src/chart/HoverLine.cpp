@@ -4,7 +4,8 @@
 
 namespace tarnix {
 
-std::string HoverLine(int index, const Readings& readings, char decimalSeparator) {
+std::string HoverLine(int index, const Readings& readings, char decimalSeparator,
+                      const ChannelNames& names) {
     if (index < 0 || index >= ChannelCount) {
         return {};
     }
@@ -12,6 +13,11 @@ std::string HoverLine(int index, const Readings& readings, char decimalSeparator
     // for an overlapping copy and warns.
     std::string text(1, '#');
     text += std::to_string(index);
+    const std::string& name = names[static_cast<std::size_t>(index)];
+    if (!name.empty()) {
+        text += ' ';
+        text += name;
+    }
     const double v = readings[static_cast<std::size_t>(index)];
     if (!IsNoReading(v)) {
         text += ": ";

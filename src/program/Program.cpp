@@ -18,6 +18,7 @@ Program::Program(const std::vector<std::string>& arguments)
                       [this] { OnShowTrend(); }, [this] { OnHistoryRead(); }}),
       logWindow_(mainWindow_.Handle(), log_) {
     mainWindow_.SetLogWindow(&logWindow_);
+    mainWindow_.SetChannelNames(channelNames_);
     pollSubscription_ = station_.SubscribePolls([this](const PollRecord& poll) { OnPoll(poll); });
     // After the subscription, which is told the (empty) last poll at once.
     feed_ = StartHistorianFeed(arguments, log_);
@@ -69,7 +70,12 @@ void Program::Record(const EventLog& log) {
 }
 
 void Program::OnPoll(const PollRecord& poll) {
-    channelFile_.Look(decimalSymbol_.Get());
+    if (channelFile_.Look(decimalSymbol_.Get())) {
+        for (int channel = 0; channel < ChannelCount; ++channel) {
+            const auto& setting = channelFile_.Settings()[static_cast<std::size_t>(channel)];
+            channelNames_[static_cast<std::size_t>(channel)] = setting ? setting->name : "";
+        }
+    }
     if (feed_ != nullptr) {
         // What the feed did with the polls before this one.
         for (const std::string& line : feed_->TakeLines()) {
@@ -109,6 +115,7 @@ TrendWindow* Program::EnsureTrend() {
         try {
             trendWindow_ =
                 std::make_unique<TrendWindow>(station_.ReadingsHistory(), decimalSymbol_, log_);
+            trendWindow_->SetChannelNames(channelNames_);
             trendWindow_->Follow(ToLocalSeconds(CurrentLocalTime()));
         } catch (const Exception& e) {
             log_.Report(e.Message());

@@ -69,8 +69,10 @@ private:
         log_.Subscribe([this](const EventLog& log) { Record(log); });
     Observed<char> decimalSymbol_{'.'};
     Station station_;
-    // The plant's channel file beside the hourly files, looked at every poll.
+    // The plant's channel file beside the hourly files, looked at every poll,
+    // and the names it gives, which the windows show.
     ChannelFileWatch channelFile_{station_.LogFolderPath() + ChannelFileName, log_};
+    ChannelNames channelNames_{};
     MainWindow mainWindow_;
     // Owned by the main window: it stays above it and goes with it.
     LogWindow logWindow_;

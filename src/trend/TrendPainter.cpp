@@ -241,7 +241,10 @@ void TrendPainter::PlaceLegend(const History& history, const TrendView& view, in
         const MilliDegrees latest = history.Empty()
                                         ? NoMilliDegrees
                                         : history.ReadingAt(history.Size() - 1, view.channels[k]);
-        legendTexts_.push_back(ChannelReadingText(view.channels[k], latest, view.decimalSeparator));
+        legendTexts_.push_back(
+            ChannelReadingText(view.channels[k],
+                               (*view.names)[static_cast<std::size_t>(view.channels[k])], latest,
+                               view.decimalSeparator));
         widths.push_back(SwatchWidth + LabelGap + TextWidth(legendTexts_.back()));
     }
     legendPlaces_ = FlowLegend(widths, TrendMargin, width - TrendMargin, LegendSpace);
@@ -274,7 +277,8 @@ void TrendPainter::DrawReadout(const History& history, const TrendView& view, Lo
     }
     const std::vector<int> shown(
         view.channels.begin(), view.channels.begin() + static_cast<std::ptrdiff_t>(traces_.size()));
-    DrawTextAt(plot_.left, top, ReadoutText(time, shown, readings, view.decimalSeparator));
+    DrawTextAt(plot_.left, top,
+               ReadoutText(time, shown, *view.names, readings, view.decimalSeparator));
 }
 
 }  // namespace tarnix

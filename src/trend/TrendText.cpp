@@ -14,8 +14,16 @@ constexpr char DegreesF[] =
 
 }  // namespace
 
-std::string ChannelReadingText(int channel, MilliDegrees reading, char decimalSeparator) {
+std::string ChannelReadingText(int channel, const std::string& name, MilliDegrees reading,
+                               char decimalSeparator) {
     std::string text = "#" + std::to_string(channel);
+    if (!name.empty()) {
+        text += ' ';
+        text += name;
+        if (reading != NoMilliDegrees) {
+            text += ':';
+        }
+    }
     if (reading != NoMilliDegrees) {
         text += ' ';
         text += FormatMilliDegrees(reading, decimalSeparator);
@@ -25,12 +33,14 @@ std::string ChannelReadingText(int channel, MilliDegrees reading, char decimalSe
 }
 
 std::string ReadoutText(LocalSeconds time, const std::vector<int>& channels,
-                        const std::vector<MilliDegrees>& readings, char decimalSeparator) {
+                        const ChannelNames& names, const std::vector<MilliDegrees>& readings,
+                        char decimalSeparator) {
     // The time as the hourly files show it.
     std::string text = CsvTimeText(ToLocalTime(time));
     for (std::size_t k = 0; k < channels.size(); ++k) {
         text += "  ";
-        text += ChannelReadingText(channels[k], readings[k], decimalSeparator);
+        text += ChannelReadingText(channels[k], names[static_cast<std::size_t>(channels[k])],
+                                   readings[k], decimalSeparator);
     }
     return text;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/LocalSeconds.h"
+#include "measurement/ChannelNames.h"
 
 namespace tarnix {
 
@@ -23,6 +24,8 @@ struct TrendView {
     char decimalSeparator = '.';
     // The plot column the pointer is over (0 … plot width − 1), or −1.
     int hoverColumn = -1;
+    // The plant's names of the channels, for the legend and the readout.
+    const ChannelNames* names = &NoChannelNames;
 };
 
 }  // namespace tarnix

@@ -93,7 +93,7 @@ void ChartWindow::Paint(HDC target) {
 }
 
 void ChartWindow::UpdateHoverLine() {
-    std::string text = HoverLine(hoverIndex_, *readings_, decimalSymbol_.Get());
+    std::string text = HoverLine(hoverIndex_, *readings_, decimalSymbol_.Get(), *names_);
     if (text != hoverText_) {
         hoverText_ = std::move(text);
         hoverObservers_.Notify(hoverText_);

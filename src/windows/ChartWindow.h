@@ -10,6 +10,7 @@
 
 #include "chart/ChartPainter.h"
 #include "common/Observers.h"
+#include "measurement/ChannelNames.h"
 #include "measurement/Readings.h"
 #include "windows/PaintFailures.h"
 #include "windows/PointerLeaveWatch.h"
@@ -36,6 +37,10 @@ public:
     // The hover line: "", "#17" or "#17: 71.327°F"; the observer is told the
     // current text at once and then every change.
     Subscription SubscribeHoverLine(Observers<std::string>::Observer observer);
+
+    // The plant's channel names the hover line shows, from the next redraw
+    // on; they must outlive the window. None until set.
+    void SetChannelNames(const ChannelNames& names) { names_ = &names; }
 
     // Told of a click on a channel's bar: the channel, and whether Ctrl was
     // held (to add it to the channels shown rather than show it alone).
@@ -77,6 +82,7 @@ private:
     PaintFailures paintFailures_{reporter_, "chart"};
     const Readings* readings_;
     const Observed<char>& decimalSymbol_;
+    const ChannelNames* names_ = &NoChannelNames;
     int hoverIndex_ = -1;
     std::string hoverText_;
     Observers<std::string> hoverObservers_;

@@ -370,6 +370,12 @@ void MainWindow::ShowHoverLine(const std::string& text) {
     SetWindowTextA(hoverLabel_, text.c_str());
 }
 
+void MainWindow::SetChannelNames(const ChannelNames& names) {
+    if (chartWindow_ != nullptr) {
+        chartWindow_->SetChannelNames(names);
+    }
+}
+
 void MainWindow::ShowFeedState(const std::string& text) {
     if (WindowText(feedStateLabel_) != text) {
         SetWindowTextA(feedStateLabel_, text.c_str());

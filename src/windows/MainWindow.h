@@ -116,6 +116,10 @@ public:
     // nothing is shown while the feed is off.
     void ShowFeedState(const std::string& text);
 
+    // The plant's channel names for the hover line; they must outlive the
+    // window.
+    void SetChannelNames(const ChannelNames& names);
+
 private:
     Station& station_;
     EventLog& log_;

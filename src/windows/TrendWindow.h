@@ -56,6 +56,10 @@ public:
     // A poll: the span now ends at end; redrawn when on screen.
     void Follow(LocalSeconds end);
 
+    // The plant's channel names for the legend and the readout, from the
+    // next redraw on; they must outlive the window.
+    void SetChannelNames(const ChannelNames& names) { view_.names = &names; }
+
     LocalSeconds Span() const { return view_.span; }
     void SetSpan(LocalSeconds span);
 

@@ -1,9 +1,11 @@
-// The plant's channel file written while Tarnix runs: each bad line is said
-// once, within a poll of the change, and an unchanged file is not read again.
+// The plant's channel file written while Tarnix runs: within a poll of the
+// change its names show and each bad line is said once; an unchanged file is
+// not read again.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -33,7 +35,7 @@ std::string Problem(int line, const std::string& what) {
     return "Channel file \"Tarnix channels.csv\", line " + std::to_string(line) + ": " + what;
 }
 
-TEST(EndToEnd, SaysTheBadLinesOfAChannelFileWrittenWhileItRunsOnce) {
+TEST(EndToEnd, ShowsTheNamesOfAChannelFileWrittenWhileItRunsAndSaysItsBadLinesOnce) {
     TempFolder folder;
     TarnixProcess tarnix("/I=1", folder.Path());
     tarnix.WaitForStartUp();
@@ -50,6 +52,14 @@ TEST(EndToEnd, SaysTheBadLinesOfAChannelFileWrittenWhileItRunsOnce) {
     };
     EXPECT_TRUE(WaitFor([&] { return ChannelFileLines(tarnix) == first; }, 10000))
         << ::testing::PrintToString(ChannelFileLines(tarnix));
+    // The named channel's bar: its name in the hover line.
+    HWND paint = tarnix.Control(MainPaint);
+    RECT client;
+    GetClientRect(paint, &client);
+    PointAt(paint, std::max<int>(5, client.right / 40) / 2, 20);
+    HWND hover = tarnix.Control(HoverLabel);
+    EXPECT_TRUE(WaitFor([&] { return Text(hover).rfind("#0 Kiln 3 top", 0) == 0; }, 5000))
+        << Text(hover);
     // Polls go by with the file unchanged: nothing more is said.
     Sleep(3000);
     EXPECT_EQ(ChannelFileLines(tarnix), first);

@@ -122,21 +122,6 @@ TEST(EndToEnd, ReadsTheBoardInFourPassesEveryPoll) {
     EXPECT_EQ(trace.Lines(), expected);
 }
 
-// Puts the pointer at (x, y) of the paint area, waits until the system has it
-// there (the leave timer reads it), and tells the paint area it moved.
-void PointAt(HWND paint, int x, int y) {
-    POINT point = {x, y};
-    ClientToScreen(paint, &point);
-    SetCursorPos(point.x, point.y);
-    WaitFor(
-        [&] {
-            POINT now;
-            return GetCursorPos(&now) && now.x == point.x && now.y == point.y;
-        },
-        5000);
-    SendMessageA(paint, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
-}
-
 TEST(EndToEnd, ShowsTheHoveredChannelAndClearsItWhenThePointerLeaves) {
     TempFolder folder;
     ScriptedBoard board(folder, KnownWordsScript());

@@ -190,6 +190,19 @@ std::vector<std::string> EventLogLines(TarnixProcess& tarnix) {
     return LogLines(logForm);
 }
 
+void PointAt(HWND paint, int x, int y) {
+    POINT point = {x, y};
+    ClientToScreen(paint, &point);
+    SetCursorPos(point.x, point.y);
+    WaitFor(
+        [&] {
+            POINT now;
+            return GetCursorPos(&now) && now.x == point.x && now.y == point.y;
+        },
+        5000);
+    SendMessageA(paint, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+}
+
 std::string ClipboardBytes(UINT format) {
     std::string bytes;
     if (OpenClipboard(nullptr)) {

@@ -108,6 +108,10 @@ std::string WithoutTime(const std::string& shown);
 // lines, without their times; a test failure when the window does not come.
 std::vector<std::string> EventLogLines(TarnixProcess& tarnix);
 
+// Puts the pointer at (x, y) of the paint area, waits until the system has it
+// there (the leave timer reads it), and tells the paint area it moved.
+void PointAt(HWND paint, int x, int y);
+
 // The clipboard's plain text, or nothing when it holds none.
 std::string ClipboardText();
 

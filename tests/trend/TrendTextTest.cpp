@@ -9,26 +9,41 @@ namespace tarnix {
 namespace {
 
 TEST(TrendText, LegendAndReadoutWithEitherDecimalSymbol) {
-    EXPECT_EQ(ChannelReadingText(17, 1'296'731, '.'),
+    EXPECT_EQ(ChannelReadingText(17, "", 1'296'731, '.'),
               "#17 1296.731\xB0"
               "F");
-    EXPECT_EQ(ChannelReadingText(17, 1'296'731, ','),
+    EXPECT_EQ(ChannelReadingText(17, "", 1'296'731, ','),
               "#17 1296,731\xB0"
               "F");
-    EXPECT_EQ(ChannelReadingText(3, -12'500, ','),
+    EXPECT_EQ(ChannelReadingText(3, "", -12'500, ','),
               "#3 -12,500\xB0"
               "F");
-    EXPECT_EQ(ChannelReadingText(119, NoMilliDegrees, '.'), "#119");
+    EXPECT_EQ(ChannelReadingText(119, "", NoMilliDegrees, '.'), "#119");
 
     const LocalSeconds time = ToLocalSeconds({2024, 3, 7, 9, 15, 2});
-    EXPECT_EQ(ReadoutText(time, {17, 18}, {1'296'731, 71'327}, '.'),
+    EXPECT_EQ(ReadoutText(time, {17, 18}, NoChannelNames, {1'296'731, 71'327}, '.'),
               "09:15:02  #17 1296.731\xB0"
               "F  #18 71.327\xB0"
               "F");
-    EXPECT_EQ(ReadoutText(time, {17, 18}, {1'296'731, NoMilliDegrees}, ','),
+    EXPECT_EQ(ReadoutText(time, {17, 18}, NoChannelNames, {1'296'731, NoMilliDegrees}, ','),
               "09:15:02  #17 1296,731\xB0"
               "F  #18");
-    EXPECT_EQ(ReadoutText(time, {}, {}, ','), "09:15:02");
+    EXPECT_EQ(ReadoutText(time, {}, NoChannelNames, {}, ','), "09:15:02");
+}
+
+// The plant's names stand after the numbers, in the legend and the readout.
+TEST(TrendText, NamesTheChannelsThePlantNames) {
+    ChannelNames names;
+    names[17] = "Kiln 3 top";
+    EXPECT_EQ(ChannelReadingText(17, names[17], 1'296'731, '.'),
+              "#17 Kiln 3 top: 1296.731\xB0"
+              "F");
+    EXPECT_EQ(ChannelReadingText(17, names[17], NoMilliDegrees, '.'), "#17 Kiln 3 top");
+    const LocalSeconds time = ToLocalSeconds({2024, 3, 7, 9, 15, 2});
+    EXPECT_EQ(ReadoutText(time, {17, 18}, names, {1'296'731, 71'327}, '.'),
+              "09:15:02  #17 Kiln 3 top: 1296.731\xB0"
+              "F  #18 71.327\xB0"
+              "F");
 }
 
 TEST(NearestPoll, TheClosestPollInTheRange) {
