@@ -1,5 +1,6 @@
 #include "program/Program.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -76,6 +77,11 @@ void Program::OnPoll(const PollRecord& poll) {
             channelNames_[static_cast<std::size_t>(channel)] = setting ? setting->name : "";
         }
     }
+    // Told the last poll at once when subscribing: before the first poll
+    // there are no readings to judge.
+    if (!poll.timeText.empty()) {
+        CheckAlarms(poll);
+    }
     if (feed_ != nullptr) {
         // What the feed did with the polls before this one.
         for (const std::string& line : feed_->TakeLines()) {
@@ -88,6 +94,18 @@ void Program::OnPoll(const PollRecord& poll) {
     if (trendWindow_ != nullptr) {
         trendWindow_->Follow(ToLocalSeconds(poll.time));
     }
+}
+
+void Program::CheckAlarms(const PollRecord& poll) {
+    for (const AlarmChange& change :
+         alarms_.Check(poll.thousandths, channelFile_.Settings(), SteadyNow())) {
+        log_.Report(AlarmLine(change));
+        alarmRecord_.Write(poll.time, AlarmRecordFields(change));
+    }
+    const bool anyLimit =
+        std::any_of(channelFile_.Settings().begin(), channelFile_.Settings().end(),
+                    [](const auto& setting) { return setting && (setting->low || setting->high); });
+    mainWindow_.ShowAlarms(anyLimit ? AlarmSummary(alarms_.InAlarm()) : "");
 }
 
 void Program::OnChannelClick(int channel, bool withCtrl) {

@@ -13,9 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "channels/ChannelAlarms.h"
 #include "channels/ChannelFileWatch.h"
 #include "common/Observers.h"
 #include "feed/HttpFeed.h"
+#include "program/AlarmRecord.h"
 #include "recording/EventRecord.h"
 #include "station/Clock.h"
 #include "recording/Win32LogFile.h"
@@ -51,6 +53,8 @@ private:
     // timer, and runs the first poll.
     void StartUp();
     void OnPoll(const PollRecord& poll);
+    // Checks the poll's readings against the channel file's limits.
+    void CheckAlarms(const PollRecord& poll);
     // Writes the lines added to the log since the last call to the record.
     void Record(const EventLog& log);
     void OnChannelClick(int channel, bool withCtrl);
@@ -73,6 +77,9 @@ private:
     // and the names it gives, which the windows show.
     ChannelFileWatch channelFile_{station_.LogFolderPath() + ChannelFileName, log_};
     ChannelNames channelNames_{};
+    // The alarms of the channels the file gives limits, and their record.
+    ChannelAlarms alarms_;
+    MonthlyRecord alarmRecord_{recordFolder_, log_, AlarmRecordKind};
     MainWindow mainWindow_;
     // Owned by the main window: it stays above it and goes with it.
     LogWindow logWindow_;

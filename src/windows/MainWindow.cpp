@@ -28,6 +28,8 @@ constexpr int LogButtonWidth = 81;
 constexpr int LogButtonHeight = 25;
 // LogButton keeps this distance from the right edge of the top panel.
 constexpr int LogButtonRightMargin = 8;
+// Where the alarm summary starts in the top panel: after the interval box.
+constexpr int AlarmsLeft = 412;
 // Between the feed's state and the log status.
 constexpr int FeedStateGap = 16;
 
@@ -152,6 +154,8 @@ void MainWindow::CreateControls() {
         CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", DefaultIntervalText,
                         WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 360, 8, 41, 25,
                         topPanel_, ControlMenu(IntervalEditId), GetModuleHandleA(nullptr), nullptr);
+    // Placed by LayOut.
+    alarmsLabel_ = CreateLabel(topPanel_, AlarmsLabelId, LabelAlignment::Left, 0, 0, 0, 0);
     logButton_ = CreateButton(topPanel_, LogButtonId, "Event Log", BS_PUSHBUTTON,
                               width - LogButtonRightMargin - LogButtonWidth, 8, LogButtonWidth,
                               LogButtonHeight);
@@ -162,7 +166,7 @@ void MainWindow::CreateControls() {
     feedStateLabel_ = CreateLabel(hoverPanel_, FeedStateLabelId, LabelAlignment::Right, 0, 0, 0, 0);
 
     for (HWND control : {copyDdeButton_, ddeLinksLabel_, intervalLabel_, setIntervalButton_,
-                         intervalEdit_, logButton_, hoverLabel_, logStatusLabel_,
+                         intervalEdit_, alarmsLabel_, logButton_, hoverLabel_, logStatusLabel_,
                          feedStateLabel_}) {
         font_.ApplyTo(control);
     }
@@ -230,6 +234,9 @@ void MainWindow::LayOut() {
     MoveWindow(topPanel_, 0, 0, width, PanelHeight, TRUE);
     MoveWindow(logButton_, width - LogButtonRightMargin - LogButtonWidth, 8, LogButtonWidth,
                LogButtonHeight, TRUE);
+    MoveWindow(alarmsLabel_, AlarmsLeft, 8,
+               std::max(0, width - LogButtonRightMargin - LogButtonWidth - 8 - AlarmsLeft), 25,
+               TRUE);
     MoveWindow(hoverPanel_, 0, height - PanelHeight, width, PanelHeight, TRUE);
     if (chartWindow_ != nullptr) {
         const RECT place = ChartPlace();
@@ -368,6 +375,12 @@ void MainWindow::ShowDdeLinks(const std::string& text) {
 
 void MainWindow::ShowHoverLine(const std::string& text) {
     SetWindowTextA(hoverLabel_, text.c_str());
+}
+
+void MainWindow::ShowAlarms(const std::string& text) {
+    if (WindowText(alarmsLabel_) != text) {
+        SetWindowTextA(alarmsLabel_, text.c_str());
+    }
 }
 
 void MainWindow::SetChannelNames(const ChannelNames& names) {

@@ -40,6 +40,7 @@ public:
         HoverLabelId,
         LogStatusLabelId,
         FeedStateLabelId,
+        AlarmsLabelId,
     };
 
     // The "Trend…" item of the window's system menu (system menu commands keep
@@ -116,6 +117,9 @@ public:
     // nothing is shown while the feed is off.
     void ShowFeedState(const std::string& text);
 
+    // "Alarms: 2 (#17, #40)" in the top panel; nothing without limits.
+    void ShowAlarms(const std::string& text);
+
     // The plant's channel names for the hover line; they must outlive the
     // window.
     void SetChannelNames(const ChannelNames& names);
@@ -137,6 +141,7 @@ private:
     HWND hoverLabel_ = nullptr;
     HWND logStatusLabel_ = nullptr;
     HWND feedStateLabel_ = nullptr;
+    HWND alarmsLabel_ = nullptr;
     // The control that had the focus when the window was last deactivated, or
     // that start-up chose while the window could not take the focus.
     HWND focusedControl_ = nullptr;

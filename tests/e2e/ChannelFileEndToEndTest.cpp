@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -70,6 +71,54 @@ TEST(EndToEnd, ShowsTheNamesOfAChannelFileWrittenWhileItRunsAndSaysItsBadLinesOn
     EXPECT_TRUE(WaitFor([&] { return ChannelFileLines(tarnix) == second; }, 10000))
         << ::testing::PrintToString(ChannelFileLines(tarnix));
     EXPECT_EQ(tarnix.Close(), 0u);
+}
+
+// Limits that a reading breaks: one line and one record row when the alarm
+// begins, the window names the channel; limits it keeps: one line and one row
+// when it ends.
+TEST(EndToEnd, AnAlarmIsOneLineAndOneRecordRowEachWay) {
+    TempFolder folder;
+    TarnixProcess tarnix("/I=1", folder.Path());
+    tarnix.WaitForStartUp();
+    HWND alarms = tarnix.Control(AlarmsLabel);
+    EXPECT_EQ(Text(alarms), "");
+    // Every reading of the simulated board is above -400 °F.
+    WriteChannelFile(folder, "Channel,Name,Low,High\n0,Kiln 3 top,-450,-400\n");
+    EXPECT_TRUE(WaitFor([&] { return Text(alarms) == "Alarms: 1 (#0)"; }, 10000)) << Text(alarms);
+    Sleep(2500);  // polls go by: the lasting alarm is not said again
+    WriteChannelFile(folder, "Channel,Name,Low,High\n0,Kiln 3 top,-450,2500\n");
+    EXPECT_TRUE(WaitFor([&] { return Text(alarms) == "Alarms: none"; }, 10000)) << Text(alarms);
+    std::vector<std::string> lines;
+    for (const std::string& line : EventLogLines(tarnix)) {
+        if (line.rfind("Alarm", 0) == 0) {
+            lines.push_back(line);
+        }
+    }
+    EXPECT_EQ(tarnix.Close(), 0u);
+    ASSERT_EQ(lines.size(), 2u) << ::testing::PrintToString(lines);
+    EXPECT_EQ(lines[0].rfind("Alarm: #0 Kiln 3 top is above its high limit of -400.000\xB0"
+                             "F at ",
+                             0),
+              0u)
+        << lines[0];
+    EXPECT_EQ(lines[1].rfind("Alarm over: #0 Kiln 3 top is within its limits again after ", 0), 0u)
+        << lines[1];
+
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    char name[48];
+    std::snprintf(name, sizeof name, "\\Tarnix alarms %.4d.%.2d.csv", now.wYear, now.wMonth);
+    const std::string record = ReadWholeFile(folder.Path() + name);
+    std::vector<std::string> rows;
+    for (std::size_t start = 0; start < record.size();) {
+        const std::size_t end = record.find("\r\n", start);
+        rows.push_back(record.substr(start, end - start));
+        start = end + 2;
+    }
+    ASSERT_EQ(rows.size(), 3u) << record;
+    EXPECT_EQ(rows[0], "\"Time\",\"Channel\",\"Name\",\"Alarm\",\"Reading\"");
+    EXPECT_NE(rows[1].find(",0,Kiln 3 top,high,"), std::string::npos) << rows[1];
+    EXPECT_NE(rows[2].find(",0,Kiln 3 top,over,"), std::string::npos) << rows[2];
 }
 
 }  // namespace

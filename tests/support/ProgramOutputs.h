@@ -28,6 +28,7 @@ enum MainFormControl : int {
     HoverLabel,
     LogLabel,
     FeedStateLabel,
+    AlarmsLabel,
 };
 
 // An hourly CSV file's name ("Tarnix TC 2024.03.07 09.csv"), not the event

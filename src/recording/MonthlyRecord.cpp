@@ -1,31 +1,26 @@
-#include "recording/EventRecord.h"
+#include "recording/MonthlyRecord.h"
 
 #include <cstdio>
 #include <memory>
 #include <utility>
 
+#include "common/Exception.h"
 #include "recording/CsvText.h"
 
 namespace tarnix {
 
-namespace {
-
-constexpr std::string_view Header = "\"Time\",\"Event\"\r\n";
-
-}  // namespace
-
-std::string EventRecordFileName(const LocalTime& time) {
-    char name[48];
-    std::snprintf(name, sizeof name, "Tarnix events %.4d.%.2d.csv", time.year, time.month);
+std::string MonthlyRecordFileName(const MonthlyRecordKind& kind, const LocalTime& time) {
+    char name[64];
+    std::snprintf(name, sizeof name, "%s %.4d.%.2d.csv", kind.title, time.year, time.month);
     return name;
 }
 
-EventRecord::EventRecord(LogFolder& folder, Reporter& reporter)
-    : folder_(folder), reporter_(reporter), failures_(reporter) {}
+MonthlyRecord::MonthlyRecord(LogFolder& folder, Reporter& reporter, const MonthlyRecordKind& kind)
+    : folder_(folder), reporter_(reporter), kind_(kind), failures_(reporter) {}
 
-void EventRecord::Write(const LocalTime& time, std::string_view line) {
-    kept_.push_back(Entry{time, std::string(line)});
-    if (kept_.size() > MaxKeptLines) {
+void MonthlyRecord::Write(const LocalTime& time, std::vector<std::string> fields) {
+    kept_.push_back(Entry{time, std::move(fields)});
+    if (kept_.size() > MaxKeptEntries) {
         kept_.pop_front();
         ++dropped_;
     }
@@ -38,19 +33,19 @@ void EventRecord::Write(const LocalTime& time, std::string_view line) {
     writing_ = false;
     if (written) {
         failures_.End([&](const std::string&) {
-            return "The event record \"" + failedFile_ + "\" is written again.";
+            return std::string("The ") + kind_.name + " \"" + failedFile_ + "\" is written again.";
         });
     } else {
-        failures_.Happened("Unable to write the event record \"" + failedFile_ +
+        failures_.Happened(std::string("Unable to write the ") + kind_.name + " \"" + failedFile_ +
                            "\"; its lines are kept until it can be.");
     }
 }
 
-bool EventRecord::WriteKept() {
+bool MonthlyRecord::WriteKept() {
     if (dropped_ > 0) {
-        const Entry note{kept_.front().time, "(" + std::to_string(dropped_) +
-                                                 " lines of the event log were lost while the "
-                                                 "record could not be written.)"};
+        const Entry note{kept_.front().time,
+                         {"(" + std::to_string(dropped_) + " " + kind_.entries +
+                          " were lost while the record could not be written.)"}};
         if (!WriteEntry(note)) {
             return false;
         }
@@ -65,8 +60,8 @@ bool EventRecord::WriteKept() {
     return true;
 }
 
-bool EventRecord::WriteEntry(const Entry& entry) {
-    const std::string name = EventRecordFileName(entry.time);
+bool MonthlyRecord::WriteEntry(const Entry& entry) {
+    const std::string name = MonthlyRecordFileName(kind_, entry.time);
     failedFile_ = name;
     std::unique_ptr<LogFile> file;
     try {
@@ -80,7 +75,7 @@ bool EventRecord::WriteEntry(const Entry& entry) {
     }
     std::string bytes;
     if (size == 0) {
-        bytes = Header;
+        bytes = kind_.header;
     } else {
         // A line cut short keeps what it has; this one starts a line of its own.
         const int last = file->LastByte();
@@ -90,7 +85,9 @@ bool EventRecord::WriteEntry(const Entry& entry) {
         bytes = LineEndAfter(static_cast<char>(last));
     }
     bytes += CsvDateTimeText(entry.time);
-    AddCsvField(bytes, entry.line);
+    for (const std::string& field : entry.fields) {
+        AddCsvField(bytes, field);
+    }
     bytes += "\r\n";
     const std::size_t written = file->Write(bytes);
     if (written != bytes.size()) {

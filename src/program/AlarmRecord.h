@@ -1,0 +1,29 @@
+// The alarm record: one line per alarm change, with its local date and time,
+// in a monthly record beside the hourly files (see MonthlyRecord.h). A file
+// named "Tarnix alarms 2024.03.csv" starts
+//   "Time","Channel","Name","Alarm","Reading"
+//   2024-03-07 02:14:09,17,Quench inlet,high,185.250
+//   2024-03-07 02:16:14,17,Quench inlet,over,178.000
+// the alarm being "high", "low", "sensor" (no reading) or "over", the reading
+// in °F with a point, empty without one.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "channels/ChannelAlarms.h"
+#include "recording/MonthlyRecord.h"
+
+namespace tarnix {
+
+constexpr MonthlyRecordKind AlarmRecordKind{
+    "Tarnix alarms", "\"Time\",\"Channel\",\"Name\",\"Alarm\",\"Reading\"\r\n", "alarm record",
+    "alarm changes"};
+
+inline std::vector<std::string> AlarmRecordFields(const AlarmChange& change) {
+    return {std::to_string(change.channel), change.name,
+            change.now == AlarmKind::None ? "over" : AlarmKindText(change.now),
+            FormatMilliDegrees(change.reading, '.')};
+}
+
+}  // namespace tarnix
