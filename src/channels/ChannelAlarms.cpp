@@ -119,6 +119,14 @@ std::vector<int> ChannelAlarms::InAlarm() const {
     return channels;
 }
 
+std::bitset<ChannelCount> ChannelAlarms::AlarmSet() const {
+    std::bitset<ChannelCount> channels;
+    for (int channel : InAlarm()) {
+        channels.set(static_cast<std::size_t>(channel));
+    }
+    return channels;
+}
+
 std::string AlarmSummary(const std::vector<int>& channels) {
     if (channels.empty()) {
         return "Alarms: none";

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -53,6 +54,7 @@ public:
     AlarmKind StateOf(int channel) const { return states_[static_cast<std::size_t>(channel)]; }
     // The channels in alarm, in order.
     std::vector<int> InAlarm() const;
+    std::bitset<ChannelCount> AlarmSet() const;
 
 private:
     std::array<AlarmKind, ChannelCount> states_{};

@@ -14,6 +14,8 @@ struct ChartColour {
 };
 
 inline constexpr ChartColour BarColour{64.0f, 64.0f, 192.0f};
+// The bar of a channel in alarm.
+inline constexpr ChartColour AlarmBarColour{224.0f, 48.0f, 32.0f};
 inline constexpr ChartColour ShadeColour{0.0f, 0.0f, 0.0f};
 
 // Entries first … first + count − 1 of a bar row n pixels wide, written to out

@@ -18,14 +18,18 @@ constexpr COLORREF HoverLabelColour = RGB(0xC0, 0xC0, 0xC0);  // silver
 constexpr COLORREF GridColour = RGB(0x18, 0x18, 0x18);
 constexpr COLORREF OutlineColour = RGB(0x30, 0x30, 0x30);
 constexpr COLORREF HoverOutlineColour = RGB(0x60, 0x60, 0x60);
+constexpr COLORREF AlarmColour = RGB(0xFF, 0x30, 0x20);
+// The frame of a cell in alarm, thick enough to tell from the outline of
+// every other cell without its colour.
+constexpr int AlarmFrameWidth = 3;
 
 constexpr char FontFace[] = "Tahoma";
 constexpr int MeasuringPoints = 256;
 constexpr char MeasuredText[] = "200";
 constexpr float MeasuredSpan = 224.0f;  // 7/8 of a column at 256 pixels per column
 
-Pen MakePen(COLORREF colour) {
-    Pen pen(CreatePen(PS_SOLID, 1, colour));
+Pen MakePen(COLORREF colour, int width = 1) {
+    Pen pen(CreatePen(PS_SOLID, width, colour));
     if (!pen) {
         throw Exception("Cannot create a pen for the chart: " + SystemErrorText(GetLastError()));
     }
@@ -43,7 +47,12 @@ int TextWidth(HDC dc, const std::string& text) {
 ChartPainter::ChartPainter()
     : gridPen_(MakePen(GridColour)),
       outlinePen_(MakePen(OutlineColour)),
-      hoverPen_(MakePen(HoverOutlineColour)) {
+      hoverPen_(MakePen(HoverOutlineColour)),
+      alarmPen_(MakePen(AlarmColour, AlarmFrameWidth)),
+      alarmHatch_(CreateHatchBrush(HS_BDIAGONAL, AlarmColour)) {
+    if (!alarmHatch_) {
+        throw Exception("Cannot create a brush for the chart: " + SystemErrorText(GetLastError()));
+    }
     HDC dc = chartBitmap_.Canvas();
     SetBkMode(dc, TRANSPARENT);  // text over the cells has no background
     SetTextColor(dc, LabelColour);
@@ -76,7 +85,8 @@ void ChartPainter::SetFontPoints(int points) {
     fontPoints_ = points;
 }
 
-void ChartPainter::Draw(int width, int height, const Readings& readings, int hoverIndex) {
+void ChartPainter::Draw(int width, int height, const Readings& readings, int hoverIndex,
+                        const std::bitset<ChannelCount>& inAlarm) {
     HDC dc = chartBitmap_.Canvas();
 
     // Black background: a fill when the size is unchanged, else a fresh bitmap,
@@ -127,11 +137,24 @@ void ChartPainter::Draw(int width, int height, const Readings& readings, int hov
         }
 
         const double v = readings[static_cast<std::size_t>(i)];
+        const bool alarm = inAlarm[static_cast<std::size_t>(i)];
         if (!IsNoReading(v)) {
             const RECT bar{x - hw, y1 - BarRise(v, scale, b), x + hw, y1};
-            FillBarGradient(chartBitmap_, bar, BarColour, rowBuffer_);
+            FillBarGradient(chartBitmap_, bar, alarm ? AlarmBarColour : BarColour, rowBuffer_);
+        }
+        if (alarm) {
+            DrawAlarmFrame(x, hw, y0, y1, IsNoReading(v));
         }
     }
+}
+
+void ChartPainter::DrawAlarmFrame(int x, int hw, int y0, int y1, bool hatched) {
+    HDC dc = chartBitmap_.Canvas();
+    SelectObject(dc, alarmPen_.Get());
+    SelectObject(dc, hatched ? alarmHatch_.Get() : GetStockObject(NULL_BRUSH));
+    Rectangle(dc, x - hw, y0, x + hw, y1);
+    SelectObject(dc, GetStockObject(NULL_BRUSH));
+    SelectObject(dc, outlinePen_.Get());
 }
 
 void DrawCell(ScanBitmap& bitmap, int x, int hw, int label, int y0, int y1) {

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <bitset>
 #include <cstdint>
 #include <vector>
 
@@ -26,7 +27,11 @@ public:
 
     // Draws the chart for a paint area of width × height into ChartBitmap, which
     // then has exactly that size; hoverIndex is the highlighted channel or −1.
-    void Draw(int width, int height, const Readings& readings, int hoverIndex);
+    // A channel in alarm is seen across a room, and not by its colour alone:
+    // its bar is red and its cell has a thick red frame; without a reading
+    // (a sensor alarm) the cell is hatched.
+    void Draw(int width, int height, const Readings& readings, int hoverIndex,
+              const std::bitset<ChannelCount>& inAlarm = {});
 
     ScanBitmap& ChartBitmap() { return chartBitmap_; }
 
@@ -39,12 +44,16 @@ public:
 
 private:
     void SetFontPoints(int points);
+    // The frame of a cell in alarm, hatched inside for one without a reading.
+    void DrawAlarmFrame(int x, int hw, int y0, int y1, bool hatched);
 
     // The drawing objects come before the bitmap, whose device context holds
     // them selected: it goes first.
     Pen gridPen_;
     Pen outlinePen_;
     Pen hoverPen_;
+    Pen alarmPen_;
+    Brush alarmHatch_;
     Font font_;
     ScanBitmap chartBitmap_;
     int fontPoints_ = 0;

@@ -105,7 +105,7 @@ void Program::CheckAlarms(const PollRecord& poll) {
     const bool anyLimit =
         std::any_of(channelFile_.Settings().begin(), channelFile_.Settings().end(),
                     [](const auto& setting) { return setting && (setting->low || setting->high); });
-    mainWindow_.ShowAlarms(anyLimit ? AlarmSummary(alarms_.InAlarm()) : "");
+    mainWindow_.ShowAlarms(anyLimit ? AlarmSummary(alarms_.InAlarm()) : "", alarms_.AlarmSet());
 }
 
 void Program::OnChannelClick(int channel, bool withCtrl) {

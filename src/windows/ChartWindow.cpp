@@ -82,7 +82,7 @@ void ChartWindow::Paint(HDC target) {
     try {
         RECT client{};
         GetClientRect(handle_, &client);
-        chart_.Draw(client.right, client.bottom, *readings_, hoverIndex_);
+        chart_.Draw(client.right, client.bottom, *readings_, hoverIndex_, inAlarm_);
         BitBlt(target, 0, 0, client.right, client.bottom, chart_.ChartBitmap().Canvas(), 0, 0,
                SRCCOPY);
     } catch (const std::exception& e) {

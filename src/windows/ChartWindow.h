@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <bitset>
 #include <functional>
 #include <string>
 
@@ -41,6 +42,9 @@ public:
     // The plant's channel names the hover line shows, from the next redraw
     // on; they must outlive the window. None until set.
     void SetChannelNames(const ChannelNames& names) { names_ = &names; }
+
+    // The channels in alarm, drawn so from the next redraw on.
+    void SetInAlarm(const std::bitset<ChannelCount>& channels) { inAlarm_ = channels; }
 
     // Told of a click on a channel's bar: the channel, and whether Ctrl was
     // held (to add it to the channels shown rather than show it alone).
@@ -83,6 +87,7 @@ private:
     const Readings* readings_;
     const Observed<char>& decimalSymbol_;
     const ChannelNames* names_ = &NoChannelNames;
+    std::bitset<ChannelCount> inAlarm_;
     int hoverIndex_ = -1;
     std::string hoverText_;
     Observers<std::string> hoverObservers_;

@@ -377,9 +377,12 @@ void MainWindow::ShowHoverLine(const std::string& text) {
     SetWindowTextA(hoverLabel_, text.c_str());
 }
 
-void MainWindow::ShowAlarms(const std::string& text) {
+void MainWindow::ShowAlarms(const std::string& text, const std::bitset<ChannelCount>& channels) {
     if (WindowText(alarmsLabel_) != text) {
         SetWindowTextA(alarmsLabel_, text.c_str());
+    }
+    if (chartWindow_ != nullptr) {
+        chartWindow_->SetInAlarm(channels);
     }
 }
 

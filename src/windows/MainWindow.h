@@ -117,8 +117,9 @@ public:
     // nothing is shown while the feed is off.
     void ShowFeedState(const std::string& text);
 
-    // "Alarms: 2 (#17, #40)" in the top panel; nothing without limits.
-    void ShowAlarms(const std::string& text);
+    // "Alarms: 2 (#17, #40)" in the top panel (nothing without limits), and
+    // the channels in alarm drawn so in the chart at its next redraw.
+    void ShowAlarms(const std::string& text, const std::bitset<ChannelCount>& channels);
 
     // The plant's channel names for the hover line; they must outlive the
     // window.

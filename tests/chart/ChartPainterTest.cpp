@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bitset>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -176,6 +177,38 @@ TEST_F(ChartPainting, HoveredCellIsSilverWithALighterOutline) {
     painter.Draw(801, 319, readings, -1);
     EXPECT_EQ(bitmap.GetPixel(345, 4), Outline);
     EXPECT_EQ(InkIn(bitmap, 346, 5, 354, 24).pixels, 0);
+}
+
+// In alarm: channel 0 (a reading) has a red bar and a thick red frame,
+// channel 2 (no reading) a hatched cell; the others look as ever, and the
+// next paint without alarms leaves no trace.
+TEST_F(ChartPainting, ChannelsInAlarmHaveARedBarAThickFrameOrAHatch) {
+    constexpr std::uint32_t Alarm = 0xFF3020;
+    std::bitset<ChannelCount> inAlarm;
+    inAlarm.set(0);
+    inAlarm.set(2);
+    painter.Draw(801, 319, readings, -1, inAlarm);
+    ScanBitmap& bitmap = painter.ChartBitmap();
+    ExpectPixels(bitmap, {
+                             {5, 20, Alarm, "channel 0 left edge"},
+                             {4, 20, Alarm, "channel 0 frame, thicker than an outline"},
+                             {6, 20, Alarm, "channel 0 frame, inside"},
+                             {14, 20, Alarm, "channel 0 right edge"},
+                             {44, 4, Alarm, "channel 2 frame"},
+                             {54, 101, Alarm, "channel 2 frame"},
+                         });
+    // The bar of channel 0 in the alarm colour, the bar of channel 1 as ever.
+    const std::uint32_t bar = bitmap.GetPixel(9, 80);
+    EXPECT_GT(bar >> 16 & 0xFF, 2 * (bar & 0xFF)) << std::hex << bar << " is red";
+    EXPECT_EQ(bitmap.GetPixel(30, 50), Bar11[5]);
+    // Channel 2's cell is hatched: alarm-coloured pixels inside it.
+    EXPECT_GT(InkIn(bitmap, 47, 60, 52, 100).pixels, 10);
+    EXPECT_EQ(bitmap.GetPixel(70, 50), Black) << "channel 3 not in alarm";
+
+    painter.Draw(801, 319, readings, -1);
+    EXPECT_EQ(bitmap.GetPixel(5, 20), Outline);
+    EXPECT_EQ(bitmap.GetPixel(4, 20), Black);
+    EXPECT_EQ(InkIn(bitmap, 47, 60, 52, 100).pixels, 0);
 }
 
 TEST_F(ChartPainting, FontIsTahomaScaledToTheColumnWidth) {

@@ -85,6 +85,22 @@ TEST(EndToEnd, AnAlarmIsOneLineAndOneRecordRowEachWay) {
     // Every reading of the simulated board is above -400 °F.
     WriteChannelFile(folder, "Channel,Name,Low,High\n0,Kiln 3 top,-450,-400\n");
     EXPECT_TRUE(WaitFor([&] { return Text(alarms) == "Alarms: 1 (#0)"; }, 10000)) << Text(alarms);
+    // On the screen: channel 0's cell has the thick red frame, channel 1's not.
+    HWND main = tarnix.MainWindow();
+    SetForegroundWindow(main);
+    HWND paint = tarnix.Control(MainPaint);
+    auto screenColour = [&](int x, int y) {
+        POINT point = {x, y};
+        ClientToScreen(paint, &point);
+        HDC screen = GetDC(nullptr);
+        const COLORREF colour = GetPixel(screen, point.x, point.y);
+        ReleaseDC(nullptr, screen);
+        return colour;
+    };
+    const COLORREF red = RGB(0xFF, 0x30, 0x20);
+    EXPECT_TRUE(WaitFor([&] { return screenColour(4, 20) == red; }, 5000))
+        << std::hex << screenColour(4, 20);
+    EXPECT_NE(screenColour(24, 20), red);
     Sleep(2500);  // polls go by: the lasting alarm is not said again
     WriteChannelFile(folder, "Channel,Name,Low,High\n0,Kiln 3 top,-450,2500\n");
     EXPECT_TRUE(WaitFor([&] { return Text(alarms) == "Alarms: none"; }, 10000)) << Text(alarms);
