@@ -106,6 +106,20 @@ void Program::CheckAlarms(const PollRecord& poll) {
         std::any_of(channelFile_.Settings().begin(), channelFile_.Settings().end(),
                     [](const auto& setting) { return setting && (setting->low || setting->high); });
     mainWindow_.ShowAlarms(anyLimit ? AlarmSummary(alarms_.InAlarm()) : "", alarms_.AlarmSet());
+    if (DdeServer* dde = station_.Dde()) {
+        DdeAlarms published;
+        published.names = channelNames_;
+        for (int channel : alarms_.InAlarm()) {
+            const auto k = static_cast<std::size_t>(channel);
+            published.states[k] = AlarmKindText(alarms_.StateOf(channel));
+            if (!published.active.empty()) {
+                published.active += "\r\n";
+            }
+            published.active += std::to_string(channel) + '\t' + channelNames_[k] + '\t' +
+                                published.states[k] + '\t' + poll.values[k];
+        }
+        dde->PublishAlarms(published);
+    }
 }
 
 void Program::OnChannelClick(int channel, bool withCtrl) {

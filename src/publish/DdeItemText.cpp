@@ -23,8 +23,8 @@ std::string TopicsText() {
 
 std::string SystemItemsText() {
     std::string text;
-    for (Kind kind : {Kind::Topics, Kind::SysItems, Kind::Formats, Kind::Status,
-                      Kind::TopicItemList}) {
+    for (Kind kind :
+         {Kind::Topics, Kind::SysItems, Kind::Formats, Kind::Status, Kind::TopicItemList}) {
         AppendListed(text, NameOf(DdeItem{DdeTopic::System, kind}));
     }
     return text;
@@ -38,16 +38,35 @@ std::string ReadingsItemsText() {
     return text;
 }
 
+std::string AlarmsItemsText() {
+    std::string text = NameOf(DdeItem{DdeTopic::Alarms, Kind::ActiveAlarms});
+    for (Kind kind : {Kind::ChannelName, Kind::AlarmState}) {
+        for (int channel = 0; channel < ChannelCount; ++channel) {
+            AppendListed(text, NameOf(DdeItem{DdeTopic::Alarms, kind, channel}));
+        }
+    }
+    return text;
+}
+
 }  // namespace
 
-std::string DdeItemText(const DdeItem& item, const PollRecord& poll) {
+std::string DdeItemText(const DdeItem& item, const PollRecord& poll, const DdeAlarms& alarms) {
     switch (item.kind) {
         case Kind::Reading:
             return poll.values[static_cast<std::size_t>(item.channel)];
         case Kind::Time:
             return poll.timeText;
+        case Kind::ActiveAlarms:
+            return alarms.active;
+        case Kind::ChannelName:
+            return alarms.names[static_cast<std::size_t>(item.channel)];
+        case Kind::AlarmState:
+            return alarms.states[static_cast<std::size_t>(item.channel)];
         case Kind::TopicItemList:
-            return item.topic == DdeTopic::ReadingItems ? ReadingsItemsText() : SystemItemsText();
+            if (item.topic == DdeTopic::ReadingItems) {
+                return ReadingsItemsText();
+            }
+            return item.topic == DdeTopic::Alarms ? AlarmsItemsText() : SystemItemsText();
         case Kind::Topics:
             return TopicsText();
         case Kind::SysItems:

@@ -17,6 +17,8 @@ constexpr std::string_view DdeItemName = "Live";
 // the server offers; both matched without regard to case, as are their items.
 constexpr std::string_view DdeReadingsTopicName = "Readings";
 constexpr std::string_view DdeSystemTopicName = "System";
+// The topic of the alarms the plant's channel file sets limits for.
+constexpr std::string_view DdeAlarmsTopicName = "Alarms";
 
 // The service name a text gives: its file-name part (after the last '\', '/' or
 // ':') up to its first '.'. "C:\Plant\Tarnix.exe" gives "Tarnix", and so does

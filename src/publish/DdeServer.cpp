@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <utility>
 #include <vector>
 
 #include "common/Exception.h"
@@ -328,7 +329,32 @@ void DdeServer::Publish(const PollRecord& poll) {
     for (std::string& bytes : readingBytes_) {
         bytes.clear();
     }
-    AdviseLinks([](const DdeItem& item) { return item.topic != DdeTopic::System; });
+    AdviseLinks([](const DdeItem& item) {
+        return item.topic == DdeTopic::PTData || item.topic == DdeTopic::ReadingItems;
+    });
+}
+
+void DdeServer::PublishAlarms(const DdeAlarms& alarms) {
+    if (alarms == alarms_) {
+        return;
+    }
+    const DdeAlarms before = std::exchange(alarms_, alarms);
+    AdviseLinks([&](const DdeItem& item) {
+        if (item.topic != DdeTopic::Alarms) {
+            return false;
+        }
+        const auto k = static_cast<std::size_t>(item.channel);
+        switch (item.kind) {
+            case DdeItem::Kind::ActiveAlarms:
+                return before.active != alarms_.active;
+            case DdeItem::Kind::ChannelName:
+                return before.names[k] != alarms_.names[k];
+            case DdeItem::Kind::AlarmState:
+                return before.states[k] != alarms_.states[k];
+            default:
+                return false;
+        }
+    });
 }
 
 template <class Changed>
@@ -475,11 +501,11 @@ const std::string& DdeServer::ItemBytes(const DdeItem& item, UINT format, bool u
         std::string& bytes =
             readingBytes_[static_cast<std::size_t>(2 * slot + (format == CF_UNICODETEXT ? 1 : 0))];
         if (bytes.empty()) {
-            bytes = DdeTextBytes(DdeItemText(item, poll_), format);
+            bytes = DdeTextBytes(DdeItemText(item, poll_, alarms_), format);
         }
         return bytes;
     }
-    otherBytes_ = DdeTextBytes(DdeItemText(item, poll_), format);
+    otherBytes_ = DdeTextBytes(DdeItemText(item, poll_, alarms_), format);
     return otherBytes_;
 }
 

@@ -51,6 +51,9 @@ public:
     // later requests receive the table and the texts exactly.
     void Publish(const PollRecord& poll);
 
+    // The alarms' publication: the Alarms items that changed are advised.
+    void PublishAlarms(const DdeAlarms& alarms);
+
     const DdeItemValue& Item() const { return item_; }
 
     // The conversations open on PTData and Readings; the main window
@@ -117,6 +120,7 @@ private:
     // What an update of "Live" carries, its NUL included.
     std::string liveUpdate_;
     PollRecord poll_;
+    DdeAlarms alarms_;
     // The transfers of the readings and the time in CF_TEXT and CF_UNICODETEXT,
     // made once per publication when first needed; empty until then.
     std::array<std::string, 2 * (ChannelCount + 1)> readingBytes_;

@@ -21,9 +21,8 @@ struct NamedKind {
 };
 
 constexpr NamedKind SystemItems[] = {
-    {"Topics", Kind::Topics},   {"SysItems", Kind::SysItems},
-    {"Formats", Kind::Formats}, {"Status", Kind::Status},
-    {"TopicItemList", Kind::TopicItemList},
+    {"Topics", Kind::Topics}, {"SysItems", Kind::SysItems},           {"Formats", Kind::Formats},
+    {"Status", Kind::Status}, {"TopicItemList", Kind::TopicItemList},
 };
 
 constexpr NamedKind ReadingsListItems[] = {
@@ -31,10 +30,15 @@ constexpr NamedKind ReadingsListItems[] = {
     {"TopicItemList", Kind::TopicItemList},
 };
 
-// "T17" gives 17; leading zeros, signs and numbers past the last channel give
-// nothing.
-std::optional<int> ChannelOfName(std::string_view name) {
-    if (name.size() < 2 || (name[0] != 'T' && name[0] != 't') ||
+constexpr NamedKind AlarmsListItems[] = {
+    {"Active", Kind::ActiveAlarms},
+    {"TopicItemList", Kind::TopicItemList},
+};
+
+// With prefix 'T', "T17" gives 17; leading zeros, signs and numbers past the
+// last channel give nothing.
+std::optional<int> ChannelOfName(std::string_view name, char prefix) {
+    if (name.size() < 2 || LowerCase(name[0]) != LowerCase(prefix) ||
         (name[1] == '0' && name.size() > 2)) {
         return std::nullopt;
     }
@@ -69,6 +73,8 @@ std::string_view NameOf(DdeTopic topic) {
             return DdeTopicName;
         case DdeTopic::ReadingItems:
             return DdeReadingsTopicName;
+        case DdeTopic::Alarms:
+            return DdeAlarmsTopicName;
         case DdeTopic::System:
             break;
     }
@@ -96,10 +102,23 @@ std::optional<DdeItem> FindDdeItem(DdeTopic topic, std::string_view name) {
             }
             return std::nullopt;
         case DdeTopic::ReadingItems:
-            if (const std::optional<int> channel = ChannelOfName(name)) {
+            if (const std::optional<int> channel = ChannelOfName(name, 'T')) {
                 return DdeItem{topic, Kind::Reading, *channel};
             }
             for (const NamedKind& item : ReadingsListItems) {
+                if (SameDdeName(name, item.name)) {
+                    return DdeItem{topic, item.kind};
+                }
+            }
+            return std::nullopt;
+        case DdeTopic::Alarms:
+            if (const std::optional<int> channel = ChannelOfName(name, 'N')) {
+                return DdeItem{topic, Kind::ChannelName, *channel};
+            }
+            if (const std::optional<int> channel = ChannelOfName(name, 'A')) {
+                return DdeItem{topic, Kind::AlarmState, *channel};
+            }
+            for (const NamedKind& item : AlarmsListItems) {
                 if (SameDdeName(name, item.name)) {
                     return DdeItem{topic, item.kind};
                 }
@@ -122,6 +141,12 @@ std::string NameOf(const DdeItem& item) {
             return std::string(DdeItemName);
         case Kind::Reading:
             return ChannelName(item.channel);
+        case Kind::ChannelName:
+            return "N" + std::to_string(item.channel);
+        case Kind::AlarmState:
+            return "A" + std::to_string(item.channel);
+        case Kind::ActiveAlarms:
+            return "Active";
         default:
             break;
     }
@@ -141,9 +166,10 @@ bool IsServedIn(const DdeItem& item, unsigned format) {
 }
 
 bool MayLink(const DdeItem& item, unsigned format) {
-    const bool changesEachPoll =
-        item.kind == Kind::Live || item.kind == Kind::Reading || item.kind == Kind::Time;
-    return changesEachPoll && IsServedIn(item, format);
+    const bool changes = item.kind == Kind::Live || item.kind == Kind::Reading ||
+                         item.kind == Kind::Time || item.kind == Kind::ActiveAlarms ||
+                         item.kind == Kind::ChannelName || item.kind == Kind::AlarmState;
+    return changes && IsServedIn(item, format);
 }
 
 }  // namespace tarnix

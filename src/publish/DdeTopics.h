@@ -6,6 +6,9 @@
 //   PTData    Live (exactly so; CF_TEXT)                  request, hot, warm
 //   Readings  T0 … T119, Time (CF_TEXT, CF_UNICODETEXT)   request, hot, warm
 //             TopicItemList                               request
+//   Alarms    Active, N0 … N119, A0 … A119                request, hot, warm
+//             (CF_TEXT, CF_UNICODETEXT)
+//             TopicItemList                               request
 //   System    Topics, SysItems, Formats, Status,          request
 //             TopicItemList
 //
@@ -24,20 +27,32 @@ namespace tarnix {
 constexpr unsigned DdeFormatText = 1;          // CF_TEXT: 8-bit text, the system's code page
 constexpr unsigned DdeFormatUnicodeText = 13;  // CF_UNICODETEXT: UTF-16
 
-// PTData, Readings (ReadingItems here, beside the Readings of the measurement)
-// and System.
-enum class DdeTopic { PTData, ReadingItems, System };
+// PTData, Readings (ReadingItems here, beside the Readings of the measurement),
+// Alarms and System.
+enum class DdeTopic { PTData, ReadingItems, Alarms, System };
 
 // The topics in the order System!Topics lists them.
-constexpr std::array<DdeTopic, 3> AllDdeTopics = {DdeTopic::PTData, DdeTopic::ReadingItems,
-                                                  DdeTopic::System};
+constexpr std::array<DdeTopic, 4> AllDdeTopics = {DdeTopic::PTData, DdeTopic::ReadingItems,
+                                                  DdeTopic::Alarms, DdeTopic::System};
 
 struct DdeItem {
-    enum class Kind { Live, Reading, Time, TopicItemList, Topics, SysItems, Formats, Status };
+    enum class Kind {
+        Live,
+        Reading,
+        Time,
+        ActiveAlarms,
+        ChannelName,
+        AlarmState,
+        TopicItemList,
+        Topics,
+        SysItems,
+        Formats,
+        Status
+    };
 
     DdeTopic topic;
     Kind kind;
-    int channel = 0;  // of a Reading
+    int channel = 0;  // of a Reading, a ChannelName, an AlarmState
 
     bool operator==(const DdeItem&) const = default;
 };
@@ -56,7 +71,8 @@ bool CountsAsLink(DdeTopic topic);
 
 // The item of topic a client names: "Live" exactly, every other name without
 // regard to case. A reading is "T" and its channel number as the CSV header
-// writes it, so "T7" is one and "T07" is not.
+// writes it, so "T7" is one and "T07" is not; a channel's name is "N7", its
+// alarm "A7".
 std::optional<DdeItem> FindDdeItem(DdeTopic topic, std::string_view name);
 
 // The name the server gives an item: "Live", "T17", "Time", "Topics", ...

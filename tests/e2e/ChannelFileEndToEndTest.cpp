@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/DdeConversationRecords.h"
 #include "support/ProgramOutputs.h"
 
 namespace tarnix::test {
@@ -74,14 +75,20 @@ TEST(EndToEnd, ShowsTheNamesOfAChannelFileWrittenWhileItRunsAndSaysItsBadLinesOn
 }
 
 // Limits that a reading breaks: one line and one record row when the alarm
-// begins, the window names the channel; limits it keeps: one line and one row
-// when it ends.
+// begins, the window names the channel, the bar is drawn in alarm and a hot
+// link on the channel's alarm gets it; limits it keeps: one line, one row and
+// one update when it ends.
 TEST(EndToEnd, AnAlarmIsOneLineAndOneRecordRowEachWay) {
     TempFolder folder;
     TarnixProcess tarnix("/I=1", folder.Path());
     tarnix.WaitForStartUp();
     HWND alarms = tarnix.Control(AlarmsLabel);
     EXPECT_EQ(Text(alarms), "");
+    // A spreadsheet's hot link on channel 0's alarm.
+    DdeClientProcess client;
+    ASSERT_TRUE(client.Start({"connect", "Tarnix", "Alarms", "hot", "A0", "1",  //
+                              "signal", client.Event("linked"), "advised", "2"}));
+    ASSERT_TRUE(client.AwaitEvent("linked"));
     // Every reading of the simulated board is above -400 °F.
     WriteChannelFile(folder, "Channel,Name,Low,High\n0,Kiln 3 top,-450,-400\n");
     EXPECT_TRUE(WaitFor([&] { return Text(alarms) == "Alarms: 1 (#0)"; }, 10000)) << Text(alarms);
@@ -104,6 +111,13 @@ TEST(EndToEnd, AnAlarmIsOneLineAndOneRecordRowEachWay) {
     Sleep(2500);  // polls go by: the lasting alarm is not said again
     WriteChannelFile(folder, "Channel,Name,Low,High\n0,Kiln 3 top,-450,2500\n");
     EXPECT_TRUE(WaitFor([&] { return Text(alarms) == "Alarms: none"; }, 10000)) << Text(alarms);
+    using testing::Data;
+    EXPECT_EQ(client.Finish(),
+              (testing::Records{testing::Ok("connect", "Tarnix:Alarms"), testing::Ok("hot", "A0"),
+                                testing::Ok("signal", client.Event("linked")),
+                                Data("advise", "A0", std::string("high") + '\0'),
+                                Data("advise", "A0", std::string(1, '\0')),
+                                testing::Ok("advised", "2")}));
     std::vector<std::string> lines;
     for (const std::string& line : EventLogLines(tarnix)) {
         if (line.rfind("Alarm", 0) == 0) {

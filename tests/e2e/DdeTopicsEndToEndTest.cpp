@@ -70,7 +70,7 @@ TEST(EndToEnd, PublishesEachReadingAsTheCsvFieldOfTheSamePoll) {
     EXPECT_EQ(values, KnownWordsReadings());
     EXPECT_EQ(records[122], Data("request", "t17", Utf16(KnownWordsReadings()[17])));
     EXPECT_EQ(records[123], Data("request", "TopicItemList", HeaderNames() + '\0'));
-    EXPECT_EQ(records[125], Data("request", "Topics", "PTData\tReadings\tSystem\0"s));
+    EXPECT_EQ(records[125], Data("request", "Topics", "PTData\tReadings\tAlarms\tSystem\0"s));
     EXPECT_EQ(records[126], Data("request", "Status", "Ready\0"s));
     // The table is what it always was.
     EXPECT_EQ(RequestLive(), KnownWordsTable());

@@ -63,12 +63,12 @@ TEST_F(DdeServerTopics, SystemSaysWhatIsOfferedInBothTextFormats) {
                          "request", "Topics", "13",           //
                          "request", "Formats", "13"}),
               (Records{Ok("connect", "Tarnix:System"),
-                       Data("request", "Topics", "PTData\tReadings\tSystem\0"s),
+                       Data("request", "Topics", "PTData\tReadings\tAlarms\tSystem\0"s),
                        Data("request", "SysItems", sysItems + '\0'),
                        Data("request", "Formats", "TEXT\tUNICODETEXT\0"s),
                        Data("request", "Status", "Ready\0"s),
                        Data("request", "TopicItemList", sysItems + '\0'),
-                       Data("request", "Topics", Utf16("PTData\tReadings\tSystem")),
+                       Data("request", "Topics", Utf16("PTData\tReadings\tAlarms\tSystem")),
                        Data("request", "Formats", Utf16("TEXT\tUNICODETEXT"))}));
     // System conversations only ask; they are no links.
     EXPECT_EQ(server_.Links().Count(), 0);
@@ -220,6 +220,44 @@ TEST_F(DdeServerTopics, HotAndWarmLinksOnReadingsAreAdvisedOfEveryPoll) {
     EXPECT_TRUE(log_.Lines().empty());
     // Every update's atom was deleted by the client that took it.
     for (const char* item : {"T17", "Time"}) {
+        EXPECT_EQ(GlobalFindAtomA(item), 0) << item;
+    }
+}
+
+// Hot links on the alarms are advised when they change, not at every poll.
+TEST_F(DdeServerTopics, HotLinksOnTheAlarmsAreAdvisedWhenTheyChange) {
+    DdeClientProcess active;
+    ASSERT_TRUE(active.Start({"connect", "Tarnix", "Alarms", "hot", "Active", "1",  //
+                              "signal", active.Event("linked"), "advised", "2"}));
+    ASSERT_TRUE(active.AwaitEvent("linked"));
+    DdeClientProcess state;
+    ASSERT_TRUE(state.Start({"connect", "Tarnix", "Alarms", "hot", "A17", "13",  //
+                             "signal", state.Event("linked"), "advised", "2"}));
+    ASSERT_TRUE(state.AwaitEvent("linked"));
+    EXPECT_EQ(server_.Links().Count(), 2);
+
+    DdeAlarms alarms;
+    server_.Publish(SomeTexts("10:00:01", "185.250"));
+    alarms.states[17] = "high";
+    alarms.active = "17\tQuench inlet\thigh\t185.250";
+    server_.PublishAlarms(alarms);
+    server_.Publish(SomeTexts("10:00:02", "185.250"));
+    server_.PublishAlarms(alarms);  // unchanged: nothing is sent
+    alarms.states[17].clear();
+    alarms.active.clear();
+    server_.PublishAlarms(alarms);
+
+    EXPECT_EQ(active.Finish(),
+              (Records{Ok("connect", "Tarnix:Alarms"), Ok("hot", "Active"),
+                       Ok("signal", active.Event("linked")),
+                       Data("advise", "Active", "17\tQuench inlet\thigh\t185.250\0"s),
+                       Data("advise", "Active", "\0"s), Ok("advised", "2")}));
+    EXPECT_EQ(state.Finish(),
+              (Records{Ok("connect", "Tarnix:Alarms"), Ok("hot", "A17"),
+                       Ok("signal", state.Event("linked")), Data("advise", "A17", Utf16("high")),
+                       Data("advise", "A17", Utf16("")), Ok("advised", "2")}));
+    EXPECT_TRUE(ServeMessagesUntil([&] { return server_.Links().Count() == 0; }));
+    for (const char* item : {"Active", "A17"}) {
         EXPECT_EQ(GlobalFindAtomA(item), 0) << item;
     }
 }

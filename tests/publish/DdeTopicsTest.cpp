@@ -15,11 +15,18 @@ TEST(DdeTopics, TopicsMatchWithoutRegardToCase) {
         const char* name;
         std::optional<DdeTopic> topic;
     } cases[] = {
-        {"PTData", DdeTopic::PTData},     {"ptdata", DdeTopic::PTData},
-        {"Readings", DdeTopic::ReadingItems}, {"READINGS", DdeTopic::ReadingItems},
-        {"System", DdeTopic::System},     {"system", DdeTopic::System},
-        {"", std::nullopt},               {"PTData ", std::nullopt},
-        {"Reading", std::nullopt},        {"Live", std::nullopt},
+        {"PTData", DdeTopic::PTData},
+        {"ptdata", DdeTopic::PTData},
+        {"Readings", DdeTopic::ReadingItems},
+        {"READINGS", DdeTopic::ReadingItems},
+        {"System", DdeTopic::System},
+        {"system", DdeTopic::System},
+        {"Alarms", DdeTopic::Alarms},
+        {"ALARMS", DdeTopic::Alarms},
+        {"", std::nullopt},
+        {"PTData ", std::nullopt},
+        {"Reading", std::nullopt},
+        {"Live", std::nullopt},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FindDdeTopic(c.name), c.topic) << '"' << c.name << '"';
@@ -62,6 +69,16 @@ TEST(DdeTopics, ItemsAreFoundByTheirNames) {
         {DdeTopic::ReadingItems, "17", std::nullopt},
         {DdeTopic::ReadingItems, "Live", std::nullopt},
         {DdeTopic::ReadingItems, "Status", std::nullopt},
+        // The alarms: the list, and each channel's name and alarm.
+        {DdeTopic::Alarms, "Active", DdeItem{DdeTopic::Alarms, Kind::ActiveAlarms}},
+        {DdeTopic::Alarms, "active", DdeItem{DdeTopic::Alarms, Kind::ActiveAlarms}},
+        {DdeTopic::Alarms, "N17", DdeItem{DdeTopic::Alarms, Kind::ChannelName, 17}},
+        {DdeTopic::Alarms, "a119", DdeItem{DdeTopic::Alarms, Kind::AlarmState, 119}},
+        {DdeTopic::Alarms, "A120", std::nullopt},
+        {DdeTopic::Alarms, "N07", std::nullopt},
+        {DdeTopic::Alarms, "T17", std::nullopt},
+        {DdeTopic::Alarms, "TopicItemList", DdeItem{DdeTopic::Alarms, Kind::TopicItemList}},
+        {DdeTopic::ReadingItems, "A17", std::nullopt},
         // The standard names.
         {DdeTopic::System, "Topics", DdeItem{DdeTopic::System, Kind::Topics}},
         {DdeTopic::System, "SysItems", DdeItem{DdeTopic::System, Kind::SysItems}},
@@ -74,15 +91,14 @@ TEST(DdeTopics, ItemsAreFoundByTheirNames) {
         {DdeTopic::System, "Time", std::nullopt},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(FindDdeItem(c.topic, c.name), c.item)
-            << NameOf(c.topic) << "!" << c.name;
+        EXPECT_EQ(FindDdeItem(c.topic, c.name), c.item) << NameOf(c.topic) << "!" << c.name;
     }
 }
 
 TEST(DdeTopics, ItemsAreNamedAsTheyAreFound) {
     for (DdeTopic topic : AllDdeTopics) {
         for (const char* name : {"Live", "T0", "T17", "T119", "Time", "TopicItemList", "Topics",
-                                 "SysItems", "Formats", "Status"}) {
+                                 "SysItems", "Formats", "Status", "Active", "N0", "A119"}) {
             if (const std::optional<DdeItem> item = FindDdeItem(topic, name)) {
                 EXPECT_EQ(NameOf(*item), name);
             }
@@ -113,6 +129,9 @@ TEST(DdeTopics, WhatMayBeRequestedAndLinked) {
         {"the readings' item list", readingsList, 1, true, false},
         {"the system's status", status, 13, true, false},
         {"the system's status in CF_OEMTEXT", status, 7, false, false},
+        {"the active alarms", DdeItem{DdeTopic::Alarms, Kind::ActiveAlarms}, 13, true, true},
+        {"a channel's alarm", DdeItem{DdeTopic::Alarms, Kind::AlarmState, 3}, 1, true, true},
+        {"the alarms' item list", DdeItem{DdeTopic::Alarms, Kind::TopicItemList}, 1, true, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IsServedIn(c.item, c.format), c.served) << c.what;
