@@ -16,7 +16,8 @@ Program::Program(const std::vector<std::string>& arguments)
       mainWindow_(arguments, station_, log_, decimalSymbol_,
                   MainWindow::Actions{
                       [this](int channel, bool withCtrl) { OnChannelClick(channel, withCtrl); },
-                      [this] { OnShowTrend(); }, [this] { OnHistoryRead(); }}),
+                      [this] { OnShowTrend(); }, [this] { OnHistoryRead(); },
+                      [this] { OnLookAround(); }}),
       logWindow_(mainWindow_.Handle(), log_) {
     mainWindow_.SetLogWindow(&logWindow_);
     mainWindow_.SetChannelNames(channelNames_);
@@ -70,13 +71,28 @@ void Program::Record(const EventLog& log) {
     }
 }
 
-void Program::OnPoll(const PollRecord& poll) {
-    if (channelFile_.Look(decimalSymbol_.Get())) {
-        for (int channel = 0; channel < ChannelCount; ++channel) {
-            const auto& setting = channelFile_.Settings()[static_cast<std::size_t>(channel)];
-            channelNames_[static_cast<std::size_t>(channel)] = setting ? setting->name : "";
-        }
+bool Program::LookAtChannelFile() {
+    if (!channelFile_.Look(decimalSymbol_.Get())) {
+        return false;
     }
+    for (int channel = 0; channel < ChannelCount; ++channel) {
+        const auto& setting = channelFile_.Settings()[static_cast<std::size_t>(channel)];
+        channelNames_[static_cast<std::size_t>(channel)] = setting ? setting->name : "";
+    }
+    return true;
+}
+
+void Program::OnLookAround() {
+    // A channel file saved between polls: its names and limits apply to the
+    // last poll's readings at once.
+    if (LookAtChannelFile() && !station_.LastPoll().timeText.empty()) {
+        CheckAlarms(station_.LastPoll());
+        mainWindow_.ShowPoll();
+    }
+}
+
+void Program::OnPoll(const PollRecord& poll) {
+    LookAtChannelFile();
     // Told the last poll at once when subscribing: before the first poll
     // there are no readings to judge.
     if (!poll.timeText.empty()) {

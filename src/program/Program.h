@@ -55,6 +55,9 @@ private:
     void OnPoll(const PollRecord& poll);
     // Checks the poll's readings against the channel file's limits.
     void CheckAlarms(const PollRecord& poll);
+    // Reads the channel file when it changed; true when it was read.
+    bool LookAtChannelFile();
+    void OnLookAround();
     // Writes the lines added to the log since the last call to the record.
     void Record(const EventLog& log);
     void OnChannelClick(int channel, bool withCtrl);
@@ -73,8 +76,9 @@ private:
         log_.Subscribe([this](const EventLog& log) { Record(log); });
     Observed<char> decimalSymbol_{'.'};
     Station station_;
-    // The plant's channel file beside the hourly files, looked at every poll,
-    // and the names it gives, which the windows show.
+    // The plant's channel file beside the hourly files, looked at every poll
+    // and every two seconds between, and the names it gives, which the
+    // windows show.
     ChannelFileWatch channelFile_{station_.LogFolderPath() + ChannelFileName, log_};
     ChannelNames channelNames_{};
     // The alarms of the channels the file gives limits, and their record.

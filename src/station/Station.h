@@ -61,6 +61,9 @@ public:
     // Adds the polls read back from the hourly files to the history.
     void TakeEarlierHistory(History&& earlier) { history_.Merge(std::move(earlier)); }
 
+    // The last poll's record; an empty one (no time text) before the first.
+    const PollRecord& LastPoll() const { return lastPoll_; }
+
     // Told after every poll, with its record (at once, with the last one's).
     Subscription SubscribePolls(Observers<PollRecord>::Observer observer);
 

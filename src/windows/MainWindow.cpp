@@ -34,6 +34,10 @@ constexpr int AlarmsLeft = 412;
 constexpr int FeedStateGap = 16;
 
 constexpr UINT_PTR PollTimerId = 1;
+// Between polls, the program looks at what may change outside it (the channel
+// file) this often, so that a long poll interval does not delay it.
+constexpr UINT_PTR LookTimerId = 2;
+constexpr UINT LookIntervalMs = 2000;
 
 }  // namespace
 
@@ -106,6 +110,8 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_TIMER:
             if (wParam == PollTimerId && polling_) {
                 OnPollTimer();
+            } else if (wParam == LookTimerId && polling_ && actions_.lookAround) {
+                actions_.lookAround();
             }
             return 0;
         case WM_SYSCOMMAND:
@@ -223,6 +229,7 @@ void MainWindow::OnDestroy() {
     hoverSubscription_.End();
     polling_ = false;
     KillTimer(handle_, PollTimerId);
+    KillTimer(handle_, LookTimerId);
     chartWindow_.reset();
 }
 
@@ -361,6 +368,7 @@ void MainWindow::StartPolling() {
     }
     polling_ = true;
     ArmPollTimer();
+    SetTimer(handle_, LookTimerId, LookIntervalMs, nullptr);
 }
 
 void MainWindow::ShowPoll() {

@@ -58,6 +58,8 @@ public:
         std::function<void()> showTrend;
         // HistoryReadMessage arrived.
         std::function<void()> historyRead;
+        // Every two seconds while polling, whatever the poll interval.
+        std::function<void()> lookAround;
     };
 
     // The registered class name, by which other programs (a second Tarnix in

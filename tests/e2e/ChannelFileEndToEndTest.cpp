@@ -74,6 +74,21 @@ TEST(EndToEnd, ShowsTheNamesOfAChannelFileWrittenWhileItRunsAndSaysItsBadLinesOn
     EXPECT_EQ(tarnix.Close(), 0u);
 }
 
+// At a poll an hour: the file is taken up within seconds all the same, its
+// limits judged against the last poll's readings.
+TEST(EndToEnd, AChannelFileIsTakenUpWithinSecondsAtLongIntervals) {
+    TempFolder folder;
+    TarnixProcess tarnix("/I=3600", folder.Path());
+    tarnix.WaitForStartUp();
+    WriteChannelFile(folder,
+                     "Channel,Name,Low,High\n0,Kiln 3 top,-450,-400\n1,Twice,,\n1,Twice,,\n");
+    HWND alarms = tarnix.Control(AlarmsLabel);
+    EXPECT_TRUE(WaitFor([&] { return Text(alarms) == "Alarms: 1 (#0)"; }, 6000)) << Text(alarms);
+    EXPECT_EQ(ChannelFileLines(tarnix),
+              std::vector<std::string>{Problem(4, "channel 1 was given on line 3 already.")});
+    EXPECT_EQ(tarnix.Close(), 0u);
+}
+
 // Limits that a reading breaks: one line and one record row when the alarm
 // begins, the window names the channel, the bar is drawn in alarm and a hot
 // link on the channel's alarm gets it; limits it keeps: one line, one row and
