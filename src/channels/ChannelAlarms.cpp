@@ -94,9 +94,14 @@ std::vector<AlarmChange> ChannelAlarms::Check(
         if (kind == before) {
             continue;
         }
+        // A channel taken out of the file ends its alarm under the name it
+        // had.
+        if (settings[k]) {
+            names_[k] = settings[k]->name;
+        }
         AlarmChange change{
             channel,
-            settings[k] ? settings[k]->name : std::string(),
+            names_[k],
             kind,
             before,
             readings[k],

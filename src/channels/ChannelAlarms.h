@@ -59,6 +59,8 @@ public:
 private:
     std::array<AlarmKind, ChannelCount> states_{};
     std::array<std::chrono::milliseconds, ChannelCount> since_{};
+    // The name each channel had at its last change.
+    std::array<std::string, ChannelCount> names_{};
 };
 
 // "Alarms: none", "Alarms: 2 (#17, #40)", and after six channels "…".

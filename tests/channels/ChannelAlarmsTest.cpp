@@ -83,14 +83,16 @@ TEST(ChannelAlarms, AReadingAtTheLimitDoesNotChatter) {
 TEST(ChannelAlarms, OnlyChannelsWithLimitsAreInAlarm) {
     Plant plant;
     plant.readings.fill(NoMilliDegrees);
-    EXPECT_EQ(plant.Poll(150'000),
-              (Lines{"Alarm: #40 has no reading (an open or broken thermocouple, or no board)."}));
+    plant.settings[40]->name = "Stack";
+    EXPECT_EQ(
+        plant.Poll(150'000),
+        (Lines{"Alarm: #40 Stack has no reading (an open or broken thermocouple, or no board)."}));
     EXPECT_EQ(plant.alarms.InAlarm(), (std::vector<int>{40}));
     EXPECT_EQ(plant.alarms.StateOf(40), AlarmKind::Sensor);
-    // Its limit taken out of the file: the alarm is over.
+    // Taken out of the file: the alarm is over, under the name it had.
     plant.settings[40].reset();
     EXPECT_EQ(plant.Poll(150'000),
-              (Lines{"Alarm over: #40 is within its limits again after 1 s."}));
+              (Lines{"Alarm over: #40 Stack is within its limits again after 1 s."}));
     EXPECT_TRUE(plant.alarms.InAlarm().empty());
 }
 

@@ -93,7 +93,7 @@ TEST(EndToEnd, AChannelFileIsTakenUpWithinSecondsAtLongIntervals) {
 // begins, the window names the channel, the bar is drawn in alarm and a hot
 // link on the channel's alarm gets it; limits it keeps: one line, one row and
 // one update when it ends.
-TEST(EndToEnd, AnAlarmIsOneLineAndOneRecordRowEachWay) {
+TEST(EndToEnd, AlarmsAreOneLineOneRecordRowAndOneUpdateEachWay) {
     TempFolder folder;
     TarnixProcess tarnix("/I=1", folder.Path());
     tarnix.WaitForStartUp();
@@ -104,9 +104,16 @@ TEST(EndToEnd, AnAlarmIsOneLineAndOneRecordRowEachWay) {
     ASSERT_TRUE(client.Start({"connect", "Tarnix", "Alarms", "hot", "A0", "1",  //
                               "signal", client.Event("linked"), "advised", "2"}));
     ASSERT_TRUE(client.AwaitEvent("linked"));
-    // Every reading of the simulated board is above -400 °F.
-    WriteChannelFile(folder, "Channel,Name,Low,High\n0,Kiln 3 top,-450,-400\n");
-    EXPECT_TRUE(WaitFor([&] { return Text(alarms) == "Alarms: 1 (#0)"; }, 10000)) << Text(alarms);
+    // A plant display's hot link on the list of alarms.
+    DdeClientProcess display;
+    ASSERT_TRUE(display.Start({"connect", "Tarnix", "Alarms", "hot", "Active", "1",  //
+                               "signal", display.Event("linked"), "await", display.Event("done")}));
+    ASSERT_TRUE(display.AwaitEvent("linked"));
+    // Every reading of the simulated board is above -400 °F; its channel 13
+    // has no thermocouple.
+    WriteChannelFile(folder, "Channel,Name,Low,High\n0,Kiln 3 top,-450,-400\n13,Stack,,2500\n");
+    EXPECT_TRUE(WaitFor([&] { return Text(alarms) == "Alarms: 2 (#0, #13)"; }, 10000))
+        << Text(alarms);
     // On the screen: channel 0's cell has the thick red frame, channel 1's not.
     HWND main = tarnix.MainWindow();
     SetForegroundWindow(main);
@@ -126,6 +133,17 @@ TEST(EndToEnd, AnAlarmIsOneLineAndOneRecordRowEachWay) {
     Sleep(2500);  // polls go by: the lasting alarm is not said again
     WriteChannelFile(folder, "Channel,Name,Low,High\n0,Kiln 3 top,-450,2500\n");
     EXPECT_TRUE(WaitFor([&] { return Text(alarms) == "Alarms: none"; }, 10000)) << Text(alarms);
+    display.SetEvent("done");
+    std::vector<std::string> lists;
+    for (const DdeRecord& record : display.Finish()) {
+        if (record.kind == "advise") {
+            lists.push_back(record.data);
+        }
+    }
+    ASSERT_GE(lists.size(), 2u);
+    EXPECT_EQ(lists.front().rfind("0\tKiln 3 top\thigh\t", 0), 0u) << lists.front();
+    EXPECT_NE(lists.front().find("\r\n13\tStack\tsensor\t"), std::string::npos) << lists.front();
+    EXPECT_EQ(lists.back(), std::string(1, '\0'));
     using testing::Data;
     EXPECT_EQ(client.Finish(),
               (testing::Records{testing::Ok("connect", "Tarnix:Alarms"), testing::Ok("hot", "A0"),
@@ -140,14 +158,19 @@ TEST(EndToEnd, AnAlarmIsOneLineAndOneRecordRowEachWay) {
         }
     }
     EXPECT_EQ(tarnix.Close(), 0u);
-    ASSERT_EQ(lines.size(), 2u) << ::testing::PrintToString(lines);
+    ASSERT_EQ(lines.size(), 4u) << ::testing::PrintToString(lines);
     EXPECT_EQ(lines[0].rfind("Alarm: #0 Kiln 3 top is above its high limit of -400.000\xB0"
                              "F at ",
                              0),
               0u)
         << lines[0];
-    EXPECT_EQ(lines[1].rfind("Alarm over: #0 Kiln 3 top is within its limits again after ", 0), 0u)
-        << lines[1];
+    EXPECT_EQ(lines[1],
+              "Alarm: #13 Stack has no reading (an open or broken thermocouple, or no "
+              "board).");
+    EXPECT_EQ(lines[2].rfind("Alarm over: #0 Kiln 3 top is within its limits again after ", 0), 0u)
+        << lines[2];
+    EXPECT_EQ(lines[3].rfind("Alarm over: #13 Stack is within its limits again after ", 0), 0u)
+        << lines[3];
 
     SYSTEMTIME now;
     GetLocalTime(&now);
@@ -160,10 +183,12 @@ TEST(EndToEnd, AnAlarmIsOneLineAndOneRecordRowEachWay) {
         rows.push_back(record.substr(start, end - start));
         start = end + 2;
     }
-    ASSERT_EQ(rows.size(), 3u) << record;
+    ASSERT_EQ(rows.size(), 5u) << record;
     EXPECT_EQ(rows[0], "\"Time\",\"Channel\",\"Name\",\"Alarm\",\"Reading\"");
     EXPECT_NE(rows[1].find(",0,Kiln 3 top,high,"), std::string::npos) << rows[1];
-    EXPECT_NE(rows[2].find(",0,Kiln 3 top,over,"), std::string::npos) << rows[2];
+    EXPECT_NE(rows[2].find(",13,Stack,sensor,"), std::string::npos) << rows[2];
+    EXPECT_NE(rows[3].find(",0,Kiln 3 top,over,"), std::string::npos) << rows[3];
+    EXPECT_NE(rows[4].find(",13,Stack,over,"), std::string::npos) << rows[4];
 }
 
 }  // namespace
