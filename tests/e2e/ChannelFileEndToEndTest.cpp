@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/KnownWords.h"
 #include "support/DdeConversationRecords.h"
 #include "support/ProgramOutputs.h"
 
@@ -72,6 +73,40 @@ TEST(EndToEnd, ShowsTheNamesOfAChannelFileWrittenWhileItRunsAndSaysItsBadLinesOn
     EXPECT_TRUE(WaitFor([&] { return ChannelFileLines(tarnix) == second; }, 10000))
         << ::testing::PrintToString(ChannelFileLines(tarnix));
     EXPECT_EQ(tarnix.Close(), 0u);
+}
+
+// With names, limits and alarms the hourly files are byte for byte what they
+// are without a channel file: other programs read them.
+TEST(EndToEnd, TheHourlyFilesAreTheSameWithAChannelFile) {
+    TempFolder folder;
+    ScriptedBoard board(folder, KnownWordsScript());
+    WriteChannelFile(folder, "Channel,Name,Low,High\n0,Kiln 3 top,-450,-400\n5,\"A, b\",,\n");
+    TarnixProcess tarnix("/I=1", folder.Path());
+    tarnix.WaitForStartUp();
+    HWND alarms = tarnix.Control(AlarmsLabel);
+    EXPECT_TRUE(WaitFor([&] { return Text(alarms) == "Alarms: 1 (#0)"; }, 10000)) << Text(alarms);
+    Sleep(2000);
+    EXPECT_EQ(tarnix.Close(), 0u);
+    std::string values;
+    for (const std::string& reading : KnownWordsReadings()) {
+        values += "," + reading;
+    }
+    int files = 0;
+    for (const std::string& name : folder.Files()) {
+        if (!IsHourlyFile(name)) {
+            continue;
+        }
+        ++files;
+        const std::string content = ReadWholeFile(folder.File(name));
+        std::string expected = CsvHeader();
+        for (std::size_t at = expected.size(); at + 8 <= content.size();
+             at = content.find("\r\n", at) + 2) {
+            expected += content.substr(at, 8) + values + "\r\n";
+        }
+        EXPECT_EQ(content, expected) << name;
+    }
+    EXPECT_GE(files, 1);
+    EXPECT_GE(CsvRows(folder).size(), 2u);
 }
 
 // At a poll an hour: the file is taken up within seconds all the same, its
