@@ -1,5 +1,7 @@
 #include "channels/ChannelFileWatch.h"
 
+#include <algorithm>
+
 #include "common/WideText.h"
 
 namespace tarnix {
@@ -83,7 +85,16 @@ bool ChannelFileWatch::Look(char decimalSymbol) {
         }
     }
     settings_ = file.channels;
+    for (std::size_t k = 0; k < names_.size(); ++k) {
+        names_[k] = settings_[k] ? settings_[k]->name : "";
+    }
     return true;
+}
+
+bool ChannelFileWatch::AnyLimit() const {
+    return std::any_of(settings_.begin(), settings_.end(), [](const auto& setting) {
+        return setting && (setting->low || setting->high);
+    });
 }
 
 }  // namespace tarnix

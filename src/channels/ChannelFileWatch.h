@@ -12,6 +12,7 @@
 
 #include "channels/ChannelFile.h"
 #include "common/Reporter.h"
+#include "measurement/ChannelNames.h"
 
 namespace tarnix {
 
@@ -28,6 +29,10 @@ public:
 
     // The names in the user's code page, as the windows show them.
     const ChannelSettings& Settings() const { return settings_; }
+    // The names alone, for the windows; lives as long as the watch.
+    const ChannelNames& Names() const { return names_; }
+    // Whether any channel has a limit.
+    bool AnyLimit() const;
 
     // How many times the file was read, for the tests of "no read while
     // unchanged".
@@ -45,6 +50,7 @@ private:
     const std::string path_;
     Reporter& reporter_;
     ChannelSettings settings_{};
+    ChannelNames names_{};
     // The file as it was when last read whole.
     Stamp read_;
     int reads_ = 0;

@@ -1,6 +1,5 @@
 #include "program/Program.h"
 
-#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -20,7 +19,7 @@ Program::Program(const std::vector<std::string>& arguments)
                       [this] { OnLookAround(); }}),
       logWindow_(mainWindow_.Handle(), log_) {
     mainWindow_.SetLogWindow(&logWindow_);
-    mainWindow_.SetChannelNames(channelNames_);
+    mainWindow_.SetChannelNames(channelFile_.Names());
     pollSubscription_ = station_.SubscribePolls([this](const PollRecord& poll) { OnPoll(poll); });
     // After the subscription, which is told the (empty) last poll at once.
     feed_ = StartHistorianFeed(arguments, log_);
@@ -71,28 +70,17 @@ void Program::Record(const EventLog& log) {
     }
 }
 
-bool Program::LookAtChannelFile() {
-    if (!channelFile_.Look(decimalSymbol_.Get())) {
-        return false;
-    }
-    for (int channel = 0; channel < ChannelCount; ++channel) {
-        const auto& setting = channelFile_.Settings()[static_cast<std::size_t>(channel)];
-        channelNames_[static_cast<std::size_t>(channel)] = setting ? setting->name : "";
-    }
-    return true;
-}
-
 void Program::OnLookAround() {
     // A channel file saved between polls: its names and limits apply to the
     // last poll's readings at once.
-    if (LookAtChannelFile() && !station_.LastPoll().timeText.empty()) {
+    if (channelFile_.Look(decimalSymbol_.Get()) && !station_.LastPoll().timeText.empty()) {
         CheckAlarms(station_.LastPoll());
         mainWindow_.ShowPoll();
     }
 }
 
 void Program::OnPoll(const PollRecord& poll) {
-    LookAtChannelFile();
+    channelFile_.Look(decimalSymbol_.Get());
     // Told the last poll at once when subscribing: before the first poll
     // there are no readings to judge.
     if (!poll.timeText.empty()) {
@@ -118,23 +106,10 @@ void Program::CheckAlarms(const PollRecord& poll) {
         log_.Report(AlarmLine(change));
         alarmRecord_.Write(poll.time, AlarmRecordFields(change));
     }
-    const bool anyLimit =
-        std::any_of(channelFile_.Settings().begin(), channelFile_.Settings().end(),
-                    [](const auto& setting) { return setting && (setting->low || setting->high); });
-    mainWindow_.ShowAlarms(anyLimit ? AlarmSummary(alarms_.InAlarm()) : "", alarms_.AlarmSet());
+    mainWindow_.ShowAlarms(channelFile_.AnyLimit() ? AlarmSummary(alarms_.InAlarm()) : "",
+                           alarms_.AlarmSet());
     if (DdeServer* dde = station_.Dde()) {
-        DdeAlarms published;
-        published.names = channelNames_;
-        for (int channel : alarms_.InAlarm()) {
-            const auto k = static_cast<std::size_t>(channel);
-            published.states[k] = AlarmKindText(alarms_.StateOf(channel));
-            if (!published.active.empty()) {
-                published.active += "\r\n";
-            }
-            published.active += std::to_string(channel) + '\t' + channelNames_[k] + '\t' +
-                                published.states[k] + '\t' + poll.values[k];
-        }
-        dde->PublishAlarms(published);
+        dde->PublishAlarms(PublishedAlarms(alarms_, channelFile_.Names(), poll));
     }
 }
 
@@ -163,7 +138,7 @@ TrendWindow* Program::EnsureTrend() {
         try {
             trendWindow_ =
                 std::make_unique<TrendWindow>(station_.ReadingsHistory(), decimalSymbol_, log_);
-            trendWindow_->SetChannelNames(channelNames_);
+            trendWindow_->SetChannelNames(channelFile_.Names());
             trendWindow_->Follow(ToLocalSeconds(CurrentLocalTime()));
         } catch (const Exception& e) {
             log_.Report(e.Message());

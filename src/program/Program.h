@@ -17,7 +17,7 @@
 #include "channels/ChannelFileWatch.h"
 #include "common/Observers.h"
 #include "feed/HttpFeed.h"
-#include "program/AlarmRecord.h"
+#include "program/AlarmOutputs.h"
 #include "recording/EventRecord.h"
 #include "station/Clock.h"
 #include "recording/Win32LogFile.h"
@@ -55,8 +55,6 @@ private:
     void OnPoll(const PollRecord& poll);
     // Checks the poll's readings against the channel file's limits.
     void CheckAlarms(const PollRecord& poll);
-    // Reads the channel file when it changed; true when it was read.
-    bool LookAtChannelFile();
     void OnLookAround();
     // Writes the lines added to the log since the last call to the record.
     void Record(const EventLog& log);
@@ -77,10 +75,8 @@ private:
     Observed<char> decimalSymbol_{'.'};
     Station station_;
     // The plant's channel file beside the hourly files, looked at every poll
-    // and every two seconds between, and the names it gives, which the
-    // windows show.
+    // and every two seconds between; the windows show its names.
     ChannelFileWatch channelFile_{station_.LogFolderPath() + ChannelFileName, log_};
-    ChannelNames channelNames_{};
     // The alarms of the channels the file gives limits, and their record.
     ChannelAlarms alarms_;
     MonthlyRecord alarmRecord_{recordFolder_, log_, AlarmRecordKind};

@@ -1,6 +1,6 @@
-// The alarm record: one line per alarm change, with its local date and time,
-// in a monthly record beside the hourly files (see MonthlyRecord.h). A file
-// named "Tarnix alarms 2024.03.csv" starts
+// What the alarms give the outputs. The alarm record: one line per alarm change, with its local
+// date and time, in a monthly record beside the hourly files (see MonthlyRecord.h). A file named
+// "Tarnix alarms 2024.03.csv" starts
 //   "Time","Channel","Name","Alarm","Reading"
 //   2024-03-07 02:14:09,17,Quench inlet,high,185.250
 //   2024-03-07 02:16:14,17,Quench inlet,over,178.000
@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "channels/ChannelAlarms.h"
+#include "measurement/ChannelNames.h"
+#include "measurement/PollRecord.h"
+#include "publish/DdeAlarms.h"
 #include "recording/MonthlyRecord.h"
 
 namespace tarnix {
@@ -25,5 +28,10 @@ inline std::vector<std::string> AlarmRecordFields(const AlarmChange& change) {
             change.now == AlarmKind::None ? "over" : AlarmKindText(change.now),
             FormatMilliDegrees(change.reading, '.')};
 }
+
+// The DDE topic Alarms after poll: each channel's name and alarm, and the
+// list of alarms going on with the poll's reading texts.
+DdeAlarms PublishedAlarms(const ChannelAlarms& alarms, const ChannelNames& names,
+                          const PollRecord& poll);
 
 }  // namespace tarnix
