@@ -41,6 +41,12 @@ std::uint16_t PortOf(const std::string& digits) {
     return port >= 1 && port <= 65535 ? static_cast<std::uint16_t>(port) : 0;
 }
 
+// The reasons of an address that holds credentials: the address itself is
+// then not repeated in the event log, which is a file.
+constexpr char UserOrPassword[] =
+    "it holds a user name or password; give them in TARNIX_FEED_TOKEN";
+constexpr char PasswordParameter[] = "it holds a password; give it in TARNIX_FEED_TOKEN";
+
 }  // namespace
 
 std::optional<FeedAddress> ParseFeedAddress(const std::string& text, std::string& reason) {
@@ -65,7 +71,7 @@ std::optional<FeedAddress> ParseFeedAddress(const std::string& text, std::string
     const std::string::size_type pathStart = rest.find('/');
     const std::string authority = rest.substr(0, pathStart);
     if (authority.find('@') != std::string::npos) {
-        reason = "it holds a user name or password; give them in TARNIX_FEED_TOKEN";
+        reason = UserOrPassword;
         return std::nullopt;
     }
     if (pathStart == std::string::npos) {
@@ -88,7 +94,7 @@ std::optional<FeedAddress> ParseFeedAddress(const std::string& text, std::string
         });
         for (const char* name : {"&p=", "&password=", "&token="}) {
             if (parameters.find(name) != std::string::npos) {
-                reason = "it holds a password; give it in TARNIX_FEED_TOKEN";
+                reason = PasswordParameter;
                 return std::nullopt;
             }
         }
@@ -154,9 +160,8 @@ FeedSettings ReadFeedSettings(const std::vector<std::string>& arguments,
         std::string reason;
         settings.address = ParseFeedAddress(*text, reason);
         if (!settings.address) {
-            // An address with a password is not repeated: the log is a file.
-            const std::string shown =
-                reason.find("password") != std::string::npos ? "" : " \"" + *text + "\"";
+            const bool credentials = reason == UserOrPassword || reason == PasswordParameter;
+            const std::string shown = credentials ? "" : " \"" + *text + "\"";
             settings.errors.push_back("Error: Invalid historian address" + shown +
                                       " on the command line: " + reason +
                                       ". Polls are not fed to a historian.");

@@ -7,9 +7,7 @@
 namespace tarnix {
 
 LocalTime CurrentLocalTime() {
-    SYSTEMTIME t;
-    GetLocalTime(&t);
-    return LocalTime{t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond};
+    return CurrentPollTime().local;
 }
 
 PollTime CurrentPollTime() {

@@ -153,14 +153,7 @@ TEST(EndToEnd, AlarmsAreOneLineOneRecordRowAndOneUpdateEachWay) {
     HWND main = tarnix.MainWindow();
     SetForegroundWindow(main);
     HWND paint = tarnix.Control(MainPaint);
-    auto screenColour = [&](int x, int y) {
-        POINT point = {x, y};
-        ClientToScreen(paint, &point);
-        HDC screen = GetDC(nullptr);
-        const COLORREF colour = GetPixel(screen, point.x, point.y);
-        ReleaseDC(nullptr, screen);
-        return colour;
-    };
+    auto screenColour = [&](int x, int y) { return ScreenColour(paint, x, y); };
     const COLORREF red = RGB(0xFF, 0x30, 0x20);
     EXPECT_TRUE(WaitFor([&] { return screenColour(4, 20) == red; }, 5000))
         << std::hex << screenColour(4, 20);

@@ -162,12 +162,7 @@ TEST(EndToEnd, DrawsTheReadingsOnTheScreen) {
     ASSERT_EQ(client.bottom / 3 - 8, 98);
     // Channel c's cell centre in row 0, three quarters down its bar area.
     auto screenColour = [&](int channel) {
-        POINT point = {20 * channel + 10, 4 + 98 * 3 / 4};
-        ClientToScreen(paint, &point);
-        HDC screen = GetDC(nullptr);
-        const COLORREF colour = GetPixel(screen, point.x, point.y);
-        ReleaseDC(nullptr, screen);
-        return colour;
+        return ScreenColour(paint, 20 * channel + 10, 4 + 98 * 3 / 4);
     };
     // Channel 7 at 2499.097 F fills its cell: the middle column of an 11 pixel
     // wide bar is (52, 52, 157). Channel 2 has no reading: black.

@@ -190,6 +190,15 @@ std::vector<std::string> EventLogLines(TarnixProcess& tarnix) {
     return LogLines(logForm);
 }
 
+COLORREF ScreenColour(HWND window, int x, int y) {
+    POINT point = {x, y};
+    ClientToScreen(window, &point);
+    HDC screen = GetDC(nullptr);
+    const COLORREF colour = GetPixel(screen, point.x, point.y);
+    ReleaseDC(nullptr, screen);
+    return colour;
+}
+
 void PointAt(HWND paint, int x, int y) {
     POINT point = {x, y};
     ClientToScreen(paint, &point);

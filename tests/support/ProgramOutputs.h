@@ -109,6 +109,9 @@ std::string WithoutTime(const std::string& shown);
 // lines, without their times; a test failure when the window does not come.
 std::vector<std::string> EventLogLines(TarnixProcess& tarnix);
 
+// The colour on the screen at (x, y) of window's client area.
+COLORREF ScreenColour(HWND window, int x, int y);
+
 // Puts the pointer at (x, y) of the paint area, waits until the system has it
 // there (the leave timer reads it), and tells the paint area it moved.
 void PointAt(HWND paint, int x, int y);
