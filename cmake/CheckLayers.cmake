@@ -21,6 +21,7 @@ set(layer_station 4)
 set(layer_trend 4)
 set(layer_windows 5)
 set(layer_program 6)
+set(layer_boardhost 6)
 set(sim_may_include "device/ZelkorEntryPoints.h")
 
 if(NOT ROOT)

@@ -10,7 +10,10 @@ bool Incident::Happened(const std::string& line) {
     if (polls_++ > 0) {
         return false;
     }
-    reporter_.Report(line);
+    told_ = !line.empty();
+    if (told_) {
+        reporter_.Report(line);
+    }
     return true;
 }
 

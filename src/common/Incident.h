@@ -23,7 +23,9 @@ public:
 
     // A poll in which the failure happened. The first poll of an incident
     // reports line; later ones are only counted, whatever their line says.
-    // True when this poll started the incident.
+    // An incident whose first line is empty (a repeat of what was told a
+    // moment ago) is counted without a line and ends without one. True when
+    // this poll started the incident.
     bool Happened(const std::string& line);
 
     // A poll in which the failure did not happen. When an incident was going
@@ -35,7 +37,9 @@ public:
         if (polls_ > 0) {
             const std::int64_t polls = polls_;
             polls_ = 0;
-            reporter_.Report(endLine(PollCount(polls)));
+            if (told_) {
+                reporter_.Report(endLine(PollCount(polls)));
+            }
         }
     }
 
@@ -51,6 +55,7 @@ public:
 private:
     Reporter& reporter_;
     std::int64_t polls_ = 0;
+    bool told_ = false;
 };
 
 }  // namespace tarnix

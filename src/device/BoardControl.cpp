@@ -56,6 +56,7 @@ void BoardControl::ReportRefusedConfiguration(std::uint32_t code) {
 void BoardControl::Open(std::chrono::milliseconds now) {
     boardIndex_ = NoBoard;
     lastLook_ = now;
+    looksSinceLoss_ = std::size(LookStepsAfterLoss);
     libraryLoaded_ = library_.Load();
     if (!libraryLoaded_) {
         return;
@@ -63,6 +64,15 @@ void BoardControl::Open(std::chrono::milliseconds now) {
     if (const std::uint32_t refused = PickAndConfigure()) {
         ReportRefusedConfiguration(refused);
     }
+}
+
+bool BoardControl::ComingAndGoing(std::chrono::milliseconds now) const {
+    return foundAt_ && now - *foundAt_ < SteadyAfter;
+}
+
+std::chrono::milliseconds BoardControl::NextLookWait() const {
+    return looksSinceLoss_ < std::size(LookStepsAfterLoss) ? LookStepsAfterLoss[looksSinceLoss_]
+                                                             : LookAgainAfter;
 }
 
 std::uint32_t BoardControl::ReadAllChannels(ScanWords& words, std::chrono::milliseconds now) {
@@ -87,24 +97,43 @@ std::uint32_t BoardControl::ReadAllChannels(ScanWords& words, std::chrono::milli
     if (r == 0) {
         readErrors_.End(
             [](const std::string& polls) { return "A/D read errors ended after " + polls + "."; });
+        if (foundAt_ && !ComingAndGoing(now)) {
+            if (quietDropouts_ > 0) {
+                reporter_.Report("The A/D board dropped out " + std::to_string(quietDropouts_) +
+                                 " more times and has now stayed for a minute.");
+            }
+            foundAt_.reset();
+            quietDropouts_ = 0;
+        }
         return 0;
     }
 
+    // A board that keeps dropping out is one incident, told when it starts
+    // and when the board has stayed.
+    const bool quiet = ComingAndGoing(now);
+    if (quiet) {
+        ++quietDropouts_;
+    }
     // A board that fails every poll and comes back every time is told of once.
     const bool firstFailure =
+        !quiet &&
         readErrors_.Happened("Error " + std::to_string(r) + " reading A/D; reinitializing...");
     lastLook_ = now;
     library_.Zelkor_ReleaseBoard(boardIndex_);
     library_.Zelkor_RescanBoards();
     // The block goes out as the failed pass left it; the next poll's passes
     // set the range again.
-    if (const std::uint32_t refused = PickAndConfigure()) {
+    const std::uint32_t refused = PickAndConfigure();
+    if (refused != 0 && !quiet) {
         ReportRefusedConfiguration(refused);
     }
     if (boardIndex_ == NoBoard) {
+        looksSinceLoss_ = 0;
         // From here on the board is looked for, and finding it is reported.
         readErrors_.Supersede();
-        reporter_.Report("Failed to reinitialize, " + HotplugAdvice + ".");
+        if (!quiet) {
+            reporter_.Report("Failed to reinitialize, " + HotplugAdvice + ".");
+        }
     } else if (firstFailure) {
         reporter_.Report("Reinitialized.");
     }
@@ -112,16 +141,30 @@ std::uint32_t BoardControl::ReadAllChannels(ScanWords& words, std::chrono::milli
 }
 
 void BoardControl::LookAgainIfDue(std::chrono::milliseconds now) {
-    if (boardIndex_ != NoBoard || !libraryLoaded_ || !lastLook_ ||
-        now - *lastLook_ < LookAgainAfter) {
+    if (boardIndex_ != NoBoard || !lastLook_ || now - *lastLook_ < NextLookWait()) {
         return;
     }
     lastLook_ = now;
-    library_.Zelkor_RescanBoards();
-    PickAndConfigure();
-    if (boardIndex_ != NoBoard) {
+    if (!libraryLoaded_) {
+        libraryLoaded_ = library_.Load();
+        if (!libraryLoaded_) {
+            return;
+        }
+        // The library's first calls are start-up's.
+        PickAndConfigure();
+    } else {
+        library_.Zelkor_RescanBoards();
+        PickAndConfigure();
+    }
+    if (boardIndex_ == NoBoard) {
+        looksSinceLoss_ = std::min(looksSinceLoss_ + 1, std::size(LookStepsAfterLoss));
+        return;
+    }
+    looksSinceLoss_ = std::size(LookStepsAfterLoss);
+    if (!ComingAndGoing(now)) {
         reporter_.Report("A/D board found; reinitialized.");
     }
+    foundAt_ = now;
 }
 
 }  // namespace tarnix

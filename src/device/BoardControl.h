@@ -1,13 +1,16 @@
 // The A/D board control: chooses the board, owns its configuration block, reads
 // all 128 channels in four configure-and-scan passes, reinitialises the board
-// once when a pass fails, and while it has no board looks for one again once a
-// minute. Every problem is reported as one line; reads that fail poll after
-// poll are reported when they start and when they end.
+// once when a pass fails, and while it has no board looks for one again: soon
+// after a loss, then at a slowing pace up to once a minute. Every problem is
+// reported as one line; reads that fail poll after poll are reported when they
+// start and when they end, and a board that comes and goes (a loose cable) as
+// one incident, not once per dropout.
 #pragma once
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -28,8 +31,17 @@ constexpr std::int32_t NoBoard = -1;
 constexpr std::uint32_t ReadWithoutBoard = 0xFFFFFFFFu;
 
 // How long a board control without a board waits after its last look before
-// it looks again.
+// it looks again: after a loss 2, 4, 8, 16 and 32 s, from then on (and when
+// no board or no library was there at start-up) a minute.
 constexpr std::chrono::milliseconds LookAgainAfter{60000};
+constexpr std::chrono::milliseconds LookStepsAfterLoss[] = {
+    std::chrono::milliseconds{2000}, std::chrono::milliseconds{4000},
+    std::chrono::milliseconds{8000}, std::chrono::milliseconds{16000},
+    std::chrono::milliseconds{32000}};
+
+// How long a board found again must stay before its next dropout counts as a
+// new incident.
+constexpr std::chrono::milliseconds SteadyAfter{60000};
 
 // The words of the buffer a scan goes into: the 128 the library is given and
 // ample room behind them for a library that writes past its end.
@@ -59,12 +71,14 @@ public:
     // Whatever the library writes past the 128 words is ignored.
     std::uint32_t ReadAllChannels(ScanWords& words, std::chrono::milliseconds now);
 
-    // Without a board (none at start-up, a refused block, a failed recovery)
-    // but with the library: once LookAgainAfter has passed since the last look,
+    // Without a board (none at start-up, a refused block, a failed recovery):
+    // once the wait of the look's step has passed since the last look,
     // rescans, picks the first board, releases every other index and sends it
     // the block. A board found is reported in one line; a look that finds none,
     // or a board that refuses the block again, adds none, so that a board left
-    // unplugged for a weekend does not fill the event log.
+    // unplugged for a weekend does not fill the event log. Without the
+    // library, loads it again each minute; a library that loads now is used
+    // as at start-up.
     void LookAgainIfDue(std::chrono::milliseconds now);
 
     // The board in use, or -1 (NoBoard).
@@ -80,6 +94,10 @@ private:
     void ReleaseOtherBoards();
     std::uint32_t Configure();
     void ReportRefusedConfiguration(std::uint32_t code);
+    // A board found again after a loss less than SteadyAfter ago: its
+    // dropouts are counted, not reported.
+    bool ComingAndGoing(std::chrono::milliseconds now) const;
+    std::chrono::milliseconds NextLookWait() const;
 
     ZelkorLibrary& library_;
     Reporter& reporter_;
@@ -93,6 +111,12 @@ private:
     bool libraryLoaded_ = false;
     // When start-up, a recovery or a look last looked for a board.
     std::optional<std::chrono::milliseconds> lastLook_;
+    // The looks since the board was lost; none counts as past every step.
+    std::size_t looksSinceLoss_ = std::size(LookStepsAfterLoss);
+    // When a look last found the board after a loss, while it has not yet
+    // stayed SteadyAfter; and its dropouts since.
+    std::optional<std::chrono::milliseconds> foundAt_;
+    std::int64_t quietDropouts_ = 0;
 };
 
 }  // namespace tarnix

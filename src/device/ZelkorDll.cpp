@@ -33,10 +33,9 @@ ZelkorDll::~ZelkorDll() {
 }
 
 bool ZelkorDll::Load() {
-    if (state_ != State::NotTried) {
-        return state_ == State::Loaded;
+    if (state_ == State::Loaded) {
+        return true;
     }
-    state_ = State::Missing;
     const HMODULE module = LoadLibraryA(ZelkorLibraryName);
     if (module == nullptr) {
         const DWORD error = GetLastError();

@@ -1,8 +1,8 @@
-// The run-time binding to the board maker's Zelkor.dll (Win32 edge): loaded by
-// name on first use, wherever the process searches for libraries (the program
-// keeps that to its own folder and the system folder), so that the program
-// runs on without a board when the library or one of its entry points is
-// missing.
+// The run-time binding to the board maker's Zelkor.dll (Win32 edge), made in
+// the board host: loaded by name wherever the process searches for libraries
+// (the host keeps that to its own folder and the system folder), so that the
+// host answers, and the program runs on without a board, when the library or
+// one of its entry points is missing.
 #pragma once
 
 #include "common/Reporter.h"
@@ -21,8 +21,9 @@ public:
     ZelkorDll(const ZelkorDll&) = delete;
     ZelkorDll& operator=(const ZelkorDll&) = delete;
 
-    // Loads the library and resolves the five entry points on the first call
-    // only; later calls give the first call's answer. A failure reports one
+    // Loads the library and resolves the five entry points; once they are
+    // there, later calls give that answer, and until then each call tries
+    // again (a library installed meanwhile is found). A failure reports one
     // line naming the library or the missing entry points.
     bool Load() override;
 
@@ -36,10 +37,10 @@ public:
     std::uint32_t Zelkor_ReleaseBoard(std::int32_t index) override;
 
 private:
-    enum class State { NotTried, Loaded, Missing };
+    enum class State { Missing, Loaded };
 
     Reporter& reporter_;
-    State state_ = State::NotTried;
+    State state_ = State::Missing;
     void* module_ = nullptr;  // HMODULE
     Zelkor_RescanBoardsProc rescanBoards_ = nullptr;
     Zelkor_PickBoardProc pickBoard_ = nullptr;

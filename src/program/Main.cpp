@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "program/EndOnFault.h"
+#include "common/EndOnFault.h"
 #include "program/Program.h"
-#include "program/TrustedLibraryFolders.h"
+#include "device/TrustedLibraryFolders.h"
 #include "windows/Application.h"
 #include "windows/MainWindow.h"
 #include "windows/SingleInstance.h"

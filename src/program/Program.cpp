@@ -51,7 +51,9 @@ void Program::StartUp() {
     } catch (const std::exception& e) {
         log_.Report(HistoryReading::FailureText + std::string(e.what()));
     }
-    station_.Start();
+    station_.Start([window = mainWindow_.Handle()] {
+        PostMessageA(window, MainWindow::BoardAnswerMessage, 0, 0);
+    });
     mainWindow_.StartPolling();
     station_.Poll();
 }

@@ -1,6 +1,8 @@
 #include "station/Station.h"
 
+#include <algorithm>
 #include <optional>
+#include <string>
 
 #include "common/Exception.h"
 #include "publish/DdeNames.h"
@@ -8,10 +10,22 @@
 
 namespace tarnix {
 
+namespace {
+
+// The longest a poll waits for the board's answer (and never longer than the
+// poll interval), and how long the first poll waits for the board's opening.
+constexpr std::chrono::milliseconds LongestAnswerWait{2000};
+constexpr std::chrono::milliseconds OpeningAllowance{5000};
+
+const std::string LateAnswerLine =
+    "The board library has not answered in time; polls go on without readings.";
+
+}  // namespace
+
 Station::Station(Reporter& reporter, const Observed<char>& decimalSymbol)
     : reporter_(reporter),
-      zelkor_(reporter),
-      board_(zelkor_, reporter),
+      host_(boardLines_),
+      libraryOutage_(reporter),
       hourLog_(folder_, reporter),
       decimalSymbol_(decimalSymbol) {
     // The item the polls publish on, under a default service name until
@@ -23,8 +37,11 @@ Station::Station(Reporter& reporter, const Observed<char>& decimalSymbol)
     }
 }
 
-void Station::Start() {
-    board_.Open(SteadyNow());
+void Station::Start(std::function<void()> boardAnswered) {
+    const std::chrono::milliseconds now = SteadyNow();
+    worker_ = std::make_unique<BoardWorker>(host_, boardLines_, std::move(boardAnswered));
+    worker_->Open(now);
+    openAllowedUntil_ = now + OpeningAllowance;
     hourLog_.Open(CurrentLocalTime());
     if (ddeServer_ != nullptr) {
         // Without its name the server still answers under the default one.
@@ -37,12 +54,74 @@ void Station::Start() {
 }
 
 void Station::Poll() {
-    pollStart_ = SteadyNow();
+    const std::chrono::milliseconds now = SteadyNow();
+    if (pending_) {
+        FinishPoll(nullptr);
+    }
+    if (worker_ != nullptr && !worker_->Opened() && now < openAllowedUntil_) {
+        pollWaitsForBoard_ = true;
+        return;
+    }
+    pollWaitsForBoard_ = false;
+    StartPoll(now);
+}
+
+void Station::StartPoll(std::chrono::milliseconds now) {
     if (const std::optional<std::chrono::milliseconds> gap =
-            schedule_.Take(pollStart_, MillisecondsIntoSecond())) {
+            schedule_.Take(now, MillisecondsIntoSecond())) {
         reporter_.Report(NoPollLine(*gap));
     }
+    pending_ = PendingPoll{++polls_, CurrentPollTime(),
+                           now + std::min(schedule_.Interval(), LongestAnswerWait)};
+    if (worker_ == nullptr) {
+        // Before start-up there is no board to ask.
+        BoardAnswer none;
+        none.kind = BoardAnswer::Kind::WithoutBoard;
+        FinishPoll(&none);
+        return;
+    }
+    worker_->Request(pending_->number, now);
+}
+
+void Station::TakeBoardAnswer() {
+    if (worker_ == nullptr) {
+        return;
+    }
+    if (pollWaitsForBoard_ && worker_->Opened()) {
+        Poll();
+    }
+    const std::optional<BoardWorker::Answer> answer = worker_->TakeAnswer();
+    // An answer that came after its poll's deadline belongs to no poll.
+    if (answer && pending_ && answer->poll == pending_->number) {
+        FinishPoll(&answer->answer);
+    }
+}
+
+void Station::KeepDeadlines() {
+    const std::chrono::milliseconds now = SteadyNow();
+    if (pending_ && now >= pending_->deadline) {
+        FinishPoll(nullptr);
+    }
+    if (pollWaitsForBoard_ && now >= openAllowedUntil_) {
+        Poll();
+    }
+}
+
+void Station::FinishPoll(const BoardAnswer* answer) {
+    for (const std::string& line : boardLines_.Take()) {
+        reporter_.Report(line);
+    }
+    if (answer != nullptr && answer->kind != BoardAnswer::Kind::HostDown) {
+        libraryOutage_.End([](const std::string& polls) {
+            return "The board library answers again after " + polls + ".";
+        });
+        answer_ = *answer;
+    } else {
+        libraryOutage_.Happened(answer != nullptr ? answer->failure : LateAnswerLine);
+        answer_ = BoardAnswer{};
+    }
     lastPoll_ = RunPoll(readings_, *this, decimalSymbol_.Get());
+    pending_.reset();
     pollObservers_.Notify(lastPoll_);
 }
 
@@ -52,11 +131,17 @@ void Station::SetPollInterval(std::uint32_t milliseconds) {
 }
 
 bool Station::PollDue() const {
-    return schedule_.Due(SteadyNow());
+    return !pollWaitsForBoard_ && schedule_.Due(SteadyNow());
 }
 
 std::chrono::milliseconds Station::UntilNextPoll() const {
-    return schedule_.UntilNext(SteadyNow());
+    const std::chrono::milliseconds now = SteadyNow();
+    std::chrono::milliseconds wait =
+        pollWaitsForBoard_ ? openAllowedUntil_ - now : schedule_.UntilNext(now);
+    if (pending_) {
+        wait = std::min(wait, pending_->deadline - now);
+    }
+    return std::max(wait, std::chrono::milliseconds{0});
 }
 
 Subscription Station::SubscribePolls(Observers<PollRecord>::Observer observer) {
@@ -64,19 +149,20 @@ Subscription Station::SubscribePolls(Observers<PollRecord>::Observer observer) {
 }
 
 PollTime Station::Now() {
-    return CurrentPollTime();
+    return pending_->time;
 }
 
 bool Station::BoardInUse() {
-    return board_.BoardIndex() != NoBoard;
+    return answer_.kind == BoardAnswer::Kind::Scanned;
 }
 
 void Station::LookAgainForBoard() {
-    board_.LookAgainIfDue(pollStart_);
+    // Done on the board's thread before it answered.
 }
 
 std::uint32_t Station::ReadAllChannels(ScanWords& words) {
-    return board_.ReadAllChannels(words, pollStart_);
+    words = answer_.words;
+    return answer_.code;
 }
 
 void Station::ReadyLogFileFor(const LocalTime& now) {

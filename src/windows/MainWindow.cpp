@@ -120,6 +120,9 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 return 0;
             }
             return DefaultHandling(message, wParam, lParam);
+        case BoardAnswerMessage:
+            OnBoardAnswer();
+            return 0;
         case HistoryReadMessage:
             if (actions_.historyRead) {
                 actions_.historyRead();
@@ -341,11 +344,19 @@ void MainWindow::OnShowLog() {
 }
 
 void MainWindow::OnPollTimer() {
+    station_.KeepDeadlines();
     // The timer may fire a little before the poll's time comes.
     if (station_.PollDue()) {
         station_.Poll();
     }
     ArmPollTimer();
+}
+
+void MainWindow::OnBoardAnswer() {
+    station_.TakeBoardAnswer();
+    if (polling_) {
+        ArmPollTimer();
+    }
 }
 
 void MainWindow::ArmPollTimer() {

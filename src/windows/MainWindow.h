@@ -49,6 +49,8 @@ public:
 
     // Posted to the window when the earlier hours' files have been read.
     static constexpr UINT HistoryReadMessage = WM_APP + 1;
+    // Posted to the window from the board's thread when it has an answer.
+    static constexpr UINT BoardAnswerMessage = WM_APP + 2;
 
     // What the window passes on to the program.
     struct Actions {
@@ -99,6 +101,7 @@ private:
     void OnCopyDdeLink();
     void OnShowLog();
     void OnPollTimer();
+    void OnBoardAnswer();
     // Sets the poll timer to fire when the station's next poll is due.
     void ArmPollTimer();
 

@@ -1,7 +1,9 @@
-#include "program/EndOnFault.h"
+#include "common/EndOnFault.h"
 
 #include <windows.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <exception>
 
 namespace tarnix {
@@ -23,12 +25,20 @@ void EndOnUncaughtException() {
     TerminateProcess(GetCurrentProcess(), UncaughtExceptionExitCode);
 }
 
+void EndOnAbort(int) {
+    TerminateProcess(GetCurrentProcess(), UncaughtExceptionExitCode);
+}
+
 }  // namespace
 
 void EndAtOnceOnFault() {
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
     SetUnhandledExceptionFilter(EndOnUnhandledException);
     std::set_terminate(EndOnUncaughtException);
+    // abort() called by a library: no "abnormal program termination" box
+    // (it goes to the absent console), and the same end as above.
+    _set_error_mode(_OUT_TO_STDERR);
+    std::signal(SIGABRT, EndOnAbort);
 }
 
 }  // namespace tarnix

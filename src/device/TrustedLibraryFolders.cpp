@@ -1,4 +1,4 @@
-#include "program/TrustedLibraryFolders.h"
+#include "device/TrustedLibraryFolders.h"
 
 #include <windows.h>
 

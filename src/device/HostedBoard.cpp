@@ -1,0 +1,69 @@
+#include "device/HostedBoard.h"
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
+namespace tarnix {
+
+HostedBoard::HostedBoard(LibraryHost& host, Reporter& reporter)
+    : host_(host), board_(host, reporter) {}
+
+void HostedBoard::StartAndOpen(std::chrono::milliseconds now) {
+    hostStartedAt_ = now;
+    host_.Start();
+    hostUp_ = true;
+    board_.Open(now);
+}
+
+void HostedBoard::Open(std::chrono::milliseconds now) {
+    try {
+        StartAndOpen(now);
+    } catch (const HostFailure& failure) {
+        Failed(failure, now);
+    }
+}
+
+void HostedBoard::Failed(const HostFailure& failure, std::chrono::milliseconds now) {
+    host_.End();
+    hostUp_ = false;
+    const bool ranLong = hostStartedAt_ && now - *hostStartedAt_ >= SteadyAfter;
+    if (ranLong) {
+        quickFailures_ = 0;
+    }
+    if (quickFailures_ == 0) {
+        untoldFailure_ = "The board library " + std::string(failure.what()) + "; it is started again.";
+        restartAt_ = now;
+    } else {
+        const std::size_t step = std::min(quickFailures_ - 1, std::size(RestartSteps) - 1);
+        restartAt_ = now + RestartSteps[step];
+    }
+    ++quickFailures_;
+}
+
+BoardAnswer HostedBoard::Scan(std::chrono::milliseconds now) {
+    BoardAnswer answer;
+    try {
+        if (!hostUp_) {
+            if (now < restartAt_) {
+                answer.failure = std::exchange(untoldFailure_, "");
+                return answer;
+            }
+            StartAndOpen(now);
+        }
+        board_.LookAgainIfDue(now);
+        if (board_.BoardIndex() == NoBoard) {
+            answer.kind = BoardAnswer::Kind::WithoutBoard;
+        } else {
+            answer.code = board_.ReadAllChannels(answer.words, now);
+            answer.kind = BoardAnswer::Kind::Scanned;
+        }
+    } catch (const HostFailure& failure) {
+        Failed(failure, now);
+        answer = BoardAnswer{};
+    }
+    answer.failure = std::exchange(untoldFailure_, "");
+    return answer;
+}
+
+}  // namespace tarnix
