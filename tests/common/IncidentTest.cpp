@@ -42,6 +42,9 @@ TEST(Incident, ReportsTheStartAndTheEndOfEachRunOfFailures) {
         {"a failure after the end starts a new incident",
          {"error 1", "error 1", nullptr, "error 2", nullptr},
          {"error 1", "Errors ended after 2 polls.", "error 2", "Errors ended after 1 poll."}},
+        {"an incident started without a line ends without one",
+         {"", "error 2", nullptr, "error 3", nullptr},
+         {"error 3", "Errors ended after 1 poll."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

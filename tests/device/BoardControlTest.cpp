@@ -369,9 +369,9 @@ TEST(BoardControl, AReadFailureAfterTheEndIsReportedAgain) {
                                                      "Error 1167" + Reading, "Reinitialized."}));
 }
 
-// Each row: how the board was lost, and when that last look was; the board
-// is then looked for a minute later (and is still missing) and a minute after
-// that (and is found at index 4).
+// Each row: how the board was missing at start-up; the board is then looked
+// for a minute later (and is still missing) and a minute after that (and is
+// found at index 4).
 struct LostBoardCase {
     const char* situation;
     std::deque<std::int32_t> picks;
@@ -383,7 +383,7 @@ struct LostBoardCase {
     const char* foundBlock;  // sent to the board found a minute after that
 };
 
-TEST(BoardControl, LooksForALostBoardAMinuteAfterTheLastLookAndSaysOnlyWhenFound) {
+TEST(BoardControl, LooksForABoardMissingAtStartUpEachMinuteAndSaysOnlyWhenFound) {
     const Calls noBoard = Calls{"RescanBoards", "PickBoard -2"} << ReleaseAllBut(-1);
     const LostBoardCase cases[] = {
         {"no board at start-up",
@@ -403,15 +403,6 @@ TEST(BoardControl, LooksForALostBoardAMinuteAfterTheLastLookAndSaysOnlyWhenFound
          Calls{"RescanBoards", "PickBoard -2"} << ReleaseAllBut(0) << "WriteAdcSetup 0 F0 70"
                                                << "ReleaseBoard 0",
          "WriteAdcSetup 4 F0 70"},
-        // The block goes out with the range the failed pass left in it.
-        {"a pass failed and the recovery found no board",
-         {0, -1, -1, 4},
-         {},
-         {{1, 31}},
-         true,
-         Later,
-         noBoard,
-         "WriteAdcSetup 4 F0 10"},
     };
     for (const LostBoardCase& c : cases) {
         SCOPED_TRACE(c.situation);
@@ -458,22 +449,113 @@ TEST(BoardControl, LooksForALostBoardAMinuteAfterTheLastLookAndSaysOnlyWhenFound
     }
 }
 
-TEST(BoardControl, NeverLooksAgainWithABoardOrWithoutTheLibrary) {
+TEST(BoardControl, LooksForALostBoardSoonThenAtASlowingPace) {
+    RecordingZelkor zelkor;
+    // Start-up, the recovery after the failed pass, seven looks without it.
+    zelkor.picks = {0, -1, -1, -1, -1, -1, -1, -1, -1, 4};
+    zelkor.scanFailures = {{1, 31}};
+    testing::ReportedLines log;
+    BoardControl board(zelkor, log);
+    board.Open(Start);
+    ScanWords words;
+    board.ReadAllChannels(words, Later);
+    ASSERT_EQ(board.BoardIndex(), -1);
+    log.Clear();
+
+    // Each wait counts from the look before.
+    milliseconds look = Later;
+    for (const int wait : {2000, 4000, 8000, 16000, 32000, 60000, 60000}) {
+        SCOPED_TRACE(wait);
+        zelkor.calls.clear();
+        board.LookAgainIfDue(look + milliseconds(wait - 1));
+        EXPECT_EQ(zelkor.calls, Calls{}) << "looked again too soon";
+        look += milliseconds(wait);
+        board.LookAgainIfDue(look);
+        ASSERT_FALSE(zelkor.calls.empty());
+        EXPECT_EQ(zelkor.calls.front(), "RescanBoards");
+    }
+    ASSERT_EQ(board.BoardIndex(), -1);
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{});
+
+    // Found a minute later, with the range the failed pass left in the block.
+    zelkor.calls.clear();
+    board.LookAgainIfDue(look + milliseconds(60000));
+    EXPECT_EQ(zelkor.calls, (Calls{"RescanBoards", "PickBoard -2"} << ReleaseAllBut(4)
+                                                                   << "WriteAdcSetup 4 F0 10"));
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{Found});
+}
+
+// A board on a loose cable: out for 2 s of every 5 s, polled each second.
+TEST(BoardControl, ABoardThatComesAndGoesIsOneIncident) {
+    RecordingZelkor zelkor;
+    testing::ReportedLines log;
+    BoardControl board(zelkor, log);
+    zelkor.picks = {0};
+    board.Open(Start);
+    ScanWords words;
+    int readPolls = 0;
+    const int seconds = 150;
+    // Away at 5 and 6 s, 10 and 11 s, … 150 s: 30 dropouts.
+    for (int second = 2; second <= seconds + 90; ++second) {
+        const milliseconds now = Start + milliseconds(1000 * second);
+        const bool away = second <= seconds && second % 5 < 2;
+        // While away a scan fails, and so do the recovery and the look.
+        if (away) {
+            zelkor.scanFailures[zelkor.Scans() + 1] = 31;
+            zelkor.picks.push_back(-1);
+            zelkor.picks.push_back(-1);
+        } else {
+            zelkor.picks.push_back(0);
+        }
+        board.LookAgainIfDue(now);
+        if (board.BoardIndex() != NoBoard && board.ReadAllChannels(words, now) == 0) {
+            ++readPolls;
+        }
+        zelkor.picks.clear();
+        zelkor.scanFailures.clear();
+    }
+    // The board was there 60 % of the 150 s, and then for 90 s more.
+    EXPECT_GT(readPolls, 60 + 90);
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{
+                               "Error 31" + Reading, Failed, Found,
+                               "The A/D board dropped out 29 more times and has now stayed for a "
+                               "minute."}));
+}
+
+TEST(BoardControl, LoadsAMissingLibraryAgainEachMinuteAndUsesItOnceItLoads) {
+    RecordingZelkor zelkor;
+    zelkor.loads = false;
+    zelkor.picks = {2};
+    testing::ReportedLines log;
+    BoardControl board(zelkor, log);
+    board.Open(Start);
+    zelkor.calls.clear();
+    board.LookAgainIfDue(Start + milliseconds(59999));
+    board.LookAgainIfDue(Start + milliseconds(60000));
+    EXPECT_EQ(zelkor.calls, Calls{"Load"});
+
+    // Copied into place: used as at start-up, with no rescan first.
+    zelkor.loads = true;
+    zelkor.calls.clear();
+    board.LookAgainIfDue(Start + milliseconds(120000));
+    EXPECT_EQ(zelkor.calls, Startup(2));
+    EXPECT_EQ(board.BoardIndex(), 2);
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{Found});
+}
+
+TEST(BoardControl, NeverLooksAgainWithABoardOrBeforeStartUp) {
     struct Case {
         const char* situation;
-        bool loads;
         std::deque<std::int32_t> picks;
         bool opened;
     };
     const Case cases[] = {
-        {"a board in use", true, {0, 0}, true},
-        {"the library missing", false, {0}, true},
-        {"before start-up", true, {0}, false},
+        {"a board in use", {0, 0}, true},
+        {"before start-up", {0}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.situation);
         RecordingZelkor zelkor;
-        zelkor.loads = c.loads;
         zelkor.picks = c.picks;
         testing::ReportedLines log;
         BoardControl board(zelkor, log);

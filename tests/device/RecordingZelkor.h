@@ -78,6 +78,9 @@ struct RecordingZelkor : ZelkorLibrary {
         return 0;
     }
 
+    // The scans asked for so far.
+    int Scans() const { return scans; }
+
 private:
     int scans = 0;
 };
