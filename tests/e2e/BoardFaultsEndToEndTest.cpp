@@ -193,17 +193,20 @@ int SecondsBetween(const std::string& earlier, const std::string& later) {
 }
 
 // The board is unplugged by the simulated board's clock, which starts with
-// the program's first call of the library at start-up.
-TEST(EndToEnd, TheBoardComesBackByItselfAMinuteAfterItWasLost) {
+// the program's first call of the library at start-up. A board lost is looked
+// for 2, 4, 8 and 16 s after its loss, one missing at start-up each minute.
+TEST(EndToEnd, TheBoardComesBackByItselfWhenItIsLookedForAgain) {
     const struct {
         const char* what;
         const char* script;
         std::vector<std::string> log;
+        int foundAfter;  // seconds after the loss
     } cases[] = {
         {"gone for 20 seconds",
          "unplugged 5 25\n",
-         {ReadingLine("1167"), FailedToReinitialize, Found}},
-        {"plugged in 10 seconds after start-up", "unplugged 0 10\n", {Found}},
+         {ReadingLine("1167"), FailedToReinitialize, Found},
+         2 + 4 + 8 + 16},
+        {"plugged in 10 seconds after start-up", "unplugged 0 10\n", {Found}, 60},
     };
     std::vector<std::unique_ptr<TempFolder>> folders;
     std::vector<std::unique_ptr<TarnixProcess>> programs;
@@ -249,13 +252,37 @@ TEST(EndToEnd, TheBoardComesBackByItselfAMinuteAfterItWasLost) {
             EXPECT_EQ(RowValues(rows[r]), KnownWordsReadings()) << rows[r];
         }
         // The poll of the lost row looked for the board last; the board was
-        // looked for again at the first poll a minute or more after it (the
+        // looked for again at the first poll its wait or more after it (the
         // steady clock ticks in steps of up to 16 ms, the rows' times in seconds).
-        EXPECT_GE(SecondsBetween(rows[lost], rows[found]), 59)
+        const int after = cases[i].foundAfter;
+        EXPECT_GE(SecondsBetween(rows[lost], rows[found]), after - 1)
             << rows[lost].substr(0, 8) << " to " << rows[found].substr(0, 8);
-        EXPECT_LE(SecondsBetween(rows[lost], rows[found - 1]), 60)
+        EXPECT_LE(SecondsBetween(rows[lost], rows[found - 1]), after)
             << rows[lost].substr(0, 8) << " to " << rows[found - 1].substr(0, 8);
     }
+}
+
+// A loose cable: the board out for 2 s of every 5 s for two and a half minutes.
+TEST(EndToEnd, ABoardThatComesAndGoesKeepsMostReadingsAndAFewLines) {
+    TempFolder folder;
+    std::string script = KnownWordsScript();
+    for (int second = 5; second <= 150; second += 5) {
+        script += "unplugged " + std::to_string(second) + " " + std::to_string(second + 2) + "\n";
+    }
+    ScriptedBoard board(folder, script);
+    TarnixProcess tarnix("/I=1", folder.Path());
+    tarnix.WaitForStartUp();
+    ASSERT_TRUE(WaitFor([&] { return CsvRows(folder).size() >= 155; }, 200000));
+    const std::vector<std::string> rows = CsvRows(folder);
+    int withReadings = 0;
+    for (std::size_t r = 0; r < 150; ++r) {
+        withReadings += RowValues(rows[r]) == KnownWordsReadings() ? 1 : 0;
+    }
+    // The board was there for 90 of the 150 polls.
+    EXPECT_GE(withReadings, 60);
+    const std::vector<std::string> lines = EventLogLines(tarnix);
+    EXPECT_LE(lines.size(), 5u) << ::testing::PrintToString(lines);
+    EXPECT_EQ(tarnix.Close(), 0u);
 }
 
 }  // namespace

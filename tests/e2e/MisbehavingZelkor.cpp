@@ -4,17 +4,19 @@
 // known words of the channels the block selects, and then, as the variable
 // MISBEHAVING_ZELKOR says, on every scan or on the 9th (the third poll's first):
 //   overrun      every scan also writes 64 words (128 bytes) past word 127
-//   block        the 9th scan takes 5 seconds
+//   block        the 9th scan takes 30 seconds
 //   null-write   the 9th scan writes through a null pointer
 //   raise        the 9th scan raises an exception, as a C++ exception of a
 //                library built with another compiler reaches the program
 //   smash        the 9th scan writes on past its words until it faults
-//   fault-once   as null-write, unless the file fault-once.txt is in the
-//                current folder; it makes the file first, so only one run of
-//                the program in that folder faults
+//   abort        the 9th scan calls abort()
+// With MISBEHAVING_ZELKOR_ONCE set, the 9th scan misbehaves only if the file
+// misbehaved.txt is not in the current folder yet, and makes it first: only
+// the first process that loads the library in that folder misbehaves.
 #include <windows.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "e2e/KnownWords.h"
@@ -34,25 +36,36 @@ int scans = 0;
 int first = 0;
 int last = 127;
 
+// False when misbehaving once, and that once has been.
+bool FirstTime() {
+    if (GetEnvironmentVariableA("MISBEHAVING_ZELKOR_ONCE", nullptr, 0) == 0) {
+        return true;
+    }
+    const HANDLE marker = CreateFileA("misbehaved.txt", GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (marker == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    CloseHandle(marker);
+    return true;
+}
+
 // What the 9th scan does besides scanning.
 void Misbehave(std::uint16_t* words) {
+    if (!FirstTime()) {
+        return;
+    }
     if (misbehaviour == "block") {
-        Sleep(5000);
+        Sleep(30000);
+    } else if (misbehaviour == "abort") {
+        std::abort();
     } else if (misbehaviour == "raise") {
         RaiseException(0xE06D7363, EXCEPTION_NONCONTINUABLE, 0, nullptr);
     } else if (misbehaviour == "smash") {
         for (volatile std::uint16_t* past = words + 128;; ++past) {
             *past = 0xFFFF;
         }
-    } else if (misbehaviour == "null-write" || misbehaviour == "fault-once") {
-        if (misbehaviour == "fault-once") {
-            const HANDLE marker = CreateFileA("fault-once.txt", GENERIC_WRITE, 0, nullptr,
-                                              CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-            if (marker == INVALID_HANDLE_VALUE) {
-                return;
-            }
-            CloseHandle(marker);
-        }
+    } else if (misbehaviour == "null-write") {
         *static_cast<volatile std::uint16_t*>(nullptr) = 1;
     }
 }
