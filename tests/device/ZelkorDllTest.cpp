@@ -333,7 +333,9 @@ TEST_F(SimulatedBoard, HostileCallsAreRefusedNotCrashed) {
     EXPECT_EQ(trace[3], "WriteAdcSetup 0 size 3 -> 87");
 }
 
-TEST_F(SimulatedBoard, AMissingLibraryIsSaidOnceAndTheProgramRunsOn) {
+// The binding says why each time it is asked to load; the program's side of
+// the board host says it once.
+TEST_F(SimulatedBoard, AMissingLibraryIsSaidAndTheBoardControlRunsOn) {
     TempFolder empty;
     const CurrentDirectory inside(empty.Path());
     testing::ReportedLines log;
@@ -341,8 +343,9 @@ TEST_F(SimulatedBoard, AMissingLibraryIsSaidOnceAndTheProgramRunsOn) {
     BoardControl board(dll, log);
     board.Open(Start);
     EXPECT_EQ(board.BoardIndex(), -1);
-    EXPECT_FALSE(dll.Load());  // tried once only
-    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_FALSE(dll.Load());  // tried again
+    ASSERT_EQ(log.Lines().size(), 2u);
+    EXPECT_EQ(log.Lines()[1], log.Lines()[0]);
     const std::string& line = log.Lines()[0];
     EXPECT_EQ(line.rfind("Cannot load Zelkor.dll (error 126", 0), 0u) << line;
     const std::string tail = "); running without the A/D board.";
