@@ -140,6 +140,15 @@ std::uint32_t BoardControl::ReadAllChannels(ScanWords& words, std::chrono::milli
     return r;
 }
 
+Readings BoardControl::PollReadings(std::chrono::milliseconds now) {
+    LookAgainIfDue(now);
+    if (boardIndex_ == NoBoard) {
+        return NoReadings();
+    }
+    ScanWords words{};
+    return ReadAllChannels(words, now) == 0 ? ConvertScan(words) : NoReadings();
+}
+
 void BoardControl::LookAgainIfDue(std::chrono::milliseconds now) {
     if (boardIndex_ != NoBoard || !lastLook_ || now - *lastLook_ < NextLookWait()) {
         return;

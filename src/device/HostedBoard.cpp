@@ -51,13 +51,8 @@ BoardAnswer HostedBoard::Scan(std::chrono::milliseconds now) {
             }
             StartAndOpen(now);
         }
-        board_.LookAgainIfDue(now);
-        if (board_.BoardIndex() == NoBoard) {
-            answer.kind = BoardAnswer::Kind::WithoutBoard;
-        } else {
-            answer.code = board_.ReadAllChannels(answer.words, now);
-            answer.kind = BoardAnswer::Kind::Scanned;
-        }
+        answer.readings = board_.PollReadings(now);
+        answer.answered = true;
     } catch (const HostFailure& failure) {
         Failed(failure, now);
         answer = BoardAnswer{};

@@ -19,14 +19,10 @@ namespace tarnix {
 
 // What one poll's request to the board came to.
 struct BoardAnswer {
-    enum class Kind {
-        Scanned,       // the board was read: code 0, or the failed pass's error code
-        WithoutBoard,  // the library answered, but no board is in use
-        HostDown       // the host failed, or waits to be started again
-    };
-    Kind kind = Kind::HostDown;
-    std::uint32_t code = 0;
-    ScanWords words{};
+    // The library answered (with or without a board); false when the host
+    // failed or waits to be started again.
+    bool answered = false;
+    Readings readings = NoReadings();
     // Why the host failed, for the event log ("The board library ended with
     // code 0xC0000005; it is started again."), when this request saw it fail
     // and it is news: a host that fails again soon after its restart is not.

@@ -5,22 +5,8 @@
 namespace tarnix {
 
 PollRecord RunPoll(Readings& readings, PollPorts& ports, char decimalSeparator) {
-    ScanWords words{};
-    readings = NoReadings();
     const PollTime now = ports.Now();
-
-    // A board found again is read at once: its readings start with this poll.
-    if (!ports.BoardInUse()) {
-        ports.LookAgainForBoard();
-    }
-    if (ports.BoardInUse()) {
-        const std::uint32_t result = ports.ReadAllChannels(words);
-        // A failed pass has reinitialised the board; this poll shows nothing
-        // of the partly filled scan.
-        if (ports.BoardInUse() && result == 0) {
-            readings = ConvertScan(words);
-        }
-    }
+    readings = ports.ReadBoard();
 
     ports.ReadyLogFileFor(now.local);
 

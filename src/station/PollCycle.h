@@ -1,5 +1,5 @@
-// One poll of the board, step by step: take the local time, look for a lost
-// board when it is time, scan the board and convert the scan, have the CSV log
+// One poll of the board, step by step: take the local time, take the board's
+// readings (a lost board looked for first when it is time), have the CSV log
 // ready with the file for that time, make the poll's record (its texts built in
 // one pass over the channels), publish it by DDE, write its row and keep it in
 // the history. Whoever follows the polls (the chart, the trend) is told by the
@@ -22,14 +22,9 @@ public:
 
     // The date and time, read once per poll before the board is read.
     virtual PollTime Now() = 0;
-    // A board is in use (its index is not -1).
-    virtual bool BoardInUse() = 0;
-    // No board is in use: looks for one again if it is time to (the board
-    // control keeps the minute between looks).
-    virtual void LookAgainForBoard() = 0;
-    // Reads all 128 channels into words: 0, or the error code of the pass that
-    // failed (the board has then been reinitialised once).
-    virtual std::uint32_t ReadAllChannels(ScanWords& words) = 0;
+    // The board's readings for this poll (see BoardControl::PollReadings),
+    // NoReading where there are none.
+    virtual Readings ReadBoard() = 0;
     // Has the CSV log's file for now open: another hour's file is closed and
     // now's opened, and a file that could not be opened is tried again.
     virtual void ReadyLogFileFor(const LocalTime& now) = 0;

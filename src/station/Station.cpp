@@ -76,7 +76,7 @@ void Station::StartPoll(std::chrono::milliseconds now) {
     if (worker_ == nullptr) {
         // Before start-up there is no board to ask.
         BoardAnswer none;
-        none.kind = BoardAnswer::Kind::WithoutBoard;
+        none.answered = true;
         FinishPoll(&none);
         return;
     }
@@ -111,14 +111,14 @@ void Station::FinishPoll(const BoardAnswer* answer) {
     for (const std::string& line : boardLines_.Take()) {
         reporter_.Report(line);
     }
-    if (answer != nullptr && answer->kind != BoardAnswer::Kind::HostDown) {
+    if (answer != nullptr && answer->answered) {
         libraryOutage_.End([](const std::string& polls) {
             return "The board library answers again after " + polls + ".";
         });
-        answer_ = *answer;
+        answerReadings_ = answer->readings;
     } else {
         libraryOutage_.Happened(answer != nullptr ? answer->failure : LateAnswerLine);
-        answer_ = BoardAnswer{};
+        answerReadings_ = NoReadings();
     }
     lastPoll_ = RunPoll(readings_, *this, decimalSymbol_.Get());
     pending_.reset();
@@ -152,17 +152,8 @@ PollTime Station::Now() {
     return pending_->time;
 }
 
-bool Station::BoardInUse() {
-    return answer_.kind == BoardAnswer::Kind::Scanned;
-}
-
-void Station::LookAgainForBoard() {
-    // Done on the board's thread before it answered.
-}
-
-std::uint32_t Station::ReadAllChannels(ScanWords& words) {
-    words = answer_.words;
-    return answer_.code;
+Readings Station::ReadBoard() {
+    return answerReadings_;
 }
 
 void Station::ReadyLogFileFor(const LocalTime& now) {

@@ -107,12 +107,9 @@ private:
     // Ends the pending poll with the board's answer, or without one.
     void FinishPoll(const BoardAnswer* answer);
 
-    // The poll's ports: its time and the scan of the board's answer (the
-    // board's thread has looked for a lost board before it answered).
+    // The poll's ports: its time and the readings of the board's answer.
     PollTime Now() override;
-    bool BoardInUse() override;
-    void LookAgainForBoard() override;
-    std::uint32_t ReadAllChannels(ScanWords& words) override;
+    Readings ReadBoard() override;
     void ReadyLogFileFor(const LocalTime& now) override;
     void Publish(const PollRecord& poll) override;
     void WriteRow(const PollRecord& poll) override;
@@ -125,7 +122,8 @@ private:
     std::unique_ptr<BoardWorker> worker_;
     std::optional<PendingPoll> pending_;
     std::uint64_t polls_ = 0;
-    BoardAnswer answer_;
+    // The readings of the answer the poll ending now got.
+    Readings answerReadings_ = NoReadings();
     bool pollWaitsForBoard_ = false;
     std::chrono::milliseconds openAllowedUntil_{0};
     Incident libraryOutage_;

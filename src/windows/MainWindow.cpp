@@ -369,6 +369,12 @@ void MainWindow::ArmPollTimer() {
 }
 
 void MainWindow::StartPolling() {
+    polling_ = true;
+    ArmPollTimer();
+    SetTimer(handle_, LookTimerId, LookIntervalMs, nullptr);
+}
+
+void MainWindow::ShowStarted() {
     SetWindowTextA(handle_, AppTitle);
     EnableWindow(copyDdeButton_, TRUE);
     // A window started minimised or hidden cannot take the focus now; it goes
@@ -377,12 +383,14 @@ void MainWindow::StartPolling() {
     if (IsWindowVisible(handle_) && !IsIconic(handle_) && GetActiveWindow() == handle_) {
         SetFocus(copyDdeButton_);
     }
-    polling_ = true;
-    ArmPollTimer();
-    SetTimer(handle_, LookTimerId, LookIntervalMs, nullptr);
 }
 
 void MainWindow::ShowPoll() {
+    // The first poll completes start-up: from then on there is a table to
+    // copy a link to.
+    if (polling_ && !IsWindowEnabled(copyDdeButton_)) {
+        ShowStarted();
+    }
     if (chartWindow_ != nullptr) {
         chartWindow_->Redraw();
     }

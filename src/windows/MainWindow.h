@@ -81,11 +81,11 @@ public:
     // The event log window, created after this one; the log button shows it.
     void SetLogWindow(LogWindow* logWindow) { logWindow_ = logWindow; }
 
-    // Start-up, once the station has started: the caption, the "Copy DDE"
-    // button and the poll timer.
+    // Start-up, once the station has started: the poll timer.
     void StartPolling();
 
-    // After a poll: the chart shows its readings.
+    // After a poll: the chart shows its readings; after the first, the
+    // caption and the "Copy DDE" button say that start-up is done.
     void ShowPoll();
 
 private:
@@ -102,6 +102,7 @@ private:
     void OnShowLog();
     void OnPollTimer();
     void OnBoardAnswer();
+    void ShowStarted();
     // Sets the poll timer to fire when the station's next poll is due.
     void ArmPollTimer();
 

@@ -572,6 +572,52 @@ TEST(BoardControl, NeverLooksAgainWithABoardOrBeforeStartUp) {
     }
 }
 
+TEST(BoardControl, APollLooksForALostBoardFirstAndReadsOneFoundAtOnce) {
+    const struct {
+        const char* what;
+        std::deque<std::int32_t> picks;  // at start-up, and at the look
+        std::map<int, std::uint32_t> scanFailures;
+        Calls calls;
+        bool readings;
+    } cases[] = {
+        {"a board in use is not looked for", {0}, {}, Passes(0, 4), true},
+        {"no board, none found",
+         {-1, -1},
+         {},
+         Calls{"RescanBoards", "PickBoard -2"} << ReleaseAllBut(-1),
+         false},
+        {"no board, one found",
+         {-1, 0},
+         {},
+         Calls{"RescanBoards", "PickBoard -2"} << ReleaseAllBut(0) << "WriteAdcSetup 0 F0 70"
+                                               << Passes(0, 4),
+         true},
+        // The earlier passes filled their words: the poll shows none of them.
+        {"a later pass failed",
+         {0, 0},
+         {{3, 31}},
+         Passes(0, 3) << "ReleaseBoard 0" << "RescanBoards" << "PickBoard -2" << ReleaseAllBut(0)
+                      << "WriteAdcSetup 0 F0 54",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingZelkor zelkor;
+        zelkor.picks = c.picks;
+        zelkor.scanFailures = c.scanFailures;
+        // The cold junction at 2.5 V, every thermocouple a few µV above it.
+        zelkor.wordBase = 32768 - CjcChannel;
+        testing::ReportedLines log;
+        BoardControl board(zelkor, log);
+        board.Open(Start);
+        zelkor.calls.clear();
+        const Readings readings = board.PollReadings(Start + milliseconds(60000));
+        EXPECT_EQ(zelkor.calls, c.calls);
+        EXPECT_EQ(IsNoReading(readings[0]), !c.readings);
+        EXPECT_EQ(IsNoReading(readings[119]), !c.readings);
+    }
+}
+
 TEST(BoardControl, WordsALibraryWritesPastTheScanAreIgnored) {
     // 128 bytes past the 256 given, and 32 KiB past.
     for (const int overrun : {64, 16384}) {

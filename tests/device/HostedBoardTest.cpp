@@ -61,22 +61,23 @@ const std::string Faulted = "The board library ended with code 0xC0000005; it is
 TEST(HostedBoard, AHostThatFaultsIsStartedAgainAtOnceAndTheBoardOpenedAsAtStartUp) {
     FailingHost host;
     host.library.picks = {0, 0};
+    // The cold junction at 2.5 V, every thermocouple a few µV above it.
+    host.library.wordBase = 32768 - CjcChannel;
     testing::ReportedLines log;
     HostedBoard board(host, log);
     board.Open(milliseconds(0));
     // The second pass's scan of the first poll.
     host.failAtCall = OpeningCalls + 4;
     const BoardAnswer failed = board.Scan(milliseconds(1000));
-    EXPECT_EQ(failed.kind, BoardAnswer::Kind::HostDown);
+    EXPECT_FALSE(failed.answered);
     EXPECT_EQ(failed.failure, Faulted);
     EXPECT_EQ(host.library.calls.back(), "End");
 
     host.failAtCall = 0;
     host.library.calls.clear();
     const BoardAnswer read = board.Scan(milliseconds(2000));
-    EXPECT_EQ(read.kind, BoardAnswer::Kind::Scanned);
-    EXPECT_EQ(read.code, 0u);
-    EXPECT_EQ(read.words[127], 1127);
+    EXPECT_TRUE(read.answered);
+    EXPECT_FALSE(IsNoReading(read.readings[119]));
     EXPECT_EQ(read.failure, "");
     ASSERT_GE(host.library.calls.size(), 4u);
     EXPECT_EQ(host.library.calls[0], "Start");
@@ -97,7 +98,7 @@ TEST(HostedBoard, AHostThatKeepsFailingIsRetriedAtASlowingPaceAndToldOnce) {
     for (int second = 1; second <= 300; ++second) {
         const int before = host.starts;
         const BoardAnswer answer = board.Scan(milliseconds(1000 * second));
-        EXPECT_EQ(answer.kind, BoardAnswer::Kind::HostDown);
+        EXPECT_FALSE(answer.answered);
         if (host.starts != before) {
             startTimes.push_back(second);
         }

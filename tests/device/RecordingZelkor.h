@@ -1,7 +1,8 @@
 // A stand-in for Zelkor.dll that records every call and answers as a test
-// scripts it; a successful scan writes 1000 + channel into the words of the
-// channel range the last block selected, as the real board does, and, if told
-// to, 0xDEAD into words past the 128 it was given, as a faulty library might.
+// scripts it; a successful scan writes 1000 + channel (or another base) into
+// the words of the channel range the last block selected, as the real board
+// does, and, if told to, 0xDEAD into words past the 128 it was given, as a
+// faulty library might.
 #pragma once
 
 #include <algorithm>
@@ -23,6 +24,7 @@ struct RecordingZelkor : ZelkorLibrary {
     std::map<int, std::uint32_t> setupFailures;  // 1-based WriteAdcSetup call → code
     std::map<int, std::uint32_t> scanFailures;   // 1-based ReadAdcScan call → code
     int overrunWords = 0;                        // written past word 127 by each scan
+    std::uint16_t wordBase = 1000;               // a scan's word of channel c: wordBase + c
 
     std::vector<std::string> calls;
     std::vector<ConfigBlock> blocks;   // every block sent
@@ -68,7 +70,7 @@ struct RecordingZelkor : ZelkorLibrary {
         const int first = (block[18] & 0x0F) | (block[20] & 0x0F) << 4;
         const int last = block[18] >> 4 | (block[20] >> 4) << 4;
         for (int channel = first; channel <= last && channel < 128; ++channel) {
-            words[channel] = static_cast<std::uint16_t>(1000 + channel);
+            words[channel] = static_cast<std::uint16_t>(wordBase + channel);
         }
         std::fill_n(words + 128, overrunWords, std::uint16_t{0xDEAD});
         return 0;

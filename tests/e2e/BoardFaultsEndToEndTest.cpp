@@ -71,8 +71,8 @@ const std::string FailedToReinitialize =
     "Failed to reinitialize, please hotplug the device; Tarnix keeps looking for it.";
 const std::string Found = "A/D board found; reinitialized.";
 
-// The first polls' rows: the known readings, or none.
-enum Row { Readings, Empty };
+// The first polls' rows: the known readings, or none, or either.
+enum Row { Readings, Empty, Either };
 
 struct FaultCase {
     const char* what;
@@ -97,10 +97,12 @@ TEST(EndToEnd, ReportsBoardFaultsAndGoesOnPolling) {
          "rescan none\nfail scan 5 31\n",
          {ReadingLine("31"), FailedToReinitialize},
          {Readings, Empty, Empty, Empty}},
+        // Looked for again 2 s after the loss, and found: in the fourth poll,
+        // or the fifth when the steady clock's 2 s end just after the fourth.
         {"a scan fails, the board comes back and refuses its configuration",
          "fail scan 5 31\nfail setup 7 4294967295\n",
-         {ReadingLine("31"), ConfiguringLine("4294967295"), FailedToReinitialize},
-         {Readings, Empty, Empty, Empty}},
+         {ReadingLine("31"), ConfiguringLine("4294967295"), FailedToReinitialize, Found},
+         {Readings, Empty, Empty, Either, Readings}},
         {"the board's script has a fault: the board refuses everything",
          "word 128 5\n",
          {ConfiguringLine("1610")},
@@ -128,6 +130,9 @@ TEST(EndToEnd, ReportsBoardFaultsAndGoesOnPolling) {
             << c.what;
         const std::vector<std::string> rows = CsvRows(folder);
         for (std::size_t r = 0; r < c.rows.size(); ++r) {
+            if (c.rows[r] == Either) {
+                continue;
+            }
             EXPECT_EQ(RowValues(rows[r]), c.rows[r] == Readings ? KnownWordsReadings() : none)
                 << c.what << ", row " << r;
         }
@@ -141,9 +146,12 @@ TEST(EndToEnd, ReportsBoardFaultsAndGoesOnPolling) {
 
 TEST(EndToEnd, RunsWithoutTheBoardLibraryAndSaysSo) {
     TempFolder folder;
-    // A copy of the program in a folder of its own, with no Zelkor.dll beside it.
+    // A copy of the program and its board host in a folder of their own, with
+    // no Zelkor.dll beside them.
     const std::string program = folder.File("tarnix.exe");
     ASSERT_TRUE(CopyFileA(TarnixProgramPath().c_str(), program.c_str(), FALSE));
+    ASSERT_TRUE(CopyFileA(BoardHostProgramPath().c_str(), folder.File("tarnix-board.exe").c_str(),
+                          FALSE));
     TarnixProcess tarnix("/I=1", folder.Path(), SW_SHOWNORMAL, program);
     tarnix.WaitForStartUp();
     ASSERT_TRUE(WaitFor([&] { return CsvRows(folder).size() >= 2; }, 20000));
@@ -252,12 +260,14 @@ TEST(EndToEnd, TheBoardComesBackByItselfWhenItIsLookedForAgain) {
             EXPECT_EQ(RowValues(rows[r]), KnownWordsReadings()) << rows[r];
         }
         // The poll of the lost row looked for the board last; the board was
-        // looked for again at the first poll its wait or more after it (the
+        // looked for again at the first poll its waits or more after it (the
         // steady clock ticks in steps of up to 16 ms, the rows' times in seconds).
         const int after = cases[i].foundAfter;
         EXPECT_GE(SecondsBetween(rows[lost], rows[found]), after - 1)
             << rows[lost].substr(0, 8) << " to " << rows[found].substr(0, 8);
-        EXPECT_LE(SecondsBetween(rows[lost], rows[found - 1]), after)
+        // Each look may come a poll late, when the steady clock's wait ends
+        // just after a poll.
+        EXPECT_LE(SecondsBetween(rows[lost], rows[found - 1]), after + 4)
             << rows[lost].substr(0, 8) << " to " << rows[found - 1].substr(0, 8);
     }
 }

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
-#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -50,9 +49,8 @@ std::string WindowsPath(std::string path) {
 std::string InstallProgram(const TempFolder& folder, const char* library) {
     const std::string program = folder.File("tarnix.exe");
     EXPECT_TRUE(CopyFileA(TarnixProgramPath().c_str(), program.c_str(), FALSE));
-    std::string host = TarnixProgramPath();
-    host.replace(host.size() - std::strlen("tarnix.exe"), std::string::npos, "tarnix-board.exe");
-    EXPECT_TRUE(CopyFileA(host.c_str(), folder.File("tarnix-board.exe").c_str(), FALSE));
+    EXPECT_TRUE(
+        CopyFileA(BoardHostProgramPath().c_str(), folder.File("tarnix-board.exe").c_str(), FALSE));
     if (library != nullptr) {
         EXPECT_TRUE(
             CopyFileA(WindowsPath(library).c_str(), folder.File("Zelkor.dll").c_str(), FALSE));

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -31,7 +32,7 @@ struct PollPlan {
     LocalTime time;
     ScanWords words{};
     bool boardGone = false;   // lost at an earlier poll: no calls, no lines
-    bool boardFound = false;  // looked for again a minute after it was lost, and found
+    bool boardFound = false;  // looked for again at the poll after its loss, and found
     BoardFault fault = BoardFault::None;
     int pass = 0;            // 0 … 3, the pass that fails
     std::uint32_t code = 0;  // the library's error code for it
@@ -42,8 +43,13 @@ struct PollPlan {
 };
 
 constexpr std::int64_t PollsBetweenFaults = 50;  // on average
-// A lost board is looked for again at the first poll a minute after it was lost.
-constexpr std::int64_t PollsUntilLookAgain = 60 / PollSeconds;
+// A lost board is looked for again at the first poll 2 s after it was lost:
+// the next one.
+constexpr std::int64_t PollsUntilLookAgain = 1;
+// A board found again is left alone for a minute: a fault within that minute
+// would be counted as a loose cable's dropout, which the board control's own
+// tests cover.
+constexpr std::int64_t PollsLeftAloneAfterFound = 60 / PollSeconds;
 // The board is lost this many polls before the end, too late to be found again.
 constexpr std::int64_t LostBeforeEnd = PollsUntilLookAgain;
 
@@ -70,11 +76,15 @@ public:
             }
             // The board is back, and is read in the poll that finds it.
             gone_ = false;
+            foundAt_ = plan.index;
             plan.boardFound = true;
             return plan;
         }
         const bool lastFault = plan.index == polls_ - LostBeforeEnd;
-        if (lastFault || random_() % PollsBetweenFaults == 0) {
+        // No board found again shortly before the last fault, either.
+        const bool leftAlone = (foundAt_ && plan.index - *foundAt_ < PollsLeftAloneAfterFound) ||
+                               plan.index >= polls_ - LostBeforeEnd - PollsLeftAloneAfterFound - 2;
+        if (lastFault || (random_() % PollsBetweenFaults == 0 && !leftAlone)) {
             plan.fault = random_() % 2 == 0 ? BoardFault::SetupFails : BoardFault::ScanFails;
             plan.pass = static_cast<int>(random_() % 4);
             plan.code = Codes[random_() % std::size(Codes)];
@@ -99,14 +109,15 @@ private:
     std::int64_t index_ = 0;
     bool gone_ = false;
     std::int64_t lostAt_ = 0;
+    std::optional<std::int64_t> foundAt_;
     LongRunClock clock_;
 };
 
 // The event-log lines the board control must write for a plan. failingPolls
 // carries the run of polls whose reads failed from one plan to the next: only
 // the first of them says so, and the first poll that reads again ends it; a
-// board lost altogether ends the run without a line, and finding it again a
-// minute later is said instead.
+// board lost altogether ends the run without a line, and finding it again at
+// the next poll is said instead.
 inline std::vector<std::string> ExpectedLogLines(const PollPlan& plan, std::int64_t& failingPolls) {
     if (plan.boardFound) {
         return {"A/D board found; reinitialized."};

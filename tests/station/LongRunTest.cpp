@@ -105,11 +105,7 @@ public:
     }
 
     PollTime Now() override { return PollTime{time_, 0}; }
-    bool BoardInUse() override { return board_.BoardIndex() != NoBoard; }
-    void LookAgainForBoard() override { board_.LookAgainIfDue(steady_); }
-    std::uint32_t ReadAllChannels(ScanWords& words) override {
-        return board_.ReadAllChannels(words, steady_);
-    }
+    Readings ReadBoard() override { return board_.PollReadings(steady_); }
     void ReadyLogFileFor(const LocalTime& now) override {
         const std::string before = hourLog_.CurrentFileName();
         hourLog_.RollOver(now);

@@ -22,10 +22,7 @@ std::string Clock(const LocalTime& t) {
 class RecordingPorts : public PollPorts {
 public:
     std::vector<LocalTime> times;
-    bool board = true;
-    std::uint32_t readResult = 0;
-    bool boardLostOnRead = false;
-    bool boardFoundOnLook = false;
+    bool scanned = true;  // false: the board gives no readings
     ScanWords scan{};
     int logHour = -1;
 
@@ -40,19 +37,9 @@ public:
         events.push_back("time " + Clock(t));
         return PollTime{t, 1'700'000'000 + static_cast<std::int64_t>(nextTime_)};
     }
-    bool BoardInUse() override { return board; }
-    void LookAgainForBoard() override {
-        events.push_back("look for board");
-        board = boardFoundOnLook;
-    }
-    std::uint32_t ReadAllChannels(ScanWords& words) override {
+    Readings ReadBoard() override {
         events.push_back("read");
-        // A scan fills its words even when a later pass fails.
-        words = scan;
-        if (boardLostOnRead) {
-            board = false;
-        }
-        return readResult;
+        return scanned ? ConvertScan(scan) : NoReadings();
     }
     // As the hourly log does: a new file only for another hour.
     void ReadyLogFileFor(const LocalTime& now) override {
@@ -171,80 +158,24 @@ TEST(RunPoll, HandsTheDdeReadingsTheTextsOfTheLine) {
 }
 
 TEST(RunPoll, PublishesEmptyValuesWhenThereIsNoScan) {
-    const struct {
-        const char* what;
-        bool board;
-        std::uint32_t readResult;
-        bool boardLost;
-        bool reads;
-    } cases[] = {
-        {"no board", false, 0, false, false},
-        {"a pass failed, board back", true, 7, false, true},
-        {"a pass failed, board lost", true, 7, true, true},
-        {"board lost, yet 0 returned", true, 0, true, true},
-    };
-    for (const auto& c : cases) {
-        RecordingPorts ports;
-        ports.times = {At(9, 0, 4)};
-        ports.board = c.board;
-        ports.readResult = c.readResult;
-        ports.boardLostOnRead = c.boardLost;
-        ports.scan = ColdJunctionScan();
-        ports.logHour = 9;
-        // The previous poll's readings do not survive into this one.
-        Readings readings;
-        readings.fill(50.0);
-        RunPoll(readings, ports, '.');
+    RecordingPorts ports;
+    ports.times = {At(9, 0, 4)};
+    ports.scanned = false;
+    ports.logHour = 9;
+    // The previous poll's readings do not survive into this one.
+    Readings readings;
+    readings.fill(50.0);
+    RunPoll(readings, ports, '.');
 
-        for (double r : readings) {
-            EXPECT_TRUE(IsNoReading(r)) << c.what;
-        }
-        EXPECT_EQ(ports.row, "09:00:04" + std::string(120, ',') + "\r\n") << c.what;
-        EXPECT_EQ(ports.table.substr(ports.table.size() - 8), "\r\n119\t\r\n") << c.what;
-        EXPECT_EQ(ports.published.values, PollRecord().values) << c.what;
-        const bool read =
-            std::find(ports.events.begin(), ports.events.end(), "read") != ports.events.end();
-        EXPECT_EQ(read, c.reads) << c.what;
-        EXPECT_EQ(ports.events.back(), "history") << c.what;
+    for (double r : readings) {
+        EXPECT_TRUE(IsNoReading(r));
     }
-}
-
-TEST(RunPoll, LooksForALostBoardFirstAndReadsOneFoundAtOnce) {
-    const struct {
-        const char* what;
-        bool board;
-        bool found;
-        std::vector<std::string> events;
-        bool readings;
-    } cases[] = {
-        {"a board in use is not looked for",
-         true,
-         false,
-         {"time 09:00:04", "read", "publish", "write 09:00:04", "history"},
-         true},
-        {"no board, none found",
-         false,
-         false,
-         {"time 09:00:04", "look for board", "publish", "write 09:00:04", "history"},
-         false},
-        {"no board, one found",
-         false,
-         true,
-         {"time 09:00:04", "look for board", "read", "publish", "write 09:00:04", "history"},
-         true},
-    };
-    for (const auto& c : cases) {
-        RecordingPorts ports;
-        ports.times = {At(9, 0, 4)};
-        ports.board = c.board;
-        ports.boardFoundOnLook = c.found;
-        ports.scan = ColdJunctionScan();
-        ports.logHour = 9;
-        Readings readings = NoReadings();
-        RunPoll(readings, ports, '.');
-        EXPECT_EQ(ports.events, c.events) << c.what;
-        EXPECT_EQ(FormatReading(readings[0], '.'), c.readings ? "72.000" : "") << c.what;
-    }
+    EXPECT_EQ(ports.row, "09:00:04" + std::string(120, ',') + "\r\n");
+    EXPECT_EQ(ports.table.substr(ports.table.size() - 8), "\r\n119\t\r\n");
+    EXPECT_EQ(ports.published.values, PollRecord().values);
+    EXPECT_EQ(ports.events,
+              (std::vector<std::string>{"time 09:00:04", "read", "publish", "write 09:00:04",
+                                        "history"}));
 }
 
 }  // namespace

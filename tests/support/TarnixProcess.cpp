@@ -50,6 +50,11 @@ std::string TarnixProgramPath() {
     return path;
 }
 
+std::string BoardHostProgramPath() {
+    const std::string program = TarnixProgramPath();
+    return program.substr(0, program.find_last_of('\\') + 1) + "tarnix-board.exe";
+}
+
 TempFolder::TempFolder() {
     char base[MAX_PATH];
     GetTempPathA(MAX_PATH, base);

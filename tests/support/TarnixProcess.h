@@ -33,6 +33,9 @@ std::string ReadWholeFile(const std::string& path);
 
 // The build tree's tarnix.exe, next to which the simulated Zelkor.dll is built.
 std::string TarnixProgramPath();
+// The board library's host beside it, which a copy of the program needs beside
+// the copy.
+std::string BoardHostProgramPath();
 
 class TarnixProcess {
 public:
