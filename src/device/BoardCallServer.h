@@ -1,4 +1,4 @@
-// The board host's side of the pipe, free of the pipe: makes the board call a
+// The board host's side of the channel, free of it: makes the board call a
 // request asks for on the library and builds the reply. The library gets
 // copies of the block and ample room for the scan, so that one that writes
 // past them spoils nothing the host answers with.

@@ -4,9 +4,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <random>
+#include <cstring>
 
 #include "common/SystemErrorText.h"
+#include "device/BoardHostChannel.h"
 
 namespace tarnix {
 
@@ -17,15 +18,6 @@ std::string ProgramFolder() {
     const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
     std::string folder(path, length);
     return folder.substr(0, folder.find_last_of("\\/") + 1);
-}
-
-// A pipe name nobody can know beforehand, so nobody can make it first.
-std::string UnguessablePipeName() {
-    std::random_device random;
-    char name[96];
-    std::snprintf(name, sizeof name, "\\\\.\\pipe\\tarnix-board-%lu-%08x%08x%08x%08x",
-                  GetCurrentProcessId(), random(), random(), random(), random());
-    return name;
 }
 
 std::string SystemFailure(const char* what, DWORD error) {
@@ -39,6 +31,9 @@ std::string Hex(DWORD code) {
     std::snprintf(text, sizeof text, "0x%08lX", code);
     return text;
 }
+
+// How long a call first waits for its reply alone.
+constexpr DWORD FirstWaitMs = 50;
 
 void CloseIfOpen(void*& handle) {
     if (handle != nullptr) {
@@ -57,25 +52,27 @@ BoardHostProcess::~BoardHostProcess() {
 
 void BoardHostProcess::Start() {
     End();
-    const std::string name = UnguessablePipeName();
-    const HANDLE server = CreateNamedPipeA(
-        name.c_str(), PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
-        PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1,
-        ReplyBytes, RequestBytes, 0, nullptr);
-    if (server == INVALID_HANDLE_VALUE) {
-        throw HostFailure(SystemFailure("cannot make its pipe", GetLastError()));
-    }
-    pipe_ = server;
-    ioDone_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    // The host's end, connected here before the host exists: the pipe has one
-    // instance, so nothing else can connect after.
+    // Made inheritable for the host, which alone is started inheriting.
     SECURITY_ATTRIBUTES inheritable = {sizeof inheritable, nullptr, TRUE};
-    const HANDLE client = CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, &inheritable,
-                                      OPEN_EXISTING, 0, nullptr);
-    if (client == INVALID_HANDLE_VALUE) {
+    memory_ = CreateFileMappingA(INVALID_HANDLE_VALUE, &inheritable, PAGE_READWRITE, 0,
+                                 static_cast<DWORD>(ChannelBytes), nullptr);
+    requestReady_ = CreateEventA(&inheritable, FALSE, FALSE, nullptr);
+    replyReady_ = CreateEventA(&inheritable, FALSE, FALSE, nullptr);
+    HANDLE program = nullptr;
+    DuplicateHandle(GetCurrentProcess(), GetCurrentProcess(), GetCurrentProcess(), &program,
+                    SYNCHRONIZE, TRUE, 0);
+    if (memory_ != nullptr) {
+        view_ = static_cast<std::uint8_t*>(
+            MapViewOfFile(memory_, FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, ChannelBytes));
+    }
+    if (view_ == nullptr || requestReady_ == nullptr || replyReady_ == nullptr ||
+        program == nullptr) {
         const DWORD error = GetLastError();
+        if (program != nullptr) {
+            CloseHandle(program);
+        }
         End();
-        throw HostFailure(SystemFailure("cannot connect its pipe", error));
+        throw HostFailure(SystemFailure("cannot be given its channel", error));
     }
 
     const HANDLE job = CreateJobObjectA(nullptr, nullptr);
@@ -86,22 +83,23 @@ void BoardHostProcess::Start() {
     }
     job_ = job;
 
-    const std::string program = ProgramFolder() + BoardHostProgramName;
-    std::string commandLine = "\"" + program + "\" " +
-                              std::to_string(reinterpret_cast<std::uintptr_t>(client));
+    const std::string path = ProgramFolder() + BoardHostProgramName;
+    const BoardHostHandles handles{static_cast<HANDLE>(memory_), static_cast<HANDLE>(requestReady_),
+                                   static_cast<HANDLE>(replyReady_), program};
+    std::string commandLine = "\"" + path + "\" " + HandlesArgument(handles);
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info = {};
-    const BOOL started = CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+    const BOOL started = CreateProcessA(path.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
                                         CREATE_SUSPENDED, nullptr, nullptr, &startup, &info);
     const DWORD error = GetLastError();
-    CloseHandle(client);
+    CloseHandle(program);
     if (!started) {
         End();
-        throw HostFailure(SystemFailure(("cannot be started: " + program).c_str(), error));
+        throw HostFailure(SystemFailure(("cannot be started: " + path).c_str(), error));
     }
     // Outside the job (an older system without nested jobs) the host still
-    // ends when its pipe breaks, unless the library holds it.
+    // ends with Tarnix, unless the library holds it.
     if (job != nullptr) {
         AssignProcessToJobObject(job, info.hProcess);
     }
@@ -121,9 +119,14 @@ void BoardHostProcess::End() {
             CloseIfOpen(process_);
         }
     }
+    if (view_ != nullptr) {
+        UnmapViewOfFile(view_);
+        view_ = nullptr;
+    }
     CloseIfOpen(job_);
-    CloseIfOpen(pipe_);
-    CloseIfOpen(ioDone_);
+    CloseIfOpen(memory_);
+    CloseIfOpen(requestReady_);
+    CloseIfOpen(replyReady_);
 }
 
 void BoardHostProcess::Interrupt() {
@@ -138,68 +141,45 @@ void BoardHostProcess::Fail(const std::string& what) {
     throw HostFailure(what);
 }
 
+std::string BoardHostProcess::EndedText() {
+    const HANDLE process = static_cast<HANDLE>(process_);
+    DWORD code = 0;
+    WaitForSingleObject(process, 5000);
+    GetExitCodeProcess(process, &code);
+    return "ended with code " + Hex(code);
+}
+
 BoardReply BoardHostProcess::Call(BoardRequest request) {
-    if (pipe_ == nullptr) {
+    if (process_ == nullptr) {
         throw HostFailure("is not running");
     }
     request.sequence = ++sequence_;
-    const HANDLE pipe = static_cast<HANDLE>(pipe_);
-    const HANDLE ioDone = static_cast<HANDLE>(ioDone_);
-    const HANDLE process = static_cast<HANDLE>(process_);
     const RequestFrame frame = EncodeRequest(request);
-    // One byte more than a reply, so that a longer one shows.
-    std::uint8_t reply[ReplyBytes + 1];
-    DWORD transferred = 0;
-
-    // Waits for the read or write under way; false when the host ended or
-    // the limit passed first (the operation is then cancelled).
-    const auto finish = [&](DWORD limit, bool& timedOut) {
-        const HANDLE waits[] = {ioDone, process};
-        const DWORD woke = WaitForMultipleObjects(2, waits, FALSE, limit);
-        timedOut = woke == WAIT_TIMEOUT;
-        if (woke != WAIT_OBJECT_0) {
-            CancelIo(pipe);
-        }
-        return woke == WAIT_OBJECT_0;
-    };
-    const auto exitText = [&] {
-        DWORD code = 0;
-        WaitForSingleObject(process, 5000);
-        GetExitCodeProcess(process, &code);
-        return "ended with code " + Hex(code);
-    };
-    const DWORD limit = static_cast<DWORD>(HostAnswerLimit.count());
-    const std::string hung = "stopped answering after " + std::to_string(limit / 1000) + " s";
-
-    OVERLAPPED write = {};
-    write.hEvent = ioDone;
-    ResetEvent(ioDone);
-    bool timedOut = false;
-    if (!WriteFile(pipe, frame.data(), static_cast<DWORD>(frame.size()), nullptr, &write) &&
-        GetLastError() != ERROR_IO_PENDING) {
-        Fail(exitText());
+    std::copy(frame.begin(), frame.end(), view_);
+    // Signalling and waiting in one call saves a trip through the system per
+    // call; a reply not there within the first moment is waited for together
+    // with the host's end.
+    DWORD woke = SignalObjectAndWait(static_cast<HANDLE>(requestReady_),
+                                     static_cast<HANDLE>(replyReady_), FirstWaitMs, FALSE);
+    if (woke != WAIT_OBJECT_0) {
+        const HANDLE waits[] = {static_cast<HANDLE>(replyReady_), static_cast<HANDLE>(process_)};
+        woke = WaitForMultipleObjects(2, waits, FALSE,
+                                      static_cast<DWORD>(HostAnswerLimit.count()) - FirstWaitMs);
     }
-    const bool written = finish(limit, timedOut);
-    if (!GetOverlappedResult(pipe, &write, &transferred, TRUE) || !written) {
-        Fail(timedOut ? hung : exitText());
+    if (woke == WAIT_TIMEOUT) {
+        Fail("stopped answering after " +
+             std::to_string(std::chrono::duration_cast<std::chrono::seconds>(HostAnswerLimit).count()) +
+             " s");
     }
-
-    OVERLAPPED read = {};
-    read.hEvent = ioDone;
-    ResetEvent(ioDone);
-    if (!ReadFile(pipe, reply, sizeof reply, nullptr, &read) && GetLastError() != ERROR_IO_PENDING &&
-        GetLastError() != ERROR_MORE_DATA) {
-        Fail(exitText());
+    if (woke != WAIT_OBJECT_0) {
+        Fail(EndedText());
     }
-    const bool answered = finish(limit, timedOut);
-    const BOOL complete = GetOverlappedResult(pipe, &read, &transferred, TRUE);
-    if (!answered) {
-        Fail(timedOut ? hung : exitText());
-    }
-    if (!complete && GetLastError() != ERROR_MORE_DATA) {
-        Fail(exitText());
-    }
-    CheckedReply checked = CheckReply(request, reply, complete ? transferred : sizeof reply);
+    // Copied out before it is looked at: the host may write on meanwhile.
+    std::uint32_t length = 0;
+    std::memcpy(&length, view_ + ReplyLengthAt, sizeof length);
+    ReplyFrame reply;
+    std::copy_n(view_ + ReplyAt, reply.size(), reply.begin());
+    CheckedReply checked = CheckReply(request, reply.data(), std::min<std::size_t>(length, ReplyBytes + 1));
     if (!checked.reply) {
         Fail("gave a malformed answer: " + checked.fault);
     }

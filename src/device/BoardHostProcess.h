@@ -1,8 +1,7 @@
 // The board library's host program, started and spoken to (Win32 edge). The
-// host is tarnix-board.exe beside the program; it gets the one end of a pipe
-// that Tarnix made and connected itself (so no other program can connect to
-// it or answer in the host's place), and runs in a job that ends it when
-// Tarnix ends, however Tarnix ends.
+// host is tarnix-board.exe beside the program; it inherits the unnamed memory
+// and events of its channel (see BoardHostChannel), and runs in a job that
+// ends it when Tarnix ends, however Tarnix ends.
 #pragma once
 
 #include <chrono>
@@ -49,17 +48,21 @@ private:
     // is then ended) when the host ends, stops answering or answers amiss.
     BoardReply Call(BoardRequest request);
     [[noreturn]] void Fail(const std::string& what);
+    // The exit code of the ended host, in words.
+    std::string EndedText();
 
     Reporter& reporter_;
     std::string lastLoadFailure_;
     std::uint32_t sequence_ = 0;
-    // HANDLEs: the host process, its job, Tarnix's end of the pipe and the
-    // event its reads and writes signal.
+    // HANDLEs: the host process, its job, the channel's memory and events.
     std::mutex processLock_;
     void* process_ = nullptr;
     void* job_ = nullptr;
-    void* pipe_ = nullptr;
-    void* ioDone_ = nullptr;
+    void* memory_ = nullptr;
+    void* requestReady_ = nullptr;
+    void* replyReady_ = nullptr;
+    // The channel's memory, mapped.
+    std::uint8_t* view_ = nullptr;
 };
 
 }  // namespace tarnix

@@ -1,4 +1,4 @@
-// What Tarnix and its board host say to each other over their private pipe:
+// What Tarnix and its board host say to each other over their channel:
 // one fixed-size request per board call, one fixed-size reply to each. Both
 // are plain little-endian bytes, so that a 64-bit Tarnix under test and the
 // 32-bit host of the release read them alike.

@@ -302,7 +302,7 @@ TEST(MisbehavingLibrary, AHostEndedFromOutsideIsStartedAgain) {
 TEST(MisbehavingLibrary, NoHostOutlivesAProgramEndedFromOutside) {
     TempFolder folder;
     const std::string program = InstallProgram(folder, MISBEHAVING_ZELKOR_DLL);
-    // Its host held in a library call that blocks, and so deaf to its pipe.
+    // Its host held in a library call that blocks, and so deaf to its channel.
     Misbehaviour block("block");
     TarnixProcess tarnix("/I=1", folder.Path(), SW_SHOWNORMAL, program);
     tarnix.WaitForStartUp();
