@@ -29,8 +29,8 @@
 #include "publish/DdeServer.h"
 #include "recording/HourLog.h"
 #include "recording/Win32LogFile.h"
-#include "station/PollCycle.h"
 #include "station/BoardWorker.h"
+#include "station/PollCycle.h"
 #include "station/PollSchedule.h"
 
 namespace tarnix {
@@ -124,8 +124,10 @@ private:
     std::uint64_t polls_ = 0;
     // The readings of the answer the poll ending now got.
     Readings answerReadings_ = NoReadings();
+    // The first poll waits for the board's opening until then, at the most.
     bool pollWaitsForBoard_ = false;
     std::chrono::milliseconds openAllowedUntil_{0};
+    // Polls without the board library's answer.
     Incident libraryOutage_;
     Win32LogFolder folder_;
     HourLog hourLog_;
