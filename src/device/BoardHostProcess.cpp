@@ -20,10 +20,8 @@ std::string ProgramFolder() {
     return folder.substr(0, folder.find_last_of("\\/") + 1);
 }
 
-std::string SystemFailure(const char* what, DWORD error) {
-    std::string line = std::string(what) + " (error " + std::to_string(error);
-    const std::string reason = SystemErrorLine(error, {});
-    return line + (reason.empty() ? "" : ": " + reason) + ")";
+std::string SystemFailure(const std::string& what, DWORD error) {
+    return what + " (" + ErrorCodeText(error) + ")";
 }
 
 std::string Hex(DWORD code) {
@@ -96,7 +94,7 @@ void BoardHostProcess::Start() {
     CloseHandle(program);
     if (!started) {
         End();
-        throw HostFailure(SystemFailure(("cannot be started: " + path).c_str(), error));
+        throw HostFailure(SystemFailure("cannot be started: " + path, error));
     }
     // Outside the job (an older system without nested jobs) the host still
     // ends with Tarnix, unless the library holds it.

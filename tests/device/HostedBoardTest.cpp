@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "device/RecordingZelkor.h"
+#include "device/RecordingHost.h"
 #include "support/ReportedLines.h"
 
 namespace tarnix {
@@ -15,8 +15,7 @@ using std::chrono::milliseconds;
 
 // A host over the recording library that fails as a test says: a start that
 // fails, or the n-th call of a host's life that never comes back.
-struct FailingHost : LibraryHost {
-    RecordingZelkor library;
+struct FailingHost : RecordingHost {
     int starts = 0;
     bool startFails = false;
     int failAtCall = 0;  // of each host's life; 0: never
@@ -31,26 +30,10 @@ struct FailingHost : LibraryHost {
         }
     }
     void End() override { library.calls.push_back("End"); }
-    void Interrupt() override {}
-    void Call() {
+    void BeforeCall(const std::string&) override {
         if (++calls == failAtCall) {
             throw HostFailure("ended with code 0xC0000005");
         }
-    }
-    bool Load() override { return Call(), library.Load(); }
-    std::uint32_t Zelkor_RescanBoards() override { return Call(), library.Zelkor_RescanBoards(); }
-    std::int32_t Zelkor_PickBoard(std::int32_t which) override {
-        return Call(), library.Zelkor_PickBoard(which);
-    }
-    std::uint32_t Zelkor_WriteAdcSetup(std::int32_t index, std::uint8_t* config,
-                                       std::uint32_t* size) override {
-        return Call(), library.Zelkor_WriteAdcSetup(index, config, size);
-    }
-    std::uint32_t Zelkor_ReadAdcScan(std::int32_t index, std::uint16_t* words) override {
-        return Call(), library.Zelkor_ReadAdcScan(index, words);
-    }
-    std::uint32_t Zelkor_ReleaseBoard(std::int32_t index) override {
-        return Call(), library.Zelkor_ReleaseBoard(index);
     }
 };
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/CollectedLines.h"
-#include "device/RecordingZelkor.h"
+#include "device/RecordingHost.h"
 
 namespace tarnix {
 namespace {
@@ -19,10 +19,8 @@ using std::chrono::milliseconds;
 
 // A host whose scans wait until the test lets them go, as a library call that
 // blocks does; Interrupt ends the wait as ending the host process would.
-class HeldHost : public LibraryHost {
+class HeldHost : public RecordingHost {
 public:
-    RecordingZelkor library;
-
     void Hold() {
         std::lock_guard<std::mutex> hold(lock_);
         held_ = true;
@@ -40,8 +38,6 @@ public:
         return wake_.wait_for(hold, std::chrono::seconds(10), [this] { return waiting_; });
     }
 
-    void Start() override {}
-    void End() override {}
     void Interrupt() override {
         {
             std::lock_guard<std::mutex> hold(lock_);
@@ -49,16 +45,10 @@ public:
         }
         wake_.notify_all();
     }
-    bool Load() override { return library.Load(); }
-    std::uint32_t Zelkor_RescanBoards() override { return library.Zelkor_RescanBoards(); }
-    std::int32_t Zelkor_PickBoard(std::int32_t which) override {
-        return library.Zelkor_PickBoard(which);
-    }
-    std::uint32_t Zelkor_WriteAdcSetup(std::int32_t index, std::uint8_t* config,
-                                       std::uint32_t* size) override {
-        return library.Zelkor_WriteAdcSetup(index, config, size);
-    }
-    std::uint32_t Zelkor_ReadAdcScan(std::int32_t index, std::uint16_t* words) override {
+    void BeforeCall(const std::string& call) override {
+        if (call != "Zelkor_ReadAdcScan") {
+            return;
+        }
         std::unique_lock<std::mutex> hold(lock_);
         waiting_ = held_;
         wake_.notify_all();
@@ -67,10 +57,6 @@ public:
         if (interrupted_) {
             throw HostFailure("ended with code 0x00000000");
         }
-        return library.Zelkor_ReadAdcScan(index, words);
-    }
-    std::uint32_t Zelkor_ReleaseBoard(std::int32_t index) override {
-        return library.Zelkor_ReleaseBoard(index);
     }
 
 private:
