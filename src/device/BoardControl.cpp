@@ -159,12 +159,11 @@ void BoardControl::LookAgainIfDue(std::chrono::milliseconds now) {
         if (!libraryLoaded_) {
             return;
         }
-        // The library's first calls are start-up's.
-        PickAndConfigure();
+        // A library loaded now starts as at start-up, without a rescan.
     } else {
         library_.Zelkor_RescanBoards();
-        PickAndConfigure();
     }
+    PickAndConfigure();
     if (boardIndex_ == NoBoard) {
         looksSinceLoss_ = std::min(looksSinceLoss_ + 1, std::size(LookStepsAfterLoss));
         return;
