@@ -11,6 +11,10 @@ namespace tarnix {
 
 void FeedHealth::Sent(std::size_t polls, std::size_t waiting, Milliseconds now) {
     sentOnce_ = true;
+    if (!dropped_) {
+        dropping_ = false;
+    }
+    dropped_ = false;
     if (!failure_) {
         return;
     }
@@ -19,7 +23,7 @@ void FeedHealth::Sent(std::size_t polls, std::size_t waiting, Milliseconds now) 
     if (waiting == 0) {
         lines_.push_back("The historian feed caught up " + DurationText(now - failedSince_) +
                          " after it stopped getting through: " + PollCount(sentSinceFailure_) +
-                         " sent.");
+                         " sent" + LetGoSinceSaid() + ".");
         failure_.reset();
         sentSinceFailure_ = 0;
     }
@@ -42,7 +46,32 @@ void FeedHealth::Failed(FeedFailure failure, const std::string& why, Millisecond
                                ". Polls are kept and sent once it does.");
 }
 
+void FeedHealth::Dropped(const std::string& points, const std::string& why) {
+    dropped_ = true;
+    if (dropping_) {
+        return;
+    }
+    dropping_ = true;
+    lines_.push_back("The historian stored the polls but dropped " + points + " of them: " + why +
+                     ". The polls after them go on.");
+}
+
+std::string FeedHealth::LetGoSinceSaid() {
+    const std::int64_t polls = letGoSinceSaid_.value_or(0);
+    letGoSinceSaid_.reset();
+    if (polls == 0) {
+        return "";
+    }
+    return "; " + std::to_string(polls) + (polls == 1 ? " more poll" : " more polls") +
+           " older than a day " + (polls == 1 ? "was" : "were") + " let go unsent";
+}
+
 void FeedHealth::LetGo(const FeedSpan& span) {
+    if (letGoSinceSaid_) {
+        *letGoSinceSaid_ += span.polls;
+        return;
+    }
+    letGoSinceSaid_ = 0;
     lines_.push_back("The historian feed could not send the polls from " +
                      UtcText(span.firstUtcSeconds) + " to " + UtcText(span.lastUtcSeconds) + " (" +
                      PollCount(span.polls) + "): it keeps them for a day at most.");

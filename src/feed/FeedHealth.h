@@ -36,11 +36,20 @@ public:
     // A batch of polls was accepted at now (on the steady clock); waiting
     // polls are left.
     void Sent(std::size_t polls, std::size_t waiting, Milliseconds now);
+    // The engine stored the batch just sent but dropped some of its points
+    // (points beyond its retention, say): points says how many ("5000
+    // points"), why in the engine's words. Said once until a batch is
+    // stored whole.
+    void Dropped(const std::string& points, const std::string& why);
     // A try failed at now; why says it in a few words (the engine's status
     // and words, or the system's error).
     void Failed(FeedFailure failure, const std::string& why, Milliseconds now);
-    // Polls the queue let go unsent.
+    // Polls the queue let go unsent: the first of an outage is said with
+    // its span, those after it are counted in the line that ends the outage.
     void LetGo(const FeedSpan& span);
+
+    // A line of the feed's own to say.
+    void Say(std::string line) { lines_.push_back(std::move(line)); }
 
     // How long to wait before the next try; zero while nothing failed.
     Milliseconds Pause() const;
@@ -53,11 +62,20 @@ public:
     std::vector<std::string> TakeLines();
 
 private:
+    // The end of the caught-up line for polls let go after the first line
+    // about them; ends that count.
+    std::string LetGoSinceSaid();
+
     std::optional<FeedFailure> failure_;
     int failedTries_ = 0;
     Milliseconds failedSince_{0};
     std::int64_t sentSinceFailure_ = 0;
     bool sentOnce_ = false;
+    // A partial write was said; the batch just sent was one.
+    bool dropping_ = false;
+    bool dropped_ = false;
+    // Let go since the outage's first line about it; none before that line.
+    std::optional<std::int64_t> letGoSinceSaid_;
     std::vector<std::string> lines_;
 };
 

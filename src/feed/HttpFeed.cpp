@@ -4,15 +4,18 @@
 #include <winhttp.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 
+#include "common/DurationText.h"
 #include "common/Exception.h"
 #include "common/SystemErrorText.h"
 #include "common/WideText.h"
 #include "feed/FeedAuthorization.h"
+#include "feed/FeedBatchSize.h"
 #include "feed/FeedHealth.h"
 #include "feed/FeedQueue.h"
 #include "feed/LineProtocol.h"
@@ -21,18 +24,20 @@ namespace tarnix {
 
 namespace {
 
-// How long a try may take at each step: the name, the connection, sending a
-// batch and the answer. A batch of 5000 polls of 120 readings is about 7.5 MB.
+// How long the name and the connection may take at the most; the request's
+// deadline covers them too.
 constexpr int ResolveTimeoutMs = 5000;
 constexpr int ConnectTimeoutMs = 5000;
-constexpr int SendTimeoutMs = 30000;
-constexpr int ReceiveTimeoutMs = 30000;
 
-// How long the program waits at its end for a request under way to break off.
+// How long the program waits at its end for the sending thread to end.
 constexpr std::chrono::milliseconds StopWait{2000};
 
-// The engine's words in an answer are cut to this.
+// The engine's words in an answer are cut to this when said; this much of
+// them is read to tell a partial write from a refusal.
 constexpr std::size_t LongestWords = 300;
+constexpr std::size_t ReadWords = 64 * 1024;
+// An accepted batch's answer body is read to its end up to this.
+constexpr std::size_t LongestBody = 1 << 20;
 
 // The system's HTTP client's own errors, which the system's messages lack.
 std::string HttpErrorText(DWORD error) {
@@ -69,13 +74,79 @@ std::string OneLine(std::string words) {
     return words;
 }
 
+// "5000 points" from an engine's "partial write: … dropped=5000".
+std::string DroppedPoints(const std::string& words) {
+    const std::string::size_type at = words.rfind("dropped=");
+    std::string digits;
+    for (std::size_t k = at == std::string::npos ? words.size() : at + 8;
+         k < words.size() && std::isdigit(static_cast<unsigned char>(words[k])) != 0 &&
+         digits.size() < 12;
+         ++k) {
+        digits += words[k];
+    }
+    if (digits.empty()) {
+        return "some points";
+    }
+    return digits + (digits == "1" ? " point" : " points");
+}
+
+// A header of the answer (or all of them), or empty.
+std::string AnswerHeader(HINTERNET request, DWORD query) {
+    DWORD size = 0;
+    WinHttpQueryHeaders(request, query, WINHTTP_HEADER_NAME_BY_INDEX, WINHTTP_NO_OUTPUT_BUFFER,
+                        &size, WINHTTP_NO_HEADER_INDEX);
+    if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || size == 0) {
+        return "";
+    }
+    std::wstring text(size / sizeof(wchar_t) + 1, L'\0');
+    if (WinHttpQueryHeaders(request, query, WINHTTP_HEADER_NAME_BY_INDEX, text.data(), &size,
+                            WINHTTP_NO_HEADER_INDEX) == FALSE) {
+        return "";
+    }
+    text.resize(size / sizeof(wchar_t));
+    return Narrowed(text, CP_UTF8);
+}
+
 }  // namespace
+
+// What the engine's answer to one batch means for it.
+struct HttpFeed::Answer {
+    enum class Outcome {
+        Accepted,
+        // Stored, but some points dropped: why says which.
+        AcceptedPartly,
+        // HTTP 413.
+        TooLarge,
+        Failed,
+    };
+    Outcome outcome = Outcome::Failed;
+    FeedFailure failure = FeedFailure::Unreachable;
+    std::string why;
+    std::string dropped;  // "5000 points", with AcceptedPartly
+
+    static Answer Failure(FeedFailure failure, std::string why) {
+        return Answer{Outcome::Failed, failure, std::move(why), {}};
+    }
+};
+
+// One request, made on a thread of its own so that the sender can give up on
+// it at its deadline whatever the system's client does; shared by both.
+struct HttpFeed::Exchange {
+    std::mutex lock;
+    std::condition_variable ended;
+    // Guarded by lock.
+    bool done = false;
+    bool abandoned = false;
+    HINTERNET request = nullptr;
+    Answer answer;
+};
 
 // What the sending thread shares with the window's thread; the thread holds
 // it too, so that it may outlive the feed.
 class HttpFeed::Sender {
 public:
-    Sender(const FeedAddress& address, const std::string& station, const std::string& token);
+    Sender(const FeedAddress& address, const std::string& station, const std::string& token,
+           std::chrono::milliseconds requestDeadline);
     ~Sender();
 
     void Start(std::shared_ptr<Sender> self);
@@ -89,21 +160,18 @@ public:
     std::string StateText() const;
 
 private:
-    struct Answer {
-        bool accepted = false;
-        FeedFailure failure = FeedFailure::Unreachable;
-        std::string why;
-    };
-
-    void Run();
-    Answer Post(const std::string& body);
+    void Run(const std::shared_ptr<Sender>& self);
+    // Sends body and waits for the answer until the deadline or a stop; the
+    // lock is not held.
+    Answer Post(const std::shared_ptr<Sender>& self, std::string body);
+    // On the request's own thread.
+    Answer MakeRequest(const std::string& body, HttpFeed::Exchange& exchange);
     Answer ReadAnswer(HINTERNET request);
-    // Closes the request under way unless Stop already has.
-    void EndRequest();
 
     const FeedAddress address_;
     const std::string escapedStation_;
     const std::wstring headers_;
+    const std::chrono::milliseconds requestDeadline_;
     HINTERNET session_ = nullptr;
     HINTERNET connection_ = nullptr;
 
@@ -117,21 +185,32 @@ private:
     // The thread waits for polls, with nothing left to send: only then does
     // a poll wake it (waking costs the poll more than its copy).
     bool idle_ = false;
-    HINTERNET request_ = nullptr;
     std::chrono::steady_clock::time_point nextTry_{};
+    // A request given up at its deadline and not yet ended: no other is
+    // begun while it lasts, so that an engine that holds requests open
+    // holds one thread at the most.
+    std::shared_ptr<HttpFeed::Exchange> abandoned_;
+    // Only on the sending thread.
+    FeedBatchSize batchSize_;
 };
 
 HttpFeed::Sender::Sender(const FeedAddress& address, const std::string& station,
-                         const std::string& token)
+                         const std::string& token, std::chrono::milliseconds requestDeadline)
     : address_(address),
       escapedStation_(EscapeTagValue(station)),
       headers_(Widened("Content-Type: text/plain; charset=utf-8\r\n" + AuthorizationHeader(token),
-                       CP_UTF8)) {
+                       CP_UTF8)),
+      requestDeadline_(requestDeadline) {
     session_ = WinHttpOpen(L"Tarnix", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME,
                            WINHTTP_NO_PROXY_BYPASS, 0);
     if (session_ != nullptr) {
-        WinHttpSetTimeouts(session_, ResolveTimeoutMs, ConnectTimeoutMs, SendTimeoutMs,
-                           ReceiveTimeoutMs);
+        const int deadline = static_cast<int>(requestDeadline_.count());
+        WinHttpSetTimeouts(session_, std::min(ResolveTimeoutMs, deadline),
+                           std::min(ConnectTimeoutMs, deadline), deadline, deadline);
+        // The credentials go to the engine's address alone: a redirect is
+        // answered as a refusal, never followed.
+        DWORD never = WINHTTP_OPTION_REDIRECT_POLICY_NEVER;
+        WinHttpSetOption(session_, WINHTTP_OPTION_REDIRECT_POLICY, &never, sizeof never);
         connection_ =
             WinHttpConnect(session_, Widened(address_.host, CP_UTF8).c_str(), address_.port, 0);
     }
@@ -151,7 +230,7 @@ HttpFeed::Sender::~Sender() {
 
 void HttpFeed::Sender::Start(std::shared_ptr<Sender> self) {
     std::thread([self = std::move(self)] {
-        self->Run();
+        self->Run(self);
         std::lock_guard<std::mutex> hold(self->lock_);
         self->ended_ = true;
         self->wake_.notify_all();
@@ -159,17 +238,9 @@ void HttpFeed::Sender::Start(std::shared_ptr<Sender> self) {
 }
 
 bool HttpFeed::Sender::Stop(std::chrono::milliseconds wait) {
-    HINTERNET request = nullptr;
-    {
-        std::lock_guard<std::mutex> hold(lock_);
-        stopping_ = true;
-        std::swap(request, request_);
-    }
-    wake_.notify_all();
-    if (request != nullptr) {
-        WinHttpCloseHandle(request);
-    }
     std::unique_lock<std::mutex> hold(lock_);
+    stopping_ = true;
+    wake_.notify_all();
     return wake_.wait_for(hold, wait, [this] { return ended_; });
 }
 
@@ -206,7 +277,7 @@ std::string HttpFeed::Sender::StateText() const {
     return "Historian: " + health_.StateWord(queue_.Waiting());
 }
 
-void HttpFeed::Sender::Run() {
+void HttpFeed::Sender::Run(const std::shared_ptr<Sender>& self) {
     std::unique_lock<std::mutex> hold(lock_);
     for (;;) {
         wake_.wait_until(hold, nextTry_, [this] {
@@ -222,95 +293,196 @@ void HttpFeed::Sender::Run() {
             idle_ = false;
             continue;
         }
-        const FeedQueue::Batch batch = queue_.Oldest(BatchPoints);
+        const FeedQueue::Batch batch = queue_.Oldest(batchSize_.Limit());
         hold.unlock();
         std::string body;
         for (const FeedPoint& point : batch.points) {
             AppendPointLine(body, escapedStation_, point);
         }
         // Polls without a single reading have no line: nothing to send.
-        const Answer answer = body.empty() ? Answer{true, {}, {}} : Post(body);
+        Answer answer = body.empty() ? Answer{Answer::Outcome::Accepted, {}, {}, {}}
+                                     : Post(self, std::move(body));
+        std::optional<std::string> smaller;
+        if (answer.outcome == Answer::Outcome::TooLarge &&
+            !batchSize_.TooLarge(batch.points.size(), smaller)) {
+            answer.outcome = Answer::Outcome::Failed;
+        }
         hold.lock();
         const auto now = std::chrono::steady_clock::now();
         const auto steadyNow =
             std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch());
-        if (answer.accepted) {
-            queue_.Accepted(batch);
-            health_.Sent(batch.points.size(), queue_.Waiting(), steadyNow);
-        } else if (!stopping_) {
-            health_.Failed(answer.failure, answer.why, steadyNow);
+        switch (answer.outcome) {
+            case Answer::Outcome::AcceptedPartly:
+                health_.Dropped(answer.dropped, answer.why);
+                [[fallthrough]];
+            case Answer::Outcome::Accepted:
+                batchSize_.Accepted(batch.points.size());
+                queue_.Accepted(batch);
+                health_.Sent(batch.points.size(), queue_.Waiting(), steadyNow);
+                break;
+            case Answer::Outcome::TooLarge:
+                // Offered again at once, in a smaller batch.
+                if (smaller) {
+                    health_.Say(*smaller);
+                }
+                continue;
+            case Answer::Outcome::Failed:
+                if (!stopping_) {
+                    health_.Failed(answer.failure, answer.why, steadyNow);
+                }
+                break;
         }
         nextTry_ = now + health_.Pause();
     }
 }
 
-HttpFeed::Sender::Answer HttpFeed::Sender::Post(const std::string& body) {
+HttpFeed::Answer HttpFeed::Sender::Post(const std::shared_ptr<Sender>& self, std::string body) {
+    if (abandoned_) {
+        std::lock_guard<std::mutex> hold(abandoned_->lock);
+        if (!abandoned_->done) {
+            return Answer::Failure(FeedFailure::Unreachable,
+                                   "error 12002: no whole answer within " +
+                                       DurationText(requestDeadline_));
+        }
+    }
+    abandoned_.reset();
+    auto exchange = std::make_shared<HttpFeed::Exchange>();
+    std::thread([self, exchange, body = std::move(body)] {
+        Answer answer = self->MakeRequest(body, *exchange);
+        std::lock_guard<std::mutex> hold(exchange->lock);
+        exchange->answer = std::move(answer);
+        exchange->done = true;
+        if (exchange->request != nullptr) {
+            WinHttpCloseHandle(exchange->request);
+            exchange->request = nullptr;
+        }
+        exchange->ended.notify_all();
+    }).detach();
+
+    const auto deadline = std::chrono::steady_clock::now() + requestDeadline_;
+    std::unique_lock<std::mutex> hold(exchange->lock);
+    while (!exchange->done && std::chrono::steady_clock::now() < deadline) {
+        exchange->ended.wait_until(hold, std::min(deadline, std::chrono::steady_clock::now() +
+                                                                std::chrono::milliseconds(100)));
+        std::lock_guard<std::mutex> stop(lock_);
+        if (stopping_) {
+            break;
+        }
+    }
+    if (exchange->done) {
+        return exchange->answer;
+    }
+    // Given up: the request is broken off where the system can, and its
+    // thread ends on its own.
+    exchange->abandoned = true;
+    if (exchange->request != nullptr) {
+        WinHttpCloseHandle(exchange->request);
+        exchange->request = nullptr;
+    }
+    abandoned_ = exchange;
+    return Answer::Failure(FeedFailure::Unreachable, "error 12002: no whole answer within " +
+                                                          DurationText(requestDeadline_));
+}
+
+HttpFeed::Answer HttpFeed::Sender::MakeRequest(const std::string& body,
+                                             HttpFeed::Exchange& exchange) {
     HINTERNET request =
         WinHttpOpenRequest(connection_, L"POST", Widened(address_.pathAndQuery, CP_UTF8).c_str(),
                            nullptr, WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
                            address_.secure ? WINHTTP_FLAG_SECURE : 0);
     if (request == nullptr) {
-        return Answer{false, FeedFailure::Unreachable, HttpErrorText(GetLastError())};
+        return Answer::Failure(FeedFailure::Unreachable, HttpErrorText(GetLastError()));
     }
     {
-        std::lock_guard<std::mutex> hold(lock_);
-        if (stopping_) {
+        std::lock_guard<std::mutex> hold(exchange.lock);
+        if (exchange.abandoned) {
             WinHttpCloseHandle(request);
-            return Answer{false, FeedFailure::Unreachable, "stopping"};
+            return Answer::Failure(FeedFailure::Unreachable, "abandoned");
         }
-        request_ = request;
+        exchange.request = request;
     }
-    // The answer's own time-out: without it the system may wait for ever.
-    DWORD receiveTimeout = ReceiveTimeoutMs;
+    DWORD disable = WINHTTP_DISABLE_REDIRECTS;
+    WinHttpSetOption(request, WINHTTP_OPTION_DISABLE_FEATURE, &disable, sizeof disable);
+    DWORD receiveTimeout = static_cast<DWORD>(requestDeadline_.count());
     WinHttpSetOption(request, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &receiveTimeout,
                      sizeof receiveTimeout);
-    Answer answer;
     const auto length = static_cast<DWORD>(body.size());
     if (WinHttpSendRequest(request, headers_.c_str(), static_cast<DWORD>(-1),
                            const_cast<char*>(body.data()), length, length, 0) == FALSE ||
         WinHttpReceiveResponse(request, nullptr) == FALSE) {
-        answer = Answer{false, FeedFailure::Unreachable, HttpErrorText(GetLastError())};
-    } else {
-        answer = ReadAnswer(request);
+        return Answer::Failure(FeedFailure::Unreachable, HttpErrorText(GetLastError()));
     }
-    EndRequest();
-    return answer;
+    return ReadAnswer(request);
 }
 
-HttpFeed::Sender::Answer HttpFeed::Sender::ReadAnswer(HINTERNET request) {
+HttpFeed::Answer HttpFeed::Sender::ReadAnswer(HINTERNET request) {
     DWORD status = 0;
     DWORD size = sizeof status;
     if (WinHttpQueryHeaders(request, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
                             WINHTTP_HEADER_NAME_BY_INDEX, &status, &size,
                             WINHTTP_NO_HEADER_INDEX) == FALSE) {
-        return Answer{false, FeedFailure::Unreachable, HttpErrorText(GetLastError())};
+        return Answer::Failure(FeedFailure::Unreachable, HttpErrorText(GetLastError()));
+    }
+    // Headers that do not end in an empty line were cut off, which the
+    // system's client lets pass: such an answer accepts nothing.
+    const std::string raw = AnswerHeader(request, WINHTTP_QUERY_RAW_HEADERS_CRLF);
+    if (raw.size() < 4 || raw.compare(raw.size() - 4, 4, "\r\n\r\n") != 0) {
+        return Answer::Failure(FeedFailure::Unreachable,
+                               "HTTP " + std::to_string(status) + ", its headers cut off");
+    }
+    // The body to its end: an answer cut off before it accepts nothing.
+    std::string words;
+    std::size_t bodySize = 0;
+    char piece[4096];
+    DWORD read = 0;
+    for (;;) {
+        if (WinHttpReadData(request, piece, sizeof piece, &read) == FALSE) {
+            return Answer::Failure(FeedFailure::Unreachable,
+                                   "HTTP " + std::to_string(status) + ", " +
+                                       HttpErrorText(GetLastError()) + " in the answer");
+        }
+        if (read == 0 || bodySize > LongestBody) {
+            break;
+        }
+        bodySize += read;
+        if (words.size() < ReadWords) {
+            words.append(piece, std::min<std::size_t>(read, ReadWords - words.size()));
+        }
+    }
+    const std::string length = AnswerHeader(request, WINHTTP_QUERY_CONTENT_LENGTH);
+    if (!length.empty() && bodySize <= LongestBody && length != std::to_string(bodySize)) {
+        return Answer::Failure(FeedFailure::Unreachable,
+                               "HTTP " + std::to_string(status) + ", its body cut off");
     }
     if (status >= 200 && status < 300) {
-        return Answer{true, {}, {}};
+        return Answer{Answer::Outcome::Accepted, {}, {}, {}};
     }
-    std::string words;
-    char piece[512];
-    DWORD read = 0;
-    while (words.size() <= LongestWords &&
-           WinHttpReadData(request, piece, sizeof piece, &read) != FALSE && read > 0) {
-        words.append(piece, read);
+    const std::string why = "HTTP " + std::to_string(status);
+    if (status >= 300 && status < 400) {
+        const std::string location = OneLine(AnswerHeader(request, WINHTTP_QUERY_LOCATION));
+        return Answer::Failure(FeedFailure::Refused,
+                               why + " to " + (location.empty() ? "no address" : location) +
+                                   " (a redirect, which the feed does not follow)");
+    }
+    if (status == 413) {
+        return Answer{Answer::Outcome::TooLarge, FeedFailure::Refused, why + ": " + OneLine(words),
+                      {}};
+    }
+    // The engine stored the batch but would not keep some of its points:
+    // those are gone whatever is sent again, and the polls after them go on.
+    if (status >= 400 && status < 500 && words.find("partial write") != std::string::npos) {
+        return Answer{Answer::Outcome::AcceptedPartly, {}, why + ": " + OneLine(words),
+                      DroppedPoints(words)};
     }
     const bool heals = status == 408 || status == 429 || status >= 500;
     words = OneLine(words);
-    return Answer{false, heals ? FeedFailure::Unreachable : FeedFailure::Refused,
-                  "HTTP " + std::to_string(status) + (words.empty() ? "" : ": " + words)};
+    return Answer::Failure(heals ? FeedFailure::Unreachable : FeedFailure::Refused,
+                           why + (words.empty() ? "" : ": " + words));
 }
 
-void HttpFeed::Sender::EndRequest() {
-    std::lock_guard<std::mutex> hold(lock_);
-    if (request_ != nullptr) {
-        WinHttpCloseHandle(request_);
-        request_ = nullptr;
-    }
-}
-
-HttpFeed::HttpFeed(const FeedAddress& address, const std::string& station, const std::string& token)
-    : sender_(std::make_shared<Sender>(address, station, token)) {
+HttpFeed::HttpFeed(const FeedAddress& address, const std::string& station, const std::string& token,
+                   std::chrono::milliseconds requestDeadline)
+    : sender_(std::make_shared<Sender>(address, station, token, requestDeadline)) {
     sender_->Start(sender_);
 }
 

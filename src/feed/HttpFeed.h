@@ -3,8 +3,15 @@
 // own so that a slow, refusing or silent engine never holds up a poll. The
 // polls not yet accepted wait in order and go in batches once the engine
 // answers; what happens is told by lines the window's thread takes and says.
+//
+// The engine's address is the only one the polls and the credentials go to:
+// an answer that points elsewhere (a redirect) is a refusal, never followed.
+// Only a whole answer (its status and headers complete) accepts a batch, and
+// one request has one deadline for everything: connecting, sending, the
+// answer and its body.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,17 +24,17 @@ namespace tarnix {
 
 class HttpFeed {
 public:
-    // The most points one request carries.
-    static constexpr std::size_t BatchPoints = 5000;
+    // The longest one request may take, from connecting to the answer's end.
+    static constexpr std::chrono::milliseconds RequestDeadline{30000};
 
     // station is the tag's value in UTF-8; token the engine's credentials
     // (see FeedAuthorization.h), kept only to be sent. Throws Exception when
     // the system's HTTP client cannot be started.
-    HttpFeed(const FeedAddress& address, const std::string& station, const std::string& token);
-    // Stops the sending, breaking off a request under way. Where the system
-    // cannot break it off, the request is left to its time-out on its own
-    // thread, which touches nothing of the program's: the program never
-    // waits for an engine to end.
+    HttpFeed(const FeedAddress& address, const std::string& station, const std::string& token,
+             std::chrono::milliseconds requestDeadline = RequestDeadline);
+    // Stops the sending at once. A request under way is broken off where the
+    // system can, and otherwise left on a thread of its own that touches
+    // nothing of the program's: the program never waits for an engine.
     ~HttpFeed();
     HttpFeed(const HttpFeed&) = delete;
     HttpFeed& operator=(const HttpFeed&) = delete;
@@ -43,6 +50,8 @@ public:
     std::string StateText() const;
 
 private:
+    struct Answer;
+    struct Exchange;
     class Sender;
     std::shared_ptr<Sender> sender_;
 };

@@ -2,23 +2,43 @@
 
 namespace tarnix {
 
+namespace {
+
+bool NeedsEscape(char c) {
+    return c == ',' || c == ' ' || c == '=';
+}
+
+}  // namespace
+
 std::string EscapeTagValue(std::string_view value) {
     std::string escaped;
     escaped.reserve(value.size());
-    for (std::size_t k = 0; k < value.size(); ++k) {
-        const char c = value[k];
-        if (c == ',' || c == ' ' || c == '=') {
-            escaped += '\\';
-        } else if (c == '\\' &&
-                   (k + 1 == value.size() || value[k + 1] == ',' || value[k + 1] == ' ' ||
-                    value[k + 1] == '=' || value[k + 1] == '\\')) {
-            // A backslash the engine would take for an escape, or one that
-            // ends the value and would escape the blank after it.
+    for (const char c : value) {
+        if (NeedsEscape(c)) {
             escaped += '\\';
         }
         escaped += c;
     }
     return escaped;
+}
+
+bool TagValueArrivesExactly(std::string_view value) {
+    // The engine pairs backslashes up as it scans and then takes "\," "\ " and
+    // "\=" for the characters alone: a run of backslashes before one of
+    // those (or before the blank that ends the tag) must pair up whole, or
+    // the last of them escapes what follows.
+    std::size_t run = 0;
+    for (const char c : value) {
+        if (c == '\\') {
+            ++run;
+            continue;
+        }
+        if (NeedsEscape(c) && run % 2 == 1) {
+            return false;
+        }
+        run = 0;
+    }
+    return run == 0;
 }
 
 void AppendPointLine(std::string& body, std::string_view escapedStation, const FeedPoint& point) {

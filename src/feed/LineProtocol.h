@@ -13,9 +13,15 @@
 
 namespace tarnix {
 
-// The station's name as a tag value: commas, blanks and equals signs (and the
-// backslash before any of them) escaped with a backslash.
+// The station's name as a tag value: commas, blanks and equals signs escaped
+// with a backslash; other backslashes stay as they are, as the engines keep them.
 std::string EscapeTagValue(std::string_view value);
+
+// Whether the escaped value arrives as given: false for an odd run of
+// backslashes before a comma, blank or equals sign, which no escaping carries
+// through the engines' scanning, and for a backslash at the end, which they
+// refuse.
+bool TagValueArrivesExactly(std::string_view value);
 
 // Appends the point's line, LF included; a point without a single reading
 // has no line (the protocol wants a field) and appends nothing.

@@ -41,6 +41,45 @@ std::uint16_t PortOf(const std::string& digits) {
     return port >= 1 && port <= 65535 ? static_cast<std::uint16_t>(port) : 0;
 }
 
+// The value of a hexadecimal digit, or -1.
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
+}
+
+// The names of a query's parameters, percent-decoded ("+" is a blank) and in
+// lower case; "&" and ";" both separate parameters.
+std::vector<std::string> QueryParameterNames(const std::string& query) {
+    std::vector<std::string> names(1);
+    bool inName = true;
+    for (std::size_t k = 0; k < query.size(); ++k) {
+        char c = query[k];
+        if (c == '&' || c == ';') {
+            names.emplace_back();
+            inName = true;
+            continue;
+        }
+        if (c == '=') {
+            inName = false;
+        }
+        if (!inName) {
+            continue;
+        }
+        if (c == '%' && k + 2 < query.size() && HexValue(query[k + 1]) >= 0 &&
+            HexValue(query[k + 2]) >= 0) {
+            c = static_cast<char>(HexValue(query[k + 1]) * 16 + HexValue(query[k + 2]));
+            k += 2;
+        } else if (c == '+') {
+            c = ' ';
+        }
+        names.back() += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return names;
+}
+
 // The reasons of an address that holds credentials: the address itself is
 // then not repeated in the event log, which is a file.
 constexpr char UserOrPassword[] =
@@ -87,13 +126,10 @@ std::optional<FeedAddress> ParseFeedAddress(const std::string& text, std::string
         query != std::string::npos) {
         // The password parameters of the engines' write addresses: a password
         // on the command line is shown to every user of the computer, and the
-        // address itself goes into the event log.
-        std::string parameters = "&" + address.pathAndQuery.substr(query + 1);
-        std::transform(parameters.begin(), parameters.end(), parameters.begin(), [](char c) {
-            return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        });
-        for (const char* name : {"&p=", "&password=", "&token="}) {
-            if (parameters.find(name) != std::string::npos) {
+        // address itself goes into the event log. Names are compared as the
+        // engine reads them: percent-decoded, with "&" or ";" between them.
+        for (const std::string& name : QueryParameterNames(address.pathAndQuery.substr(query + 1))) {
+            if (name == "p" || name == "password" || name == "token") {
                 reason = PasswordParameter;
                 return std::nullopt;
             }

@@ -13,10 +13,10 @@
 
 namespace tarnix {
 
-// The feed the arguments ask for, or null when they ask for none or it cannot
-// start; every switch that cannot be used, and the start, are reported.
-std::unique_ptr<HttpFeed> StartHistorianFeed(const std::vector<std::string>& arguments,
-                                             Reporter& reporter);
+// The feed the program's command line asks for (read in Unicode, so that a
+// station's name arrives as written), or null when it asks for none or it
+// cannot start; every switch that cannot be used, and the start, are reported.
+std::unique_ptr<HttpFeed> StartHistorianFeed(Reporter& reporter);
 
 // The polls of history as points at their UTC seconds, by the time zone's
 // rules for each hour (in the hour repeated when summer time ends, a file's

@@ -22,7 +22,7 @@ Program::Program(const std::vector<std::string>& arguments)
     mainWindow_.SetChannelNames(channelFile_.Names());
     pollSubscription_ = station_.SubscribePolls([this](const PollRecord& poll) { OnPoll(poll); });
     // After the subscription, which is told the (empty) last poll at once.
-    feed_ = StartHistorianFeed(arguments, log_);
+    feed_ = StartHistorianFeed(log_);
     TheApplication().SetOnIdle([this] {
         TheApplication().SetOnIdle(nullptr);
         try {

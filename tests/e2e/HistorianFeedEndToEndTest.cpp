@@ -163,6 +163,39 @@ TEST_F(HistorianFeedEndToEnd, AProgramKilledDuringAnOutageSendsItsRowsOnceStarte
     }
 }
 
+// Station names in another script arrive as written, two of them apart; a
+// name the line protocol cannot carry is one line and the computer's name is
+// sent instead.
+TEST_F(HistorianFeedEndToEnd, AStationsNameArrivesAsWrittenOrIsRefusedInOneLine) {
+    const std::string suffix = std::to_string(GetTickCount64());
+    const std::string tokyo = "\xE6\x9D\xB1\xE4\xBA\xAC-Kiln " + suffix;
+    const std::string osaka = "\xE5\xA4\xA7\xE9\x98\xAA-Kiln " + suffix;
+    for (const std::string& station : {tokyo, osaka}) {
+        TempFolder folder;
+        TarnixProcess tarnix("/I=1 /H=" + engine_.WriteAddress() + " \"/S=" + station + "\"",
+                             folder.Path());
+        tarnix.WaitForStartUp();
+        Sleep(2000);
+        ASSERT_TRUE(FeedCaughtUp(tarnix));
+        EXPECT_EQ(tarnix.Close(), 0u);
+        EXPECT_FALSE(PointsOf(engine_, station).empty()) << station;
+    }
+    TempFolder folder;
+    TarnixProcess tarnix("/I=1 /H=" + engine_.WriteAddress() + " \"/S=Kiln \\\"3\\\" \\\\\"",
+                         folder.Path());
+    tarnix.WaitForStartUp();
+    Sleep(1500);
+    const std::vector<std::string> log = EventLogLines(tarnix);
+    EXPECT_EQ(tarnix.Close(), 0u);
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[0],
+              "Error: Invalid station name \"Kiln \"3\" \\\" on the command line: a backslash "
+              "before a blank, comma or equals sign, or at its end, cannot be sent as written; "
+              "the computer's name is used.");
+    EXPECT_EQ(log[1].rfind("Polls go to the historian at ", 0), 0u) << log[1];
+    EXPECT_EQ(log[1].find("Kiln"), std::string::npos) << log[1];
+}
+
 TEST(HistorianFeedSwitches, AMalformedAddressIsOneLineAndTheFilesAreWrittenAsWithout) {
     TempFolder folder;
     TarnixProcess tarnix("/I=1 /H=historian:8086/write", folder.Path());

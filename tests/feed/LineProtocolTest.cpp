@@ -10,17 +10,28 @@
 namespace tarnix {
 namespace {
 
+// Escaped as the engine unescapes it: a backslash stays as it is, and a name
+// whose backslashes would escape what follows them cannot arrive as given.
 TEST(LineProtocol, EscapesTheStationAsATagValue) {
     const struct {
         const char* station;
         const char* escaped;
+        bool exact;
     } cases[] = {
-        {"PLANT-PC7", "PLANT-PC7"}, {"Kiln 3, east=1", "Kiln\\ 3\\,\\ east\\=1"},
-        {"a\\b", "a\\b"},           {"a\\ b", "a\\\\\\ b"},
-        {"ends\\", "ends\\\\"},     {"Öfen", "Öfen"},
+        {"PLANT-PC7", "PLANT-PC7", true},
+        {"Kiln 3, east=1", "Kiln\\ 3\\,\\ east\\=1", true},
+        {"Kiln \"3\"", "Kiln\\ \"3\"", true},
+        {"a\\b", "a\\b", true},
+        {"a\\\\ b", "a\\\\\\ b", true},
+        {"a\\ b", "a\\\\ b", false},
+        {"x\\,y", "x\\\\,y", false},
+        {"ends\\", "ends\\", false},
+        {"ends\\\\", "ends\\\\", false},
+        {"Öfen", "Öfen", true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(EscapeTagValue(c.station), c.escaped) << c.station;
+        EXPECT_EQ(TagValueArrivesExactly(c.station), c.exact) << c.station;
     }
 }
 

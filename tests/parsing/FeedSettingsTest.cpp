@@ -58,6 +58,15 @@ TEST(FeedAddress, RefusesWhatIsNoUsableAddressAndSaysWhy) {
          "it holds a password; give it in TARNIX_FEED_TOKEN"},
         {"http://historian/api/v2/write?bucket=b&token=secret",
          "it holds a password; give it in TARNIX_FEED_TOKEN"},
+        // As the engine reads the names: percent-decoded, ";" between them.
+        {"http://historian/write?db=plant&%70=secret",
+         "it holds a password; give it in TARNIX_FEED_TOKEN"},
+        {"http://historian/write?db=plant;p=secret",
+         "it holds a password; give it in TARNIX_FEED_TOKEN"},
+        {"http://historian/write?db=plant&Pass%77ORD=secret",
+         "it holds a password; give it in TARNIX_FEED_TOKEN"},
+        {"http://historian/write?to%6b%65n=secret&db=plant",
+         "it holds a password; give it in TARNIX_FEED_TOKEN"},
     };
     for (const auto& c : cases) {
         std::string reason;

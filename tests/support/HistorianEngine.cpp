@@ -71,17 +71,29 @@ bool HistorianEngine::Start() {
     return Control("start");
 }
 
-std::vector<HistorianEngine::Point> HistorianEngine::PointsOf(const std::string& station) const {
+std::string HistorianEngine::Query(const std::string& statement,
+                                   const std::string& database) const {
     std::string body;
-    const int status =
-        HttpRequest(port_, "GET",
-                    "/query?db=plant&epoch=s&q=" +
-                        UrlEncoded("SELECT * FROM tarnix WHERE station='" + station + "'"),
-                    "Accept: application/csv\r\n", body);
-    std::vector<Point> points;
-    if (status != 200) {
-        return points;
+    const int status = HttpRequest(
+        port_, statement.rfind("SELECT", 0) == 0 || statement.rfind("SHOW", 0) == 0 ? "GET" : "POST",
+        "/query?db=" + database + "&epoch=s&q=" + UrlEncoded(statement), "Accept: application/csv\r\n",
+        body);
+    return status == 200 ? body : "";
+}
+
+std::vector<HistorianEngine::Point> HistorianEngine::PointsOf(const std::string& station,
+                                                              const std::string& database) const {
+    // In a string literal a backslash and a quote are escaped by a backslash.
+    std::string literal;
+    for (const char c : station) {
+        if (c == '\\' || c == '\'') {
+            literal += '\\';
+        }
+        literal += c;
     }
+    const std::string body =
+        Query("SELECT * FROM tarnix WHERE station='" + literal + "'", database);
+    std::vector<Point> points;
     std::istringstream lines(body);
     std::string line;
     std::vector<std::string> columns;

@@ -38,8 +38,12 @@ public:
             *out << point.utcSeconds << " (" << point.thousandths.size() << " fields)";
         }
     };
-    // Every point of station in the database "plant", oldest first.
-    std::vector<Point> PointsOf(const std::string& station) const;
+    // Every point of station in the database, oldest first; the station is
+    // matched as a string literal of the engine's query language.
+    std::vector<Point> PointsOf(const std::string& station,
+                                const std::string& database = "plant") const;
+    // An InfluxQL statement's answer (a GET of /query), as CSV.
+    std::string Query(const std::string& statement, const std::string& database = "plant") const;
 
 private:
     bool Control(const std::string& request);

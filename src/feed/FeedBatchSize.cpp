@@ -1,0 +1,32 @@
+#include "feed/FeedBatchSize.h"
+
+#include <algorithm>
+
+#include "common/Incident.h"
+
+namespace tarnix {
+
+bool FeedBatchSize::TooLarge(std::size_t polls, std::optional<std::string>& line) {
+    if (polls <= 1) {
+        return false;
+    }
+    if (limit_ == Largest) {
+        line = "The historian refuses a batch of " + PollCount(static_cast<std::int64_t>(polls)) +
+               " as too large (HTTP 413); the polls are sent in smaller batches.";
+    }
+    limit_ = std::min(limit_, polls / 2);
+    acceptedAtLimit_ = 0;
+    return true;
+}
+
+void FeedBatchSize::Accepted(std::size_t polls) {
+    if (polls < limit_ || limit_ == Largest) {
+        return;
+    }
+    if (++acceptedAtLimit_ >= GrowAfter) {
+        limit_ = std::min(Largest, limit_ * 2);
+        acceptedAtLimit_ = 0;
+    }
+}
+
+}  // namespace tarnix
