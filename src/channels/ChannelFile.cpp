@@ -70,30 +70,61 @@ Column ColumnOf(std::string_view field) {
     return Column::Other;
 }
 
-// The fields of one line, quotes taken off ("" in a quoted field is one ").
-std::vector<std::string> Fields(std::string_view line, char separator) {
-    std::vector<std::string> fields(1);
+// Reads one record from bytes at pos into fields, as RFC 4180 has it: a
+// field that starts with a quote runs to the closing quote, line breaks and
+// separators included ("" in it is one quote); a quote anywhere else is a
+// character. Returns how many lines the record spans; pos moves past it.
+int ReadRecord(std::string_view bytes, std::size_t& pos, char separator,
+               std::vector<std::string>& fields) {
+    fields.assign(1, std::string());
+    int lines = 1;
     bool quoted = false;
-    for (std::size_t k = 0; k < line.size(); ++k) {
-        const char c = line[k];
+    bool fieldStart = true;
+    while (pos < bytes.size()) {
+        const char c = bytes[pos++];
         if (quoted) {
-            if (c == '"' && k + 1 < line.size() && line[k + 1] == '"') {
+            if (c == '"' && pos < bytes.size() && bytes[pos] == '"') {
                 fields.back() += '"';
-                ++k;
+                ++pos;
             } else if (c == '"') {
                 quoted = false;
             } else {
+                lines += c == '\n' ? 1 : 0;
                 fields.back() += c;
             }
-        } else if (c == '"') {
+            continue;
+        }
+        if (c == '\n') {
+            break;
+        }
+        if (c == '"' && fieldStart) {
             quoted = true;
+            fieldStart = false;
         } else if (c == separator) {
             fields.emplace_back();
-        } else {
+            fieldStart = true;
+        } else if (c != '\r' || (pos < bytes.size() && bytes[pos] != '\n')) {
             fields.back() += c;
+            // Blanks before an opening quote do not make the field unquoted.
+            fieldStart = fieldStart && (c == ' ' || c == '\t');
         }
     }
-    return fields;
+    return lines;
+}
+
+bool AllBlank(const std::vector<std::string>& fields) {
+    return std::all_of(fields.begin(), fields.end(),
+                       [](const std::string& field) { return Trimmed(field).empty(); });
+}
+
+// A name with its control characters (a tab, a line break typed into a cell)
+// made blanks, as one line of text.
+std::string NameOf(std::string_view field) {
+    std::string name(Trimmed(field));
+    std::replace_if(
+        name.begin(), name.end(),
+        [](char c) { return static_cast<unsigned char>(c) < ' ' || c == 0x7F; }, ' ');
+    return name;
 }
 
 // Whether the bytes are UTF-8 with at least one character beyond ASCII (text
@@ -141,8 +172,14 @@ std::optional<MilliDegrees> LimitOf(std::string_view text, char decimalSymbol) {
     return static_cast<MilliDegrees>(std::llround(value * 1000));
 }
 
+// A text of the file quoted in a line about it: on one line, and short.
 std::string Quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    constexpr std::size_t Longest = 40;
+    std::string shown = NameOf(text.substr(0, Longest));
+    if (text.size() > Longest) {
+        shown += "...";
+    }
+    return "\"" + shown + "\"";
 }
 
 }  // namespace
@@ -161,30 +198,28 @@ ChannelFile ReadChannelFile(std::string_view bytes, char listSeparator, char dec
     std::array<int, ChannelCount> namedOnLine{};  // 0: not yet
     std::vector<Column> columns;
     char separator = listSeparator;
-    int lineNumber = 0;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t lineEnd = bytes.find('\n', start);
-        if (lineEnd == std::string_view::npos) {
-            lineEnd = bytes.size();
+    int nextLine = 1;
+    std::size_t pos = 0;
+    std::vector<std::string> fields;
+    while (pos < bytes.size()) {
+        const int lineNumber = nextLine;
+        if (columns.empty()) {
+            // The header decides the separator: the user's, else a comma or
+            // a semicolon, whichever it holds.
+            const std::string_view line = bytes.substr(pos, bytes.find('\n', pos) - pos);
+            if (line.find(separator) == std::string_view::npos) {
+                separator = line.find(';') != std::string_view::npos ? ';' : ',';
+            }
         }
-        std::string_view line = bytes.substr(start, lineEnd - start);
-        start = lineEnd + 1;
-        ++lineNumber;
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
-        if (Trimmed(line).empty()) {
+        nextLine += ReadRecord(bytes, pos, separator, fields);
+        // Blank lines, and lines of separators alone (rows a spreadsheet
+        // saves once their cells were touched), are skipped.
+        if (AllBlank(fields)) {
             continue;
         }
         const std::string problemStart = where + std::to_string(lineNumber) + ": ";
         if (columns.empty()) {
-            // The header decides the separator: the user's, else a comma or
-            // a semicolon, whichever it holds.
-            if (line.find(separator) == std::string_view::npos) {
-                separator = line.find(';') != std::string_view::npos ? ';' : ',';
-            }
-            for (const std::string& field : Fields(line, separator)) {
+            for (const std::string& field : fields) {
                 columns.push_back(ColumnOf(field));
             }
             if (std::find(columns.begin(), columns.end(), Column::Channel) == columns.end()) {
@@ -195,7 +230,6 @@ ChannelFile ReadChannelFile(std::string_view bytes, char listSeparator, char dec
             }
             continue;
         }
-        const std::vector<std::string> fields = Fields(line, separator);
         std::optional<int> channel;
         ChannelSetting setting;
         std::string problem;
@@ -215,7 +249,7 @@ ChannelFile ReadChannelFile(std::string_view bytes, char listSeparator, char dec
                     break;
                 }
                 case Column::Name:
-                    setting.name = value;
+                    setting.name = NameOf(value);
                     break;
                 case Column::Low:
                 case Column::High: {
@@ -250,11 +284,20 @@ ChannelFile ReadChannelFile(std::string_view bytes, char listSeparator, char dec
                       std::to_string(namedOnLine[static_cast<std::size_t>(*channel)]) + " already.";
         }
         if (!problem.empty()) {
-            file.problems.push_back(problemStart + problem);
+            if (file.problems.size() < ChannelFile::MostProblemLines) {
+                file.problems.push_back(problemStart + problem);
+            } else {
+                ++file.problemsNotListed;
+            }
             continue;
         }
         namedOnLine[static_cast<std::size_t>(*channel)] = lineNumber;
         file.channels[static_cast<std::size_t>(*channel)] = setting;
+    }
+    if (file.problemsNotListed > 0) {
+        file.problems.push_back(std::string("Channel file ") + Quoted(ChannelFileName) + ": " +
+                                std::to_string(file.problemsNotListed) + " more bad line" +
+                                (file.problemsNotListed == 1 ? "" : "s") + " not listed.");
     }
     return file;
 }

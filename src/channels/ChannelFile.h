@@ -10,7 +10,9 @@
 //   low:     "Low", "Low limit", "Low alarm", "Min"
 //   high:    "High", "High limit", "High alarm", "Max"
 // (a "°F" or "(°F)" after a limit's word is allowed). Other columns are left
-// alone. Tarnix only reads the file.
+// alone. A quoted field may hold line breaks (RFC 4180); lines of separators
+// alone are blank lines; a name's control characters become blanks. Tarnix
+// only reads the file.
 #pragma once
 
 #include <array>
@@ -34,14 +36,20 @@ struct ChannelSetting {
 };
 
 struct ChannelFile {
+    // Bad lines said one by one; the rest are counted in one more line.
+    static constexpr std::size_t MostProblemLines = 10;
+
     // The good lines' settings, by channel; none for a channel the file does
     // not name or names only in bad lines.
     std::array<std::optional<ChannelSetting>, ChannelCount> channels;
     // The names are UTF-8 (else the user's code page).
     bool utf8 = false;
     // One event-log line per bad line (or a header that cannot be used), in
-    // order: "Channel file "Tarnix channels.csv", line 7: …".
+    // order: "Channel file "Tarnix channels.csv", line 7: …", for the first
+    // ten of them, and then one line that counts the others: "Channel file
+    // "Tarnix channels.csv": 4022 more bad lines not listed."
     std::vector<std::string> problems;
+    int problemsNotListed = 0;
 };
 
 constexpr char ChannelFileName[] = "Tarnix channels.csv";

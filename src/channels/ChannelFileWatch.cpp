@@ -1,6 +1,7 @@
 #include "channels/ChannelFileWatch.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "common/WideText.h"
 
@@ -16,8 +17,13 @@ char ReadListSeparator() {
                : ',';
 }
 
-// The whole file, shared with a spreadsheet that has it open; false when it
-// cannot be read now (being written, held, gone).
+// A channel file is a few kilobytes: one larger than this is not read, so
+// that a look costs a poll nothing whatever is put in the file's place.
+constexpr ULONGLONG LargestFile = 1 << 20;
+
+// The whole file, shared with a spreadsheet that has it open, up to one byte
+// past the largest; false when it cannot be read now (being written, held,
+// gone).
 bool ReadWholeFile(const std::string& path, std::string& bytes) {
     const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -29,9 +35,8 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
     char piece[16384];
     DWORD got = 0;
     bool read = true;
-    // A channel file is a few kilobytes; a megabyte is no channel file.
     while ((read = ReadFile(file, piece, sizeof piece, &got, nullptr) != FALSE) && got > 0 &&
-           bytes.size() < (1u << 20)) {
+           bytes.size() <= LargestFile) {
         bytes.append(piece, got);
     }
     CloseHandle(file);
@@ -41,7 +46,7 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
 }  // namespace
 
 bool ChannelFileWatch::Stamp::operator==(const Stamp& other) const {
-    return exists == other.exists && size == other.size &&
+    return exists == other.exists && notAFile == other.notAFile && size == other.size &&
            CompareFileTime(&written, &other.written) == 0;
 }
 
@@ -51,9 +56,9 @@ ChannelFileWatch::ChannelFileWatch(std::string path, Reporter& reporter)
 ChannelFileWatch::Stamp ChannelFileWatch::CurrentStamp() const {
     WIN32_FILE_ATTRIBUTE_DATA data{};
     Stamp stamp;
-    if (GetFileAttributesExA(path_.c_str(), GetFileExInfoStandard, &data) != FALSE &&
-        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    if (GetFileAttributesExA(path_.c_str(), GetFileExInfoStandard, &data) != FALSE) {
         stamp.exists = true;
+        stamp.notAFile = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         stamp.size = (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
         stamp.written = data.ftLastWriteTime;
     }
@@ -65,16 +70,38 @@ bool ChannelFileWatch::Look(char decimalSymbol) {
     if (now == read_) {
         return false;
     }
-    std::string bytes;
-    if (now.exists && !ReadWholeFile(path_, bytes)) {
-        return false;  // held or being written: the next look tries again
-    }
-    // Written while it was read: the next look reads it again.
-    if (!(CurrentStamp() == now)) {
+    const std::string name = std::string("Channel file \"") + ChannelFileName + "\"";
+    const std::string keeps = "; the channels keep the names and limits read before.";
+    if (now.notAFile) {
+        read_ = now;
+        SayOnce(name + " is not a file (a folder is in its place)" + keeps);
         return false;
     }
-    ++reads_;
+    std::string bytes;
+    if (now.exists && (now.size > LargestFile || !ReadWholeFile(path_, bytes))) {
+        if (now.size <= LargestFile) {
+            return false;  // held or being written: the next look tries again
+        }
+        read_ = now;
+        SayOnce(name + " is too large (" + std::to_string(now.size) +
+                " bytes; a channel file is a few kilobytes, 1 MB at most)" + keeps);
+        return false;
+    }
+    // Written while it was read: the next look reads it again.
+    if (!(CurrentStamp() == now) || bytes.size() > LargestFile) {
+        return false;
+    }
     read_ = now;
+    said_.clear();
+    // Saved again as it was (a spreadsheet saving at every change): nothing
+    // to apply and nothing to say again.
+    const std::size_t content = std::hash<std::string>{}(bytes);
+    if (readOnce_ && content == content_) {
+        return false;
+    }
+    readOnce_ = true;
+    content_ = content;
+    ++reads_;
     ChannelFile file = ReadChannelFile(bytes, ReadListSeparator(), decimalSymbol);
     for (const std::string& problem : file.problems) {
         reporter_.Report(file.utf8 ? Narrowed(Widened(problem, CP_UTF8), CP_ACP) : problem);
@@ -89,6 +116,13 @@ bool ChannelFileWatch::Look(char decimalSymbol) {
         names_[k] = settings_[k] ? settings_[k]->name : "";
     }
     return true;
+}
+
+void ChannelFileWatch::SayOnce(const std::string& line) {
+    if (line != said_) {
+        said_ = line;
+        reporter_.Report(line);
+    }
 }
 
 bool ChannelFileWatch::AnyLimit() const {

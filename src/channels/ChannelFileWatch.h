@@ -2,8 +2,10 @@
 // whenever the file's size or time of writing changes (asking the file system
 // for those two costs no read). A file being written or held by another
 // program keeps the last good settings and is tried again at the next look;
-// each bad line of a file read is said once. No file, or an empty one: no
-// settings.
+// each bad line of a file read is said once, and not again when the file is
+// saved with the same content. A folder, or a file far too large for a
+// channel file, in its place keeps the last good settings too, said in one
+// line. No file, or an empty one: no settings.
 #pragma once
 
 #include <windows.h>
@@ -41,11 +43,14 @@ public:
 private:
     struct Stamp {
         bool exists = false;
+        bool notAFile = false;
         ULONGLONG size = 0;
         FILETIME written{};
         bool operator==(const Stamp& other) const;
     };
     Stamp CurrentStamp() const;
+    // Says line unless it was the last said of a file not read.
+    void SayOnce(const std::string& line);
 
     const std::string path_;
     Reporter& reporter_;
@@ -54,6 +59,11 @@ private:
     // The file as it was when last read whole.
     Stamp read_;
     int reads_ = 0;
+    // The content last read, as a hash.
+    bool readOnce_ = false;
+    std::size_t content_ = 0;
+    // The line said of the file as it is now, when it is not read.
+    std::string said_;
 };
 
 }  // namespace tarnix

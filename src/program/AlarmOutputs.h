@@ -5,7 +5,8 @@
 //   2024-03-07 02:14:09,17,Quench inlet,high,185.250
 //   2024-03-07 02:16:14,17,Quench inlet,over,178.000
 // the alarm being "high", "low", "sensor" (no reading) or "over", the reading
-// in °F with a point, empty without one.
+// in °F with a point, empty without one. A name a spreadsheet would take for a
+// formula ("=…", "+…", "-…", "@…") is written after an apostrophe.
 #pragma once
 
 #include <string>
@@ -15,6 +16,7 @@
 #include "measurement/ChannelNames.h"
 #include "measurement/PollRecord.h"
 #include "publish/DdeAlarms.h"
+#include "recording/CsvText.h"
 #include "recording/MonthlyRecord.h"
 
 namespace tarnix {
@@ -24,7 +26,7 @@ constexpr MonthlyRecordKind AlarmRecordKind{
     "alarm changes"};
 
 inline std::vector<std::string> AlarmRecordFields(const AlarmChange& change) {
-    return {std::to_string(change.channel), change.name,
+    return {std::to_string(change.channel), FormulaSafe(change.name),
             change.now == AlarmKind::None ? "over" : AlarmKindText(change.now),
             FormatMilliDegrees(change.reading, '.')};
 }

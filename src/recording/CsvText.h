@@ -46,6 +46,11 @@ void StartCsvRow(std::string& row, const LocalTime& now);
 // when the text holds a comma, a double quote or a line break.
 void AddCsvField(std::string& row, std::string_view valueText);
 
+// A text field as a spreadsheet opening the file takes it as text, never as a
+// formula: one that starts with "=", "+", "-", "@", a TAB or a CR gets a
+// leading apostrophe. For texts only: a reading keeps its sign.
+std::string FormulaSafe(std::string_view text);
+
 // Ends the line with CR LF.
 void EndCsvRow(std::string& row);
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "recording/CsvText.h"
 #include "recording/MonthlyRecord.h"
 
 namespace tarnix {
@@ -32,9 +33,9 @@ public:
     EventRecord(LogFolder& folder, Reporter& reporter)
         : record_(folder, reporter, EventRecordKind) {}
 
-    // Records line as said at time.
+    // Records line as said at time, as text a spreadsheet shows.
     void Write(const LocalTime& time, std::string_view line) {
-        record_.Write(time, {std::string(line)});
+        record_.Write(time, {FormulaSafe(line)});
     }
 
 private:

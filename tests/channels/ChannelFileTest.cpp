@@ -95,6 +95,43 @@ TEST(ChannelFile, SaysEachBadLineAndUsesTheGoodOnes) {
     EXPECT_EQ(file.channels[7], Setting("Only a name", std::nullopt, std::nullopt));
 }
 
+// What a spreadsheet saves for touched empty rows is blank lines; a name
+// typed over two lines of a cell (RFC 4180) keeps its channel's limits and the
+// line numbers after it; control characters in a name become blanks.
+TEST(ChannelFile, SeparatorsAloneAreBlankAndQuotedLineBreaksStayInTheirField) {
+    std::string bytes = "Channel;Name;Low;High\r\n";
+    for (int k = 0; k < 5000; ++k) {
+        bytes += k % 2 == 0 ? ";;;\r\n" : " ; ; ;\r\n";
+    }
+    bytes += std::string(
+        "17;\"Quench\r\ninlet\";;180\r\n"
+        "18;\"tab\there, nul\x00, esc\x1B[31m\";;\r\n"
+        "19;=\"quoted\" later;;\r\n"
+        "x;bad;;\r\n",
+        89);
+    const ChannelFile file = ReadChannelFile(bytes, ',', '.');
+    EXPECT_EQ(file.channels[17], Setting("Quench  inlet", std::nullopt, 180000));
+    EXPECT_EQ(file.channels[18], Setting("tab here, nul , esc [31m", std::nullopt, std::nullopt));
+    EXPECT_EQ(file.channels[19], Setting("=\"quoted\" later", std::nullopt, std::nullopt));
+    EXPECT_EQ(file.problems, (Lines{Line(5006, "there is no channel \"x\" (channels are 0 to 119).")}));
+}
+
+// Garbage is bounded in what it says: ten bad lines, one line counting the
+// others, and what is quoted of a line is short and on one line.
+TEST(ChannelFile, SaysTenBadLinesAndCountsTheRest) {
+    std::string bytes = "Channel,Name\n";
+    for (int k = 0; k < 25; ++k) {
+        bytes += std::string(200, static_cast<char>('a' + k % 26)) + "\x07,name\n";
+    }
+    const ChannelFile file = ReadChannelFile(bytes, ',', '.');
+    ASSERT_EQ(file.problems.size(), 11u);
+    EXPECT_EQ(file.problems[0],
+              Line(2, "there is no channel \"" + std::string(40, 'a') +
+                          "...\" (channels are 0 to 119)."));
+    EXPECT_EQ(file.problems[10],
+              "Channel file \"Tarnix channels.csv\": 15 more bad lines not listed.");
+}
+
 TEST(ChannelFile, AnEmptyFileOrOneWithoutAChannelColumnSetsNothing) {
     for (const std::string& bytes :
          {std::string(), std::string("\r\n\r\n"), std::string("\xEF\xBB\xBF")}) {

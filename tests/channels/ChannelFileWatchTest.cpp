@@ -75,5 +75,52 @@ TEST_F(ChannelFileWatchTest, ReadsTheFileWhenItChangesAndOnlyThen) {
     EXPECT_EQ(log_.Lines().size(), 1u);
 }
 
+// A file saved again and again as it was says its bad line once; a folder or
+// a huge file in its place is one line, and the names and limits read before
+// stay (no alarm ends for it).
+TEST_F(ChannelFileWatchTest, SavedUnchangedOrReplacedByAFolderOrAHugeFileSaysOneLine) {
+    const std::string good = "Channel,Name,High\n0,Kiln,1450\n1,Bad,x\n";
+    Write(good);
+    EXPECT_TRUE(watch_.Look('.'));
+    for (int save = 0; save < 20; ++save) {
+        Write(good);
+        EXPECT_FALSE(watch_.Look('.'));
+    }
+    EXPECT_EQ(log_.Lines().size(), 1u);
+    EXPECT_EQ(watch_.Reads(), 1);
+
+    DeleteFileA(path_.c_str());
+    ASSERT_TRUE(CreateDirectoryA(path_.c_str(), nullptr));
+    for (int look = 0; look < 3; ++look) {
+        EXPECT_FALSE(watch_.Look('.'));
+    }
+    ASSERT_TRUE(watch_.Settings()[0]);
+    EXPECT_EQ(watch_.Settings()[0]->high, 1450000);
+    RemoveDirectoryA(path_.c_str());
+
+    // 200 MB of garbage: not read at all.
+    {
+        std::ofstream huge(path_, std::ios::binary);
+        const std::string block(1 << 20, '#');
+        for (int k = 0; k < 200; ++k) {
+            huge << block;
+        }
+    }
+    for (int look = 0; look < 3; ++look) {
+        EXPECT_FALSE(watch_.Look('.'));
+    }
+    EXPECT_EQ(watch_.Settings()[0]->high, 1450000);
+    EXPECT_EQ(log_.Lines(),
+              (std::vector<std::string>{
+                  "Channel file \"Tarnix channels.csv\", line 3: the high limit \"x\" is no "
+                  "number.",
+                  "Channel file \"Tarnix channels.csv\" is not a file (a folder is in its place); "
+                  "the channels keep the names and limits read before.",
+                  "Channel file \"Tarnix channels.csv\" is too large (209715200 bytes; a channel "
+                  "file is a few kilobytes, 1 MB at most); the channels keep the names and limits "
+                  "read before."}));
+    DeleteFileA(path_.c_str());
+}
+
 }  // namespace
 }  // namespace tarnix

@@ -219,5 +219,56 @@ TEST(EndToEnd, AlarmsAreOneLineOneRecordRowAndOneUpdateEachWay) {
     EXPECT_NE(rows[4].find(",13,Stack,over,"), std::string::npos) << rows[4];
 }
 
+// Names that a spreadsheet would run as formulas, or that hold control
+// characters, reach the alarm record as text and DDE on one line; a flood of
+// separator lines and garbage costs no poll and says a bounded few lines.
+TEST(EndToEnd, HostileNamesAndFloodsStayTextAndBounded) {
+    TempFolder folder;
+    TarnixProcess tarnix("/I=1", folder.Path());
+    tarnix.WaitForStartUp();
+    std::string flood = "Channel,Name,Low,High\r\n";
+    for (int k = 0; k < 5000; ++k) {
+        flood += ",,,\r\n";
+    }
+    for (int k = 0; k < 4000; ++k) {
+        flood += "garbage \x1B[2J line " + std::to_string(k) + "\r\n";
+    }
+    flood += std::string("0,\"=cmd|' /C calc'!A0\",-450,-400\r\n1,\"tab\tname\0\",-450,-400\r\n",
+                         59);
+    WriteChannelFile(folder, flood);
+    HWND alarms = tarnix.Control(AlarmsLabel);
+    EXPECT_TRUE(WaitFor([&] { return Text(alarms) == "Alarms: 2 (#0, #1)"; }, 10000))
+        << Text(alarms);
+    DdeClientProcess client;
+    ASSERT_TRUE(client.Start({"connect", "Tarnix", "Alarms", "request", "N1", "1"}));
+    const testing::Records records = client.Finish();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[1].data, std::string("tab name") + '\0');
+    Sleep(2000);
+    const std::vector<std::string> log = EventLogLines(tarnix);
+    EXPECT_EQ(tarnix.Close(), 0u);
+    std::vector<std::string> channelLines;
+    for (const std::string& line : log) {
+        EXPECT_EQ(line.rfind("No poll ran", 0), std::string::npos) << line;
+        if (line.rfind("Channel file", 0) == 0) {
+            channelLines.push_back(line);
+        }
+    }
+    ASSERT_EQ(channelLines.size(), 11u) << ::testing::PrintToString(channelLines);
+    EXPECT_EQ(channelLines[0],
+              Problem(5002, "there is no channel \"garbage  [2J line 0\" (channels are 0 to 119)."));
+    EXPECT_EQ(channelLines[10],
+              "Channel file \"Tarnix channels.csv\": 3990 more bad lines not listed.");
+
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    char name[48];
+    std::snprintf(name, sizeof name, "\\Tarnix alarms %.4d.%.2d.csv", now.wYear, now.wMonth);
+    const std::string record = ReadWholeFile(folder.Path() + name);
+    EXPECT_NE(record.find(",0,'=cmd|' /C calc'!A0,high,"), std::string::npos) << record;
+    EXPECT_NE(record.find(",1,tab name,high,"), std::string::npos) << record;
+    EXPECT_EQ(record.find('\0'), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tarnix::test

@@ -167,6 +167,29 @@ TEST(AddCsvField, QuotesOnlyWhatWouldSplitTheLine) {
     }
 }
 
+// Texts a spreadsheet would run as formulas are written after an apostrophe.
+TEST(FormulaSafe, TextsThatWouldStartAFormulaGetAnApostrophe) {
+    const struct {
+        const char* text;
+        const char* field;
+    } cases[] = {
+        {"=cmd|' /C calc'!A0", ",'=cmd|' /C calc'!A0"},
+        {"=HYPERLINK(\"http://x\",\"y\")", ",\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\""},
+        {"+SUM(A1:A9)", ",'+SUM(A1:A9)"},
+        {"-2+3", ",'-2+3"},
+        {"@SUM(A1)", ",'@SUM(A1)"},
+        {"\tTab", ",'\tTab"},
+        {"\rCR", ",\"'\rCR\""},
+        {"Kiln 3 = top", ",Kiln 3 = top"},
+        {"", ","},
+    };
+    for (const auto& c : cases) {
+        std::string row;
+        AddCsvField(row, FormulaSafe(c.text));
+        EXPECT_EQ(row, c.field) << c.text;
+    }
+}
+
 TEST(LineEndAfter, EndsACutLineAndNothingElse) {
     const struct {
         char last;
