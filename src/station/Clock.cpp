@@ -10,14 +10,18 @@ LocalTime CurrentLocalTime() {
     return CurrentPollTime().local;
 }
 
-PollTime CurrentPollTime() {
-    FILETIME utc;
-    GetSystemTimeAsFileTime(&utc);
+namespace {
+
+// The wall clock's reading as a poll's time, and how far into its second.
+PollTime PollTimeOf(const FILETIME& utc, std::chrono::milliseconds* intoSecond) {
     FILETIME local;
     SYSTEMTIME t{};
     if (FileTimeToLocalFileTime(&utc, &local) == FALSE ||
         FileTimeToSystemTime(&local, &t) == FALSE) {
         GetLocalTime(&t);
+    }
+    if (intoSecond != nullptr) {
+        *intoSecond = std::chrono::milliseconds(t.wMilliseconds);
     }
     // FILETIME counts 100 ns from 1601-01-01 UTC.
     constexpr std::int64_t TicksPerSecond = 10'000'000;
@@ -28,10 +32,21 @@ PollTime CurrentPollTime() {
                     ticks / TicksPerSecond - SecondsFrom1601To1970};
 }
 
-std::chrono::milliseconds MillisecondsIntoSecond() {
-    SYSTEMTIME t;
-    GetLocalTime(&t);
-    return std::chrono::milliseconds(t.wMilliseconds);
+}  // namespace
+
+PollTime CurrentPollTime() {
+    FILETIME utc;
+    GetSystemTimeAsFileTime(&utc);
+    return PollTimeOf(utc, nullptr);
+}
+
+ClockReading ReadClocks() {
+    ClockReading reading;
+    FILETIME utc;
+    GetSystemTimeAsFileTime(&utc);
+    reading.steady = SteadyNow();
+    reading.wall = PollTimeOf(utc, &reading.intoSecond);
+    return reading;
 }
 
 std::chrono::milliseconds SteadyNow() {

@@ -13,8 +13,15 @@ LocalTime CurrentLocalTime();
 // The local date and time and the same instant in UTC, from one reading.
 PollTime CurrentPollTime();
 
-// How far the wall clock is into its second (0 … 999 ms).
-std::chrono::milliseconds MillisecondsIntoSecond();
+// Both clocks read at one moment: a poll's schedule and its row must see the
+// same instant, or a poll that comes late to its reading lands in the second
+// before its slot.
+struct ClockReading {
+    std::chrono::milliseconds steady;
+    PollTime wall;
+    std::chrono::milliseconds intoSecond;
+};
+ClockReading ReadClocks();
 
 // Milliseconds since the system started, sleep and hibernation included, so
 // that a suspended computer shows as time gone by; setting the wall clock does

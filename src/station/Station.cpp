@@ -54,24 +54,26 @@ void Station::Start(std::function<void()> boardAnswered) {
 }
 
 void Station::Poll() {
-    const std::chrono::milliseconds now = SteadyNow();
     if (pending_) {
         FinishPoll(nullptr);
     }
-    if (worker_ != nullptr && !worker_->Opened() && now < openAllowedUntil_) {
+    // Read after the poll before has ended, however long its outputs took.
+    const ClockReading clocks = ReadClocks();
+    if (worker_ != nullptr && !worker_->Opened() && clocks.steady < openAllowedUntil_) {
         pollWaitsForBoard_ = true;
         return;
     }
     pollWaitsForBoard_ = false;
-    StartPoll(now);
+    StartPoll(clocks);
 }
 
-void Station::StartPoll(std::chrono::milliseconds now) {
+void Station::StartPoll(const ClockReading& clocks) {
+    const std::chrono::milliseconds now = clocks.steady;
     if (const std::optional<std::chrono::milliseconds> gap =
-            schedule_.Take(now, MillisecondsIntoSecond())) {
+            schedule_.Take(now, clocks.intoSecond)) {
         reporter_.Report(NoPollLine(*gap));
     }
-    pending_ = PendingPoll{++polls_, CurrentPollTime(),
+    pending_ = PendingPoll{++polls_, clocks.wall,
                            now + std::min(schedule_.Interval(), LongestAnswerWait)};
     if (worker_ == nullptr) {
         // Before start-up there is no board to ask.
@@ -126,8 +128,9 @@ void Station::FinishPoll(const BoardAnswer* answer) {
 }
 
 void Station::SetPollInterval(std::uint32_t milliseconds) {
-    schedule_.SetInterval(std::chrono::milliseconds(milliseconds), SteadyNow(),
-                          MillisecondsIntoSecond());
+    const ClockReading clocks = ReadClocks();
+    schedule_.SetInterval(std::chrono::milliseconds(milliseconds), clocks.steady,
+                          clocks.intoSecond);
 }
 
 bool Station::PollDue() const {

@@ -30,6 +30,7 @@
 #include "recording/HourLog.h"
 #include "recording/Win32LogFile.h"
 #include "station/BoardWorker.h"
+#include "station/Clock.h"
 #include "station/PollCycle.h"
 #include "station/PollSchedule.h"
 
@@ -103,7 +104,7 @@ private:
         std::chrono::milliseconds deadline;
     };
 
-    void StartPoll(std::chrono::milliseconds now);
+    void StartPoll(const ClockReading& clocks);
     // Ends the pending poll with the board's answer, or without one.
     void FinishPoll(const BoardAnswer* answer);
 
