@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "measurement/MilliDegrees.h"
 #include "support/HistorianEngine.h"
+#include "support/HostileHttpServer.h"
 #include "support/ProgramOutputs.h"
 
 namespace tarnix::test {
@@ -194,6 +196,30 @@ TEST_F(HistorianFeedEndToEnd, AStationsNameArrivesAsWrittenOrIsRefusedInOneLine)
               "the computer's name is used.");
     EXPECT_EQ(log[1].rfind("Polls go to the historian at ", 0), 0u) << log[1];
     EXPECT_EQ(log[1].find("Kiln"), std::string::npos) << log[1];
+}
+
+// An engine that takes the connection and never answers holds the program's
+// end for 2 s at the most.
+TEST(HistorianFeedSwitches, ClosingWhileTheEngineIsSilentTakesAtMostTwoSecondsMore) {
+    testing::HostileHttpServer silent([](int, const testing::HostileHttpServer::Request&) {
+        return testing::HostileHttpServer::Answer{"", {}, true};
+    });
+    double seconds[2] = {};
+    for (int withFeed = 0; withFeed < 2; ++withFeed) {
+        TempFolder folder;
+        TarnixProcess tarnix(withFeed == 1 ? "/I=1 /H=" + silent.WriteAddress() : "/I=1",
+                             folder.Path());
+        tarnix.WaitForStartUp();
+        Sleep(2500);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(tarnix.Close(), 0u);
+        seconds[withFeed] =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    std::printf("Closed in %.2f s without the feed, %.2f s with a silent engine\n", seconds[0],
+                seconds[1]);
+    EXPECT_GE(silent.Requests().size(), 1u);
+    EXPECT_LT(seconds[1] - seconds[0], 2.0);
 }
 
 TEST(HistorianFeedSwitches, AMalformedAddressIsOneLineAndTheFilesAreWrittenAsWithout) {
