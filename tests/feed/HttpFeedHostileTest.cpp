@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "feed/FeedWaits.h"
 #include "feed/LineProtocol.h"
 #include "support/HistorianEngine.h"
 #include "support/HostileHttpServer.h"
@@ -23,6 +24,8 @@
 namespace tarnix {
 namespace {
 
+using testing::AddressOf;
+using testing::AwaitState;
 using testing::HistorianEngine;
 using testing::HostileHttpServer;
 using Answer = HostileHttpServer::Answer;
@@ -34,28 +37,6 @@ PollRecord PollAt(std::int64_t utcSeconds, int n) {
     PollRecord poll = MakePollRecord({2024, 3, 7, 11, 0, n % 60}, readings, ',');
     poll.utcSeconds = utcSeconds;
     return poll;
-}
-
-FeedAddress AddressOf(const std::string& text) {
-    std::string reason;
-    return *ParseFeedAddress(text, reason);
-}
-
-// Waits until the feed's state is state, taking its lines into lines.
-bool AwaitState(HttpFeed& feed, const std::string& state, std::vector<std::string>& lines,
-                int timeoutMs = 30000) {
-    for (int waited = 0;; waited += 20) {
-        for (std::string& line : feed.TakeLines()) {
-            lines.push_back(std::move(line));
-        }
-        if (feed.StateText() == "Historian: " + state) {
-            return true;
-        }
-        if (waited > timeoutMs) {
-            return false;
-        }
-        Sleep(20);
-    }
 }
 
 std::size_t PointLines(const std::string& body) {

@@ -12,12 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "feed/FeedWaits.h"
 #include "support/HistorianEngine.h"
 #include "support/PollRecords.h"
 
 namespace tarnix {
 namespace {
 
+using testing::AddressOf;
+using testing::AwaitState;
 using testing::HistorianEngine;
 
 constexpr std::int64_t FirstSecond = 1'709'805'600;  // 2024-03-07 10:00:00 UTC
@@ -44,28 +47,6 @@ HistorianEngine::Point PointOf(const PollRecord& poll) {
         }
     }
     return point;
-}
-
-FeedAddress AddressOf(const std::string& text) {
-    std::string reason;
-    return *ParseFeedAddress(text, reason);
-}
-
-// Waits until the feed's state is state, taking its lines into lines.
-bool AwaitState(HttpFeed& feed, const std::string& state, std::vector<std::string>& lines,
-                int timeoutMs = 60000) {
-    for (int waited = 0;; waited += 50) {
-        for (std::string& line : feed.TakeLines()) {
-            lines.push_back(std::move(line));
-        }
-        if (feed.StateText() == "Historian: " + state) {
-            return true;
-        }
-        if (waited > timeoutMs) {
-            return false;
-        }
-        Sleep(50);
-    }
 }
 
 class HttpFeedTest : public ::testing::Test {
