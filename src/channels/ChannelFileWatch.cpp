@@ -74,7 +74,7 @@ bool ChannelFileWatch::Look(char decimalSymbol) {
     const std::string keeps = "; the channels keep the names and limits read before.";
     if (now.notAFile) {
         read_ = now;
-        SayOnce(name + " is not a file (a folder is in its place)" + keeps);
+        SayOnce(NotRead::NotAFile, name + " is not a file (a folder is in its place)" + keeps);
         return false;
     }
     std::string bytes;
@@ -83,7 +83,7 @@ bool ChannelFileWatch::Look(char decimalSymbol) {
             return false;  // held or being written: the next look tries again
         }
         read_ = now;
-        SayOnce(name + " is too large (" + std::to_string(now.size) +
+        SayOnce(NotRead::TooLarge, name + " is too large (" + std::to_string(now.size) +
                 " bytes; a channel file is a few kilobytes, 1 MB at most)" + keeps);
         return false;
     }
@@ -92,7 +92,7 @@ bool ChannelFileWatch::Look(char decimalSymbol) {
         return false;
     }
     read_ = now;
-    said_.clear();
+    said_ = NotRead::No;
     // Saved again as it was (a spreadsheet saving at every change): nothing
     // to apply and nothing to say again.
     const std::size_t content = std::hash<std::string>{}(bytes);
@@ -118,9 +118,9 @@ bool ChannelFileWatch::Look(char decimalSymbol) {
     return true;
 }
 
-void ChannelFileWatch::SayOnce(const std::string& line) {
-    if (line != said_) {
-        said_ = line;
+void ChannelFileWatch::SayOnce(NotRead why, const std::string& line) {
+    if (why != said_) {
+        said_ = why;
         reporter_.Report(line);
     }
 }

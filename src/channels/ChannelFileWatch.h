@@ -49,8 +49,10 @@ private:
         bool operator==(const Stamp& other) const;
     };
     Stamp CurrentStamp() const;
-    // Says line unless it was the last said of a file not read.
-    void SayOnce(const std::string& line);
+    // Why the file as it is now is not read.
+    enum class NotRead { No, NotAFile, TooLarge };
+    // Says line unless the file was not read for the same reason before.
+    void SayOnce(NotRead why, const std::string& line);
 
     const std::string path_;
     Reporter& reporter_;
@@ -62,8 +64,7 @@ private:
     // The content last read, as a hash.
     bool readOnce_ = false;
     std::size_t content_ = 0;
-    // The line said of the file as it is now, when it is not read.
-    std::string said_;
+    NotRead said_ = NotRead::No;
 };
 
 }  // namespace tarnix

@@ -109,6 +109,9 @@ TEST_F(ChannelFileWatchTest, SavedUnchangedOrReplacedByAFolderOrAHugeFileSaysOne
     for (int look = 0; look < 3; ++look) {
         EXPECT_FALSE(watch_.Look('.'));
     }
+    // Growing on: the same incident.
+    std::ofstream(path_, std::ios::binary | std::ios::app) << std::string(1 << 20, '#');
+    EXPECT_FALSE(watch_.Look('.'));
     EXPECT_EQ(watch_.Settings()[0]->high, 1450000);
     EXPECT_EQ(log_.Lines(),
               (std::vector<std::string>{
