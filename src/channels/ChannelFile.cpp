@@ -196,6 +196,7 @@ ChannelFile ReadChannelFile(std::string_view bytes, char listSeparator, char dec
     const std::string where = std::string("Channel file ") + Quoted(ChannelFileName) + ", line ";
 
     std::array<int, ChannelCount> namedOnLine{};  // 0: not yet
+    int notListed = 0;
     std::vector<Column> columns;
     char separator = listSeparator;
     int nextLine = 1;
@@ -287,17 +288,17 @@ ChannelFile ReadChannelFile(std::string_view bytes, char listSeparator, char dec
             if (file.problems.size() < ChannelFile::MostProblemLines) {
                 file.problems.push_back(problemStart + problem);
             } else {
-                ++file.problemsNotListed;
+                ++notListed;
             }
             continue;
         }
         namedOnLine[static_cast<std::size_t>(*channel)] = lineNumber;
         file.channels[static_cast<std::size_t>(*channel)] = setting;
     }
-    if (file.problemsNotListed > 0) {
+    if (notListed > 0) {
         file.problems.push_back(std::string("Channel file ") + Quoted(ChannelFileName) + ": " +
-                                std::to_string(file.problemsNotListed) + " more bad line" +
-                                (file.problemsNotListed == 1 ? "" : "s") + " not listed.");
+                                std::to_string(notListed) + " more bad line" +
+                                (notListed == 1 ? "" : "s") + " not listed.");
     }
     return file;
 }

@@ -49,7 +49,6 @@ struct ChannelFile {
     // ten of them, and then one line that counts the others: "Channel file
     // "Tarnix channels.csv": 4022 more bad lines not listed."
     std::vector<std::string> problems;
-    int problemsNotListed = 0;
 };
 
 constexpr char ChannelFileName[] = "Tarnix channels.csv";

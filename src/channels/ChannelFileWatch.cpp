@@ -1,7 +1,6 @@
 #include "channels/ChannelFileWatch.h"
 
 #include <algorithm>
-#include <functional>
 
 #include "common/WideText.h"
 
@@ -95,12 +94,10 @@ bool ChannelFileWatch::Look(char decimalSymbol) {
     said_ = NotRead::No;
     // Saved again as it was (a spreadsheet saving at every change): nothing
     // to apply and nothing to say again.
-    const std::size_t content = std::hash<std::string>{}(bytes);
-    if (readOnce_ && content == content_) {
+    if (content_ && *content_ == bytes) {
         return false;
     }
-    readOnce_ = true;
-    content_ = content;
+    content_ = bytes;
     ++reads_;
     ChannelFile file = ReadChannelFile(bytes, ReadListSeparator(), decimalSymbol);
     for (const std::string& problem : file.problems) {

@@ -10,6 +10,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 #include "channels/ChannelFile.h"
@@ -61,9 +62,8 @@ private:
     // The file as it was when last read whole.
     Stamp read_;
     int reads_ = 0;
-    // The content last read, as a hash.
-    bool readOnce_ = false;
-    std::size_t content_ = 0;
+    // The content last read (a megabyte at the most).
+    std::optional<std::string> content_;
     NotRead said_ = NotRead::No;
 };
 
