@@ -83,7 +83,8 @@ bool ChannelFileWatch::Look(char decimalSymbol) {
         }
         read_ = now;
         SayOnce(NotRead::TooLarge, name + " is too large (" + std::to_string(now.size) +
-                " bytes; a channel file is a few kilobytes, 1 MB at most)" + keeps);
+                                       " bytes; a channel file is a few kilobytes, 1 MB at most)" +
+                                       keeps);
         return false;
     }
     // Written while it was read: the next look reads it again.

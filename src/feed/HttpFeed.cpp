@@ -4,7 +4,6 @@
 #include <winhttp.h>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -14,6 +13,7 @@
 #include "common/Exception.h"
 #include "common/SystemErrorText.h"
 #include "common/WideText.h"
+#include "feed/FeedAnswer.h"
 #include "feed/FeedAuthorization.h"
 #include "feed/FeedBatchSize.h"
 #include "feed/FeedHealth.h"
@@ -32,9 +32,8 @@ constexpr int ConnectTimeoutMs = 5000;
 // How long the program waits at its end for the sending thread to end.
 constexpr std::chrono::milliseconds StopWait{2000};
 
-// The engine's words in an answer are cut to this when said; this much of
-// them is read to tell a partial write from a refusal.
-constexpr std::size_t LongestWords = 300;
+// This much of an answer's body is read to tell a partial write from a
+// refusal.
 constexpr std::size_t ReadWords = 64 * 1024;
 // An accepted batch's answer body is read to its end up to this.
 constexpr std::size_t LongestBody = 1 << 20;
@@ -59,37 +58,6 @@ std::string HttpErrorText(DWORD error) {
     }
 }
 
-// The engine's words, on one line and short.
-std::string OneLine(std::string words) {
-    std::replace_if(
-        words.begin(), words.end(), [](char c) { return static_cast<unsigned char>(c) < ' '; },
-        ' ');
-    while (!words.empty() && words.back() == ' ') {
-        words.pop_back();
-    }
-    if (words.size() > LongestWords) {
-        words.resize(LongestWords);
-        words += "...";
-    }
-    return words;
-}
-
-// "5000 points" from an engine's "partial write: … dropped=5000".
-std::string DroppedPoints(const std::string& words) {
-    const std::string::size_type at = words.rfind("dropped=");
-    std::string digits;
-    for (std::size_t k = at == std::string::npos ? words.size() : at + 8;
-         k < words.size() && std::isdigit(static_cast<unsigned char>(words[k])) != 0 &&
-         digits.size() < 12;
-         ++k) {
-        digits += words[k];
-    }
-    if (digits.empty()) {
-        return "some points";
-    }
-    return digits + (digits == "1" ? " point" : " points");
-}
-
 // A header of the answer (or all of them), or empty.
 std::string AnswerHeader(HINTERNET request, DWORD query) {
     DWORD size = 0;
@@ -109,26 +77,6 @@ std::string AnswerHeader(HINTERNET request, DWORD query) {
 
 }  // namespace
 
-// What the engine's answer to one batch means for it.
-struct HttpFeed::Answer {
-    enum class Outcome {
-        Accepted,
-        // Stored, but some points dropped: why says which.
-        AcceptedPartly,
-        // HTTP 413.
-        TooLarge,
-        Failed,
-    };
-    Outcome outcome = Outcome::Failed;
-    FeedFailure failure = FeedFailure::Unreachable;
-    std::string why;
-    std::string dropped;  // "5000 points", with AcceptedPartly
-
-    static Answer Failure(FeedFailure failure, std::string why) {
-        return Answer{Outcome::Failed, failure, std::move(why), {}};
-    }
-};
-
 // One request, made on a thread of its own so that the sender can give up on
 // it at its deadline whatever the system's client does; shared by both.
 struct HttpFeed::Exchange {
@@ -138,7 +86,7 @@ struct HttpFeed::Exchange {
     bool done = false;
     bool abandoned = false;
     HINTERNET request = nullptr;
-    Answer answer;
+    FeedAnswer answer;
 };
 
 // What the sending thread shares with the window's thread; the thread holds
@@ -163,10 +111,10 @@ private:
     void Run(const std::shared_ptr<Sender>& self);
     // Sends body and waits for the answer until the deadline or a stop; the
     // lock is not held.
-    Answer Post(const std::shared_ptr<Sender>& self, std::string body);
+    FeedAnswer Post(const std::shared_ptr<Sender>& self, std::string body);
     // On the request's own thread.
-    Answer MakeRequest(const std::string& body, HttpFeed::Exchange& exchange);
-    Answer ReadAnswer(HINTERNET request);
+    FeedAnswer MakeRequest(const std::string& body, HttpFeed::Exchange& exchange);
+    FeedAnswer ReadAnswer(HINTERNET request);
 
     const FeedAddress address_;
     const std::string escapedStation_;
@@ -300,33 +248,32 @@ void HttpFeed::Sender::Run(const std::shared_ptr<Sender>& self) {
             AppendPointLine(body, escapedStation_, point);
         }
         // Polls without a single reading have no line: nothing to send.
-        Answer answer = body.empty() ? Answer{Answer::Outcome::Accepted, {}, {}, {}}
-                                     : Post(self, std::move(body));
+        FeedAnswer answer = body.empty() ? FeedAnswer::Accepted() : Post(self, std::move(body));
         std::optional<std::string> smaller;
-        if (answer.outcome == Answer::Outcome::TooLarge &&
+        if (answer.outcome == FeedAnswer::Outcome::TooLarge &&
             !batchSize_.TooLarge(batch.points.size(), smaller)) {
-            answer.outcome = Answer::Outcome::Failed;
+            answer.outcome = FeedAnswer::Outcome::Failed;
         }
         hold.lock();
         const auto now = std::chrono::steady_clock::now();
         const auto steadyNow =
             std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch());
         switch (answer.outcome) {
-            case Answer::Outcome::AcceptedPartly:
+            case FeedAnswer::Outcome::AcceptedPartly:
                 health_.Dropped(answer.dropped, answer.why);
                 [[fallthrough]];
-            case Answer::Outcome::Accepted:
+            case FeedAnswer::Outcome::Accepted:
                 batchSize_.Accepted(batch.points.size());
                 queue_.Accepted(batch);
                 health_.Sent(batch.points.size(), queue_.Waiting(), steadyNow);
                 break;
-            case Answer::Outcome::TooLarge:
+            case FeedAnswer::Outcome::TooLarge:
                 // Offered again at once, in a smaller batch.
                 if (smaller) {
                     health_.Say(*smaller);
                 }
                 continue;
-            case Answer::Outcome::Failed:
+            case FeedAnswer::Outcome::Failed:
                 if (!stopping_) {
                     health_.Failed(answer.failure, answer.why, steadyNow);
                 }
@@ -336,19 +283,19 @@ void HttpFeed::Sender::Run(const std::shared_ptr<Sender>& self) {
     }
 }
 
-HttpFeed::Answer HttpFeed::Sender::Post(const std::shared_ptr<Sender>& self, std::string body) {
+FeedAnswer HttpFeed::Sender::Post(const std::shared_ptr<Sender>& self, std::string body) {
     if (abandoned_) {
         std::lock_guard<std::mutex> hold(abandoned_->lock);
         if (!abandoned_->done) {
-            return Answer::Failure(FeedFailure::Unreachable,
-                                   "error 12002: no whole answer within " +
-                                       DurationText(requestDeadline_));
+            return FeedAnswer::Failure(
+                FeedFailure::Unreachable,
+                "error 12002: no whole answer within " + DurationText(requestDeadline_));
         }
     }
     abandoned_.reset();
     auto exchange = std::make_shared<HttpFeed::Exchange>();
     std::thread([self, exchange, body = std::move(body)] {
-        Answer answer = self->MakeRequest(body, *exchange);
+        FeedAnswer answer = self->MakeRequest(body, *exchange);
         std::lock_guard<std::mutex> hold(exchange->lock);
         exchange->answer = std::move(answer);
         exchange->done = true;
@@ -380,24 +327,23 @@ HttpFeed::Answer HttpFeed::Sender::Post(const std::shared_ptr<Sender>& self, std
         exchange->request = nullptr;
     }
     abandoned_ = exchange;
-    return Answer::Failure(FeedFailure::Unreachable, "error 12002: no whole answer within " +
-                                                          DurationText(requestDeadline_));
+    return FeedAnswer::Failure(FeedFailure::Unreachable, "error 12002: no whole answer within " +
+                                                             DurationText(requestDeadline_));
 }
 
-HttpFeed::Answer HttpFeed::Sender::MakeRequest(const std::string& body,
-                                             HttpFeed::Exchange& exchange) {
+FeedAnswer HttpFeed::Sender::MakeRequest(const std::string& body, HttpFeed::Exchange& exchange) {
     HINTERNET request =
         WinHttpOpenRequest(connection_, L"POST", Widened(address_.pathAndQuery, CP_UTF8).c_str(),
                            nullptr, WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
                            address_.secure ? WINHTTP_FLAG_SECURE : 0);
     if (request == nullptr) {
-        return Answer::Failure(FeedFailure::Unreachable, HttpErrorText(GetLastError()));
+        return FeedAnswer::Failure(FeedFailure::Unreachable, HttpErrorText(GetLastError()));
     }
     {
         std::lock_guard<std::mutex> hold(exchange.lock);
         if (exchange.abandoned) {
             WinHttpCloseHandle(request);
-            return Answer::Failure(FeedFailure::Unreachable, "abandoned");
+            return FeedAnswer::Failure(FeedFailure::Unreachable, "abandoned");
         }
         exchange.request = request;
     }
@@ -410,25 +356,25 @@ HttpFeed::Answer HttpFeed::Sender::MakeRequest(const std::string& body,
     if (WinHttpSendRequest(request, headers_.c_str(), static_cast<DWORD>(-1),
                            const_cast<char*>(body.data()), length, length, 0) == FALSE ||
         WinHttpReceiveResponse(request, nullptr) == FALSE) {
-        return Answer::Failure(FeedFailure::Unreachable, HttpErrorText(GetLastError()));
+        return FeedAnswer::Failure(FeedFailure::Unreachable, HttpErrorText(GetLastError()));
     }
     return ReadAnswer(request);
 }
 
-HttpFeed::Answer HttpFeed::Sender::ReadAnswer(HINTERNET request) {
+FeedAnswer HttpFeed::Sender::ReadAnswer(HINTERNET request) {
     DWORD status = 0;
     DWORD size = sizeof status;
     if (WinHttpQueryHeaders(request, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
                             WINHTTP_HEADER_NAME_BY_INDEX, &status, &size,
                             WINHTTP_NO_HEADER_INDEX) == FALSE) {
-        return Answer::Failure(FeedFailure::Unreachable, HttpErrorText(GetLastError()));
+        return FeedAnswer::Failure(FeedFailure::Unreachable, HttpErrorText(GetLastError()));
     }
     // Headers that do not end in an empty line were cut off, which the
     // system's client lets pass: such an answer accepts nothing.
     const std::string raw = AnswerHeader(request, WINHTTP_QUERY_RAW_HEADERS_CRLF);
     if (raw.size() < 4 || raw.compare(raw.size() - 4, 4, "\r\n\r\n") != 0) {
-        return Answer::Failure(FeedFailure::Unreachable,
-                               "HTTP " + std::to_string(status) + ", its headers cut off");
+        return FeedAnswer::Failure(FeedFailure::Unreachable,
+                                   "HTTP " + std::to_string(status) + ", its headers cut off");
     }
     // The body to its end: an answer cut off before it accepts nothing.
     std::string words;
@@ -437,9 +383,9 @@ HttpFeed::Answer HttpFeed::Sender::ReadAnswer(HINTERNET request) {
     DWORD read = 0;
     for (;;) {
         if (WinHttpReadData(request, piece, sizeof piece, &read) == FALSE) {
-            return Answer::Failure(FeedFailure::Unreachable,
-                                   "HTTP " + std::to_string(status) + ", " +
-                                       HttpErrorText(GetLastError()) + " in the answer");
+            return FeedAnswer::Failure(FeedFailure::Unreachable,
+                                       "HTTP " + std::to_string(status) + ", " +
+                                           HttpErrorText(GetLastError()) + " in the answer");
         }
         if (read == 0 || bodySize > LongestBody) {
             break;
@@ -451,33 +397,11 @@ HttpFeed::Answer HttpFeed::Sender::ReadAnswer(HINTERNET request) {
     }
     const std::string length = AnswerHeader(request, WINHTTP_QUERY_CONTENT_LENGTH);
     if (!length.empty() && bodySize <= LongestBody && length != std::to_string(bodySize)) {
-        return Answer::Failure(FeedFailure::Unreachable,
-                               "HTTP " + std::to_string(status) + ", its body cut off");
+        return FeedAnswer::Failure(FeedFailure::Unreachable,
+                                   "HTTP " + std::to_string(status) + ", its body cut off");
     }
-    if (status >= 200 && status < 300) {
-        return Answer{Answer::Outcome::Accepted, {}, {}, {}};
-    }
-    const std::string why = "HTTP " + std::to_string(status);
-    if (status >= 300 && status < 400) {
-        const std::string location = OneLine(AnswerHeader(request, WINHTTP_QUERY_LOCATION));
-        return Answer::Failure(FeedFailure::Refused,
-                               why + " to " + (location.empty() ? "no address" : location) +
-                                   " (a redirect, which the feed does not follow)");
-    }
-    if (status == 413) {
-        return Answer{Answer::Outcome::TooLarge, FeedFailure::Refused, why + ": " + OneLine(words),
-                      {}};
-    }
-    // The engine stored the batch but would not keep some of its points:
-    // those are gone whatever is sent again, and the polls after them go on.
-    if (status >= 400 && status < 500 && words.find("partial write") != std::string::npos) {
-        return Answer{Answer::Outcome::AcceptedPartly, {}, why + ": " + OneLine(words),
-                      DroppedPoints(words)};
-    }
-    const bool heals = status == 408 || status == 429 || status >= 500;
-    words = OneLine(words);
-    return Answer::Failure(heals ? FeedFailure::Unreachable : FeedFailure::Refused,
-                           why + (words.empty() ? "" : ": " + words));
+    return JudgeAnswer(static_cast<int>(status), AnswerHeader(request, WINHTTP_QUERY_LOCATION),
+                       words);
 }
 
 HttpFeed::HttpFeed(const FeedAddress& address, const std::string& station, const std::string& token,

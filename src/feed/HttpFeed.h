@@ -50,7 +50,6 @@ public:
     std::string StateText() const;
 
 private:
-    struct Answer;
     struct Exchange;
     class Sender;
     std::shared_ptr<Sender> sender_;

@@ -128,7 +128,8 @@ std::optional<FeedAddress> ParseFeedAddress(const std::string& text, std::string
         // on the command line is shown to every user of the computer, and the
         // address itself goes into the event log. Names are compared as the
         // engine reads them: percent-decoded, with "&" or ";" between them.
-        for (const std::string& name : QueryParameterNames(address.pathAndQuery.substr(query + 1))) {
+        for (const std::string& name :
+             QueryParameterNames(address.pathAndQuery.substr(query + 1))) {
             if (name == "p" || name == "password" || name == "token") {
                 reason = PasswordParameter;
                 return std::nullopt;

@@ -1,6 +1,7 @@
 #include "program/HistorianFeed.h"
 
 #include <windows.h>
+// After windows.h, which it needs.
 #include <shellapi.h>
 
 #include <optional>

@@ -88,7 +88,8 @@ void AddCsvField(std::string& row, std::string_view valueText) {
 }
 
 std::string FormulaSafe(std::string_view text) {
-    if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos) {
+    if (!text.empty() &&
+        std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos) {
         return "'" + std::string(text);
     }
     return std::string(text);

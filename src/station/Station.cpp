@@ -73,8 +73,8 @@ void Station::StartPoll(const ClockReading& clocks) {
             schedule_.Take(now, clocks.intoSecond)) {
         reporter_.Report(NoPollLine(*gap));
     }
-    pending_ = PendingPoll{++polls_, clocks.wall,
-                           now + std::min(schedule_.Interval(), LongestAnswerWait)};
+    pending_ =
+        PendingPoll{++polls_, clocks.wall, now + std::min(schedule_.Interval(), LongestAnswerWait)};
     if (worker_ == nullptr) {
         // Before start-up there is no board to ask.
         BoardAnswer none;

@@ -46,9 +46,8 @@ std::size_t PointLines(const std::string& body) {
 // A redirect, to another port or another host name, is a refusal said with
 // where it pointed; nothing, least of all the credential, goes there.
 TEST(HttpFeedHostile, ARedirectIsARefusalAndTheCredentialStaysWithTheEngine) {
-    HostileHttpServer elsewhere([](int, const HostileHttpServer::Request&) {
-        return HostileHttpServer::Status(204);
-    });
+    HostileHttpServer elsewhere(
+        [](int, const HostileHttpServer::Request&) { return HostileHttpServer::Status(204); });
     const struct {
         int status;
         std::string location;
@@ -75,11 +74,12 @@ TEST(HttpFeedHostile, ARedirectIsARefusalAndTheCredentialStaysWithTheEngine) {
             }
             AwaitState(feed, "refused", lines);
         }
-        EXPECT_EQ(lines, std::vector<std::string>{
-                             "The historian refuses the polls: HTTP " + std::to_string(c.status) +
-                             " to " + c.location +
-                             " (a redirect, which the feed does not follow). They are kept and "
-                             "offered again every minute."})
+        EXPECT_EQ(lines,
+                  std::vector<std::string>{
+                      "The historian refuses the polls: HTTP " + std::to_string(c.status) + " to " +
+                      c.location +
+                      " (a redirect, which the feed does not follow). They are kept and "
+                      "offered again every minute."})
             << c.status;
         ASSERT_EQ(engine.Requests().size(), 1u) << c.status;
         EXPECT_NE(engine.Requests()[0].headers.find("Authorization: Token secret-token"),
@@ -140,8 +140,7 @@ TEST(HttpFeedHostile, OnlyAWholeAnswerInTimeAcceptsABatch) {
         {"never given", Answer{"", {}, true}},
     };
     for (const auto& c : cases) {
-        HostileHttpServer engine(
-            [&](int, const HostileHttpServer::Request&) { return c.answer; });
+        HostileHttpServer engine([&](int, const HostileHttpServer::Request&) { return c.answer; });
         std::vector<std::string> lines;
         const auto start = std::chrono::steady_clock::now();
         std::chrono::steady_clock::time_point stopping;
@@ -211,8 +210,12 @@ TEST_F(HttpFeedRealEngine, APartialWriteCountsAsDeliveredAndThePollsAfterItGoOn)
 // Names in another script, quotes, blanks, commas, equals signs and backslashes
 // arrive exactly as given; two stations never share one tag.
 TEST_F(HttpFeedRealEngine, StationNamesArriveAsGiven) {
-    const char* names[] = {"\xE6\x9D\xB1\xE4\xBA\xAC-Kiln", "\xE5\xA4\xA7\xE9\x98\xAA-Kiln",
-                           "Kiln \"3\"", "Kiln 3, east=1", "a\\b", "c\\\\ d"};
+    const char* names[] = {"\xE6\x9D\xB1\xE4\xBA\xAC-Kiln",
+                           "\xE5\xA4\xA7\xE9\x98\xAA-Kiln",
+                           "Kiln \"3\"",
+                           "Kiln 3, east=1",
+                           "a\\b",
+                           "c\\\\ d"};
     engine_.Query("DROP DATABASE names", "");
     engine_.Query("CREATE DATABASE names", "");
     for (const char* name : names) {

@@ -60,10 +60,9 @@ TEST(StationPolls, APollEndingTheOneBeforeItSlowlyStillTakesASecondOfItsOwn) {
         EXPECT_GT(seconds[k], seconds[k - 1]) << "poll " << k;
         unsaid += std::max<long long>(0, seconds[k] - seconds[k - 1] - 1);
     }
-    const long long gapLines = std::count_if(log.Lines().begin(), log.Lines().end(),
-                                             [](const std::string& line) {
-                                                 return line.rfind("No poll ran", 0) == 0;
-                                             });
+    const long long gapLines =
+        std::count_if(log.Lines().begin(), log.Lines().end(),
+                      [](const std::string& line) { return line.rfind("No poll ran", 0) == 0; });
     EXPECT_TRUE(unsaid == 0 || gapLines > 0) << ::testing::PrintToString(log.Lines());
 }
 

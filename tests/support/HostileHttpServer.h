@@ -5,8 +5,8 @@
 #pragma once
 
 #include <atomic>
-#include <cstdint>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -48,8 +48,7 @@ public:
 
     // "HTTP/1.1 <status>" with the given headers and body, Content-Length
     // counted.
-    static Answer Status(int status, const std::string& headers = "",
-                         const std::string& body = "");
+    static Answer Status(int status, const std::string& headers = "", const std::string& body = "");
 
 private:
     void Serve();
