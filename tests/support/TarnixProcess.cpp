@@ -106,36 +106,41 @@ std::string ReadWholeFile(const std::string& path) {
     return content;
 }
 
+namespace {
+
+std::wstring WideOf(const std::string& text, UINT codePage) {
+    const int length = MultiByteToWideChar(codePage, 0, text.data(),
+                                           static_cast<int>(text.size()), nullptr, 0);
+    std::wstring converted(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()),
+                        converted.data(), length);
+    return converted;
+}
+
+}  // namespace
+
 TarnixProcess::TarnixProcess(const std::string& arguments, const std::string& folder, WORD show,
                              const std::string& programPath) {
-    const std::string program = programPath.empty() ? TarnixProgramPath() : programPath;
-    std::string commandLine = "\"" + program + "\"";
+    Start(WideOf(arguments, CP_ACP), folder, show,
+          programPath.empty() ? TarnixProgramPath() : programPath);
+}
+
+TarnixProcess::TarnixProcess(const Utf8Arguments& arguments, const std::string& folder) {
+    Start(WideOf(arguments.text, CP_UTF8), folder, SW_SHOWNORMAL, TarnixProgramPath());
+}
+
+void TarnixProcess::Start(const std::wstring& arguments, const std::string& folder, WORD show,
+                          const std::string& program) {
+    std::wstring commandLine = L"\"" + WideOf(program, CP_ACP) + L"\"";
     if (!arguments.empty()) {
-        commandLine += " " + arguments;
+        commandLine += L" " + arguments;
     }
-    // Arguments in UTF-8 reach the program as the characters they stand for
-    // (a station's name in another script); others are in the code page.
-    auto wide = [](const std::string& text) {
-        UINT codePage = CP_UTF8;
-        int length = MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, text.data(),
-                                         static_cast<int>(text.size()), nullptr, 0);
-        if (length == 0 && !text.empty()) {
-            codePage = CP_ACP;
-            length = MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()),
-                                         nullptr, 0);
-        }
-        std::wstring converted(static_cast<std::size_t>(length), L'\0');
-        MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()),
-                            converted.data(), length);
-        return converted;
-    };
-    std::wstring wideCommandLine = wide(commandLine);
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = show;
-    if (!CreateProcessW(wide(program).c_str(), wideCommandLine.data(), nullptr, nullptr, FALSE, 0,
-                        nullptr, wide(folder).c_str(), &startup, &info_)) {
+    if (!CreateProcessW(WideOf(program, CP_ACP).c_str(), commandLine.data(), nullptr, nullptr,
+                        FALSE, 0, nullptr, WideOf(folder, CP_ACP).c_str(), &startup, &info_)) {
         throw std::runtime_error("cannot start " + program + ", error " +
                                  std::to_string(GetLastError()));
     }

@@ -44,6 +44,12 @@ public:
     // a copy of tarnix.exe to start instead of the build tree's.
     TarnixProcess(const std::string& arguments, const std::string& folder,
                   WORD show = SW_SHOWNORMAL, const std::string& program = {});
+    // A command-line tail in UTF-8, for arguments the code page has no
+    // letters for (a station's name in another script).
+    struct Utf8Arguments {
+        std::string text;
+    };
+    TarnixProcess(const Utf8Arguments& arguments, const std::string& folder);
     // Closes the program if it still runs, and ends it by force only if it
     // will not close.
     ~TarnixProcess();
@@ -73,6 +79,9 @@ public:
     DWORD ProcessId() const { return info_.dwProcessId; }
 
 private:
+    void Start(const std::wstring& arguments, const std::string& folder, WORD show,
+               const std::string& program);
+
     PROCESS_INFORMATION info_ = {};
     HWND mainWindow_ = nullptr;
 };
