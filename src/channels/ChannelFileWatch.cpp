@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/KernelHandle.h"
 #include "common/WideText.h"
 
 namespace tarnix {
@@ -24,21 +25,20 @@ constexpr ULONGLONG LargestFile = 1 << 20;
 // past the largest; false when it cannot be read now (being written, held,
 // gone).
 bool ReadWholeFile(const std::string& path, std::string& bytes) {
-    const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
+    const KernelHandle file(CreateFileA(path.c_str(), GENERIC_READ,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) {
         return false;
     }
     bytes.clear();
     char piece[16384];
     DWORD got = 0;
     bool read = true;
-    while ((read = ReadFile(file, piece, sizeof piece, &got, nullptr) != FALSE) && got > 0 &&
+    while ((read = ReadFile(file.Get(), piece, sizeof piece, &got, nullptr) != FALSE) && got > 0 &&
            bytes.size() <= LargestFile) {
         bytes.append(piece, got);
     }
-    CloseHandle(file);
     return read;
 }
 

@@ -6,19 +6,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/ProgramPath.h"
 #include "common/SystemErrorText.h"
 #include "device/BoardHostChannel.h"
 
 namespace tarnix {
 
 namespace {
-
-std::string ProgramFolder() {
-    char path[MAX_PATH] = {};
-    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder(path, length);
-    return folder.substr(0, folder.find_last_of("\\/") + 1);
-}
 
 std::string SystemFailure(const std::string& what, DWORD error) {
     return what + " (" + ErrorCodeText(error) + ")";
@@ -33,13 +27,6 @@ std::string Hex(DWORD code) {
 // How long a call first waits for its reply alone.
 constexpr DWORD FirstWaitMs = 50;
 
-void CloseIfOpen(void*& handle) {
-    if (handle != nullptr) {
-        CloseHandle(static_cast<HANDLE>(handle));
-        handle = nullptr;
-    }
-}
-
 }  // namespace
 
 BoardHostProcess::BoardHostProcess(Reporter& reporter) : reporter_(reporter) {}
@@ -52,38 +39,35 @@ void BoardHostProcess::Start() {
     End();
     // Made inheritable for the host, which alone is started inheriting.
     SECURITY_ATTRIBUTES inheritable = {sizeof inheritable, nullptr, TRUE};
-    memory_ = CreateFileMappingA(INVALID_HANDLE_VALUE, &inheritable, PAGE_READWRITE, 0,
-                                 static_cast<DWORD>(ChannelBytes), nullptr);
-    requestReady_ = CreateEventA(&inheritable, FALSE, FALSE, nullptr);
-    replyReady_ = CreateEventA(&inheritable, FALSE, FALSE, nullptr);
-    HANDLE program = nullptr;
-    DuplicateHandle(GetCurrentProcess(), GetCurrentProcess(), GetCurrentProcess(), &program,
+    memory_.Reset(CreateFileMappingA(INVALID_HANDLE_VALUE, &inheritable, PAGE_READWRITE, 0,
+                                     static_cast<DWORD>(ChannelBytes), nullptr));
+    requestReady_.Reset(CreateEventA(&inheritable, FALSE, FALSE, nullptr));
+    replyReady_.Reset(CreateEventA(&inheritable, FALSE, FALSE, nullptr));
+    HANDLE duplicate = nullptr;
+    DuplicateHandle(GetCurrentProcess(), GetCurrentProcess(), GetCurrentProcess(), &duplicate,
                     SYNCHRONIZE, TRUE, 0);
-    if (memory_ != nullptr) {
+    const KernelHandle program(duplicate);
+    if (memory_) {
         view_ = static_cast<std::uint8_t*>(
-            MapViewOfFile(memory_, FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, ChannelBytes));
+            MapViewOfFile(memory_.Get(), FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, ChannelBytes));
     }
-    if (view_ == nullptr || requestReady_ == nullptr || replyReady_ == nullptr ||
-        program == nullptr) {
+    if (view_ == nullptr || !requestReady_ || !replyReady_ || !program) {
         const DWORD error = GetLastError();
-        if (program != nullptr) {
-            CloseHandle(program);
-        }
         End();
         throw HostFailure(SystemFailure("cannot be given its channel", error));
     }
 
-    const HANDLE job = CreateJobObjectA(nullptr, nullptr);
-    if (job != nullptr) {
+    job_.Reset(CreateJobObjectA(nullptr, nullptr));
+    if (job_) {
         JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
         limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-        SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+        SetInformationJobObject(job_.Get(), JobObjectExtendedLimitInformation, &limits,
+                                sizeof limits);
     }
-    job_ = job;
 
     const std::string path = ProgramFolder() + BoardHostProgramName;
-    const BoardHostHandles handles{static_cast<HANDLE>(memory_), static_cast<HANDLE>(requestReady_),
-                                   static_cast<HANDLE>(replyReady_), program};
+    const BoardHostHandles handles{memory_.Get(), requestReady_.Get(), replyReady_.Get(),
+                                   program.Get()};
     std::string commandLine = "\"" + path + "\" " + HandlesArgument(handles);
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
@@ -91,46 +75,45 @@ void BoardHostProcess::Start() {
     const BOOL started = CreateProcessA(path.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
                                         CREATE_SUSPENDED, nullptr, nullptr, &startup, &info);
     const DWORD error = GetLastError();
-    CloseHandle(program);
     if (!started) {
         End();
         throw HostFailure(SystemFailure("cannot be started: " + path, error));
     }
     // Outside the job (an older system without nested jobs) the host still
     // ends with Tarnix, unless the library holds it.
-    if (job != nullptr) {
-        AssignProcessToJobObject(job, info.hProcess);
+    if (job_) {
+        AssignProcessToJobObject(job_.Get(), info.hProcess);
     }
-    ResumeThread(info.hThread);
-    CloseHandle(info.hThread);
+    const KernelHandle thread(info.hThread);
+    ResumeThread(thread.Get());
     std::lock_guard<std::mutex> hold(processLock_);
-    process_ = info.hProcess;
+    process_.Reset(info.hProcess);
 }
 
 void BoardHostProcess::End() {
     {
         std::lock_guard<std::mutex> hold(processLock_);
-        if (process_ != nullptr) {
-            TerminateProcess(static_cast<HANDLE>(process_), 0);
+        if (process_) {
+            TerminateProcess(process_.Get(), 0);
             // A process held in a driver call may take a moment to go.
-            WaitForSingleObject(static_cast<HANDLE>(process_), 5000);
-            CloseIfOpen(process_);
+            WaitForSingleObject(process_.Get(), 5000);
+            process_.Reset();
         }
     }
     if (view_ != nullptr) {
         UnmapViewOfFile(view_);
         view_ = nullptr;
     }
-    CloseIfOpen(job_);
-    CloseIfOpen(memory_);
-    CloseIfOpen(requestReady_);
-    CloseIfOpen(replyReady_);
+    job_.Reset();
+    memory_.Reset();
+    requestReady_.Reset();
+    replyReady_.Reset();
 }
 
 void BoardHostProcess::Interrupt() {
     std::lock_guard<std::mutex> hold(processLock_);
-    if (process_ != nullptr) {
-        TerminateProcess(static_cast<HANDLE>(process_), 0);
+    if (process_) {
+        TerminateProcess(process_.Get(), 0);
     }
 }
 
@@ -140,7 +123,7 @@ void BoardHostProcess::Fail(const std::string& what) {
 }
 
 std::string BoardHostProcess::EndedText() {
-    const HANDLE process = static_cast<HANDLE>(process_);
+    const HANDLE process = process_.Get();
     DWORD code = 0;
     WaitForSingleObject(process, 5000);
     GetExitCodeProcess(process, &code);
@@ -148,7 +131,7 @@ std::string BoardHostProcess::EndedText() {
 }
 
 BoardReply BoardHostProcess::Call(BoardRequest request) {
-    if (process_ == nullptr) {
+    if (!process_) {
         throw HostFailure("is not running");
     }
     request.sequence = ++sequence_;
@@ -157,16 +140,16 @@ BoardReply BoardHostProcess::Call(BoardRequest request) {
     // Signalling and waiting in one call saves a trip through the system per
     // call; a reply not there within the first moment is waited for together
     // with the host's end.
-    DWORD woke = SignalObjectAndWait(static_cast<HANDLE>(requestReady_),
-                                     static_cast<HANDLE>(replyReady_), FirstWaitMs, FALSE);
+    DWORD woke = SignalObjectAndWait(requestReady_.Get(), replyReady_.Get(), FirstWaitMs, FALSE);
     if (woke != WAIT_OBJECT_0) {
-        const HANDLE waits[] = {static_cast<HANDLE>(replyReady_), static_cast<HANDLE>(process_)};
+        const HANDLE waits[] = {replyReady_.Get(), process_.Get()};
         woke = WaitForMultipleObjects(2, waits, FALSE,
                                       static_cast<DWORD>(HostAnswerLimit.count()) - FirstWaitMs);
     }
     if (woke == WAIT_TIMEOUT) {
         Fail("stopped answering after " +
-             std::to_string(std::chrono::duration_cast<std::chrono::seconds>(HostAnswerLimit).count()) +
+             std::to_string(
+                 std::chrono::duration_cast<std::chrono::seconds>(HostAnswerLimit).count()) +
              " s");
     }
     if (woke != WAIT_OBJECT_0) {
@@ -177,7 +160,8 @@ BoardReply BoardHostProcess::Call(BoardRequest request) {
     std::memcpy(&length, view_ + ReplyLengthAt, sizeof length);
     ReplyFrame reply;
     std::copy_n(view_ + ReplyAt, reply.size(), reply.begin());
-    CheckedReply checked = CheckReply(request, reply.data(), std::min<std::size_t>(length, ReplyBytes + 1));
+    CheckedReply checked =
+        CheckReply(request, reply.data(), std::min<std::size_t>(length, ReplyBytes + 1));
     if (!checked.reply) {
         Fail("gave a malformed answer: " + checked.fault);
     }

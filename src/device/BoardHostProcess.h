@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 
+#include "common/KernelHandle.h"
 #include "common/Reporter.h"
 #include "device/BoardHostProtocol.h"
 #include "device/LibraryHost.h"
@@ -54,13 +55,14 @@ private:
     Reporter& reporter_;
     std::string lastLoadFailure_;
     std::uint32_t sequence_ = 0;
-    // HANDLEs: the host process, its job, the channel's memory and events.
+    // The host process (Interrupt ends it from another thread), its job, the
+    // channel's memory and events.
     std::mutex processLock_;
-    void* process_ = nullptr;
-    void* job_ = nullptr;
-    void* memory_ = nullptr;
-    void* requestReady_ = nullptr;
-    void* replyReady_ = nullptr;
+    KernelHandle process_;
+    KernelHandle job_;
+    KernelHandle memory_;
+    KernelHandle requestReady_;
+    KernelHandle replyReady_;
     // The channel's memory, mapped.
     std::uint8_t* view_ = nullptr;
 };

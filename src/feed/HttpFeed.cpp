@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "common/DurationText.h"
 #include "common/Exception.h"
@@ -58,6 +59,30 @@ std::string HttpErrorText(DWORD error) {
     }
 }
 
+// A handle of the system's HTTP client (a session, a connection, a request),
+// closed when its owner goes or is reset.
+class HttpHandle {
+public:
+    HttpHandle() = default;
+    explicit HttpHandle(HINTERNET handle) : handle_(handle) {}
+    HttpHandle(const HttpHandle&) = delete;
+    HttpHandle& operator=(const HttpHandle&) = delete;
+    ~HttpHandle() { Reset(); }
+
+    HINTERNET Get() const { return handle_; }
+    explicit operator bool() const { return handle_ != nullptr; }
+    void Reset(HINTERNET handle = nullptr) {
+        if (handle_ != nullptr) {
+            WinHttpCloseHandle(handle_);
+        }
+        handle_ = handle;
+    }
+    HINTERNET Release() { return std::exchange(handle_, nullptr); }
+
+private:
+    HINTERNET handle_ = nullptr;
+};
+
 // A header of the answer (or all of them), or empty.
 std::string AnswerHeader(HINTERNET request, DWORD query) {
     DWORD size = 0;
@@ -85,7 +110,7 @@ struct HttpFeed::Exchange {
     // Guarded by lock.
     bool done = false;
     bool abandoned = false;
-    HINTERNET request = nullptr;
+    HttpHandle request;
     FeedAnswer answer;
 };
 
@@ -95,7 +120,6 @@ class HttpFeed::Sender {
 public:
     Sender(const FeedAddress& address, const std::string& station, const std::string& token,
            std::chrono::milliseconds requestDeadline);
-    ~Sender();
 
     void Start(std::shared_ptr<Sender> self);
     // Tells the thread to stop and breaks off its request; true when it
@@ -120,8 +144,8 @@ private:
     const std::string escapedStation_;
     const std::wstring headers_;
     const std::chrono::milliseconds requestDeadline_;
-    HINTERNET session_ = nullptr;
-    HINTERNET connection_ = nullptr;
+    HttpHandle session_;
+    HttpHandle connection_;
 
     mutable std::mutex lock_;
     std::condition_variable wake_;
@@ -149,31 +173,22 @@ HttpFeed::Sender::Sender(const FeedAddress& address, const std::string& station,
       headers_(Widened("Content-Type: text/plain; charset=utf-8\r\n" + AuthorizationHeader(token),
                        CP_UTF8)),
       requestDeadline_(requestDeadline) {
-    session_ = WinHttpOpen(L"Tarnix", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME,
-                           WINHTTP_NO_PROXY_BYPASS, 0);
-    if (session_ != nullptr) {
+    session_.Reset(WinHttpOpen(L"Tarnix", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME,
+                               WINHTTP_NO_PROXY_BYPASS, 0));
+    if (session_) {
         const int deadline = static_cast<int>(requestDeadline_.count());
-        WinHttpSetTimeouts(session_, std::min(ResolveTimeoutMs, deadline),
+        WinHttpSetTimeouts(session_.Get(), std::min(ResolveTimeoutMs, deadline),
                            std::min(ConnectTimeoutMs, deadline), deadline, deadline);
         // The credentials go to the engine's address alone: a redirect is
         // answered as a refusal, never followed.
         DWORD never = WINHTTP_OPTION_REDIRECT_POLICY_NEVER;
-        WinHttpSetOption(session_, WINHTTP_OPTION_REDIRECT_POLICY, &never, sizeof never);
-        connection_ =
-            WinHttpConnect(session_, Widened(address_.host, CP_UTF8).c_str(), address_.port, 0);
+        WinHttpSetOption(session_.Get(), WINHTTP_OPTION_REDIRECT_POLICY, &never, sizeof never);
+        connection_.Reset(WinHttpConnect(session_.Get(), Widened(address_.host, CP_UTF8).c_str(),
+                                         address_.port, 0));
     }
-    if (connection_ == nullptr) {
-        const DWORD error = GetLastError();
-        if (session_ != nullptr) {
-            WinHttpCloseHandle(session_);
-        }
-        throw Exception("Cannot start the historian feed, " + HttpErrorText(error));
+    if (!connection_) {
+        throw Exception("Cannot start the historian feed, " + HttpErrorText(GetLastError()));
     }
-}
-
-HttpFeed::Sender::~Sender() {
-    WinHttpCloseHandle(connection_);
-    WinHttpCloseHandle(session_);
 }
 
 void HttpFeed::Sender::Start(std::shared_ptr<Sender> self) {
@@ -299,10 +314,7 @@ FeedAnswer HttpFeed::Sender::Post(const std::shared_ptr<Sender>& self, std::stri
         std::lock_guard<std::mutex> hold(exchange->lock);
         exchange->answer = std::move(answer);
         exchange->done = true;
-        if (exchange->request != nullptr) {
-            WinHttpCloseHandle(exchange->request);
-            exchange->request = nullptr;
-        }
+        exchange->request.Reset();
         exchange->ended.notify_all();
     }).detach();
 
@@ -322,30 +334,29 @@ FeedAnswer HttpFeed::Sender::Post(const std::shared_ptr<Sender>& self, std::stri
     // Given up: the request is broken off where the system can, and its
     // thread ends on its own.
     exchange->abandoned = true;
-    if (exchange->request != nullptr) {
-        WinHttpCloseHandle(exchange->request);
-        exchange->request = nullptr;
-    }
+    exchange->request.Reset();
     abandoned_ = exchange;
     return FeedAnswer::Failure(FeedFailure::Unreachable, "error 12002: no whole answer within " +
                                                              DurationText(requestDeadline_));
 }
 
 FeedAnswer HttpFeed::Sender::MakeRequest(const std::string& body, HttpFeed::Exchange& exchange) {
-    HINTERNET request =
-        WinHttpOpenRequest(connection_, L"POST", Widened(address_.pathAndQuery, CP_UTF8).c_str(),
-                           nullptr, WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
-                           address_.secure ? WINHTTP_FLAG_SECURE : 0);
-    if (request == nullptr) {
+    HttpHandle opened(WinHttpOpenRequest(connection_.Get(), L"POST",
+                                         Widened(address_.pathAndQuery, CP_UTF8).c_str(), nullptr,
+                                         WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
+                                         address_.secure ? WINHTTP_FLAG_SECURE : 0));
+    if (!opened) {
         return FeedAnswer::Failure(FeedFailure::Unreachable, HttpErrorText(GetLastError()));
     }
+    // The exchange owns the request from here: the sender closes it when it
+    // gives up, which breaks it off where the system can.
+    const HINTERNET request = opened.Get();
     {
         std::lock_guard<std::mutex> hold(exchange.lock);
         if (exchange.abandoned) {
-            WinHttpCloseHandle(request);
             return FeedAnswer::Failure(FeedFailure::Unreachable, "abandoned");
         }
-        exchange.request = request;
+        exchange.request.Reset(opened.Release());
     }
     DWORD disable = WINHTTP_DISABLE_REDIRECTS;
     WinHttpSetOption(request, WINHTTP_OPTION_DISABLE_FEATURE, &disable, sizeof disable);

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "common/Exception.h"
+#include "common/KernelHandle.h"
+#include "common/ProgramPath.h"
 #include "common/SystemErrorText.h"
 #include "publish/DdeMessages.h"
 #include "publish/DdeNames.h"
@@ -21,13 +23,11 @@ namespace {
 // True when the thread has ended or no longer exists; a thread this program
 // may not look at counts as running.
 bool ThreadEnded(DWORD thread) {
-    const HANDLE handle = OpenThread(SYNCHRONIZE, FALSE, thread);
-    if (handle == nullptr) {
+    const KernelHandle handle(OpenThread(SYNCHRONIZE, FALSE, thread));
+    if (!handle) {
         return GetLastError() == ERROR_INVALID_PARAMETER;
     }
-    const bool ended = WaitForSingleObject(handle, 0) == WAIT_OBJECT_0;
-    CloseHandle(handle);
-    return ended;
+    return WaitForSingleObject(handle.Get(), 0) == WAIT_OBJECT_0;
 }
 
 constexpr char ServerClassName[] = "TarnixDdeServer";
@@ -63,12 +63,6 @@ void RegisterWindowClass(const char* name, WNDPROC procedure) {
     }
 }
 
-std::string ModuleFileName() {
-    char path[MAX_PATH + 1];
-    const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
-    return std::string(path, length);
-}
-
 // Nothing may unwind through the system's call of a window procedure; a
 // failing observer is reported instead.
 template <class Action>
@@ -98,7 +92,7 @@ DdeServer::DdeServer(Reporter& reporter) : reporter_(reporter) {
         throw Exception("Cannot start DDE, " + ErrorCodeText(GetLastError()));
     }
     theServer = this;
-    serviceName_ = DdeServiceNameOf(ModuleFileName());
+    serviceName_ = DdeServiceNameOf(ProgramPath());
 }
 
 DdeServer::~DdeServer() {

@@ -57,7 +57,7 @@ Win32LogFile::Win32LogFile(const std::string& path, const std::string& name)
       existed_(GetLastError() == ERROR_ALREADY_EXISTS) {}
 
 Win32LogFile::~Win32LogFile() {
-    CloseHandle(handle_);
+    handle_.Reset();
     SHChangeNotify(SHCNE_UPDATEITEM, SHCNF_PATHA, path_.c_str(), nullptr);
 }
 
@@ -65,7 +65,7 @@ std::int64_t Win32LogFile::Seek(std::int64_t offset, DWORD method) {
     LARGE_INTEGER distance;
     distance.QuadPart = offset;
     LARGE_INTEGER position;
-    if (!SetFilePointerEx(handle_, distance, &position, method)) {
+    if (!SetFilePointerEx(handle_.Get(), distance, &position, method)) {
         return -1;
     }
     return position.QuadPart;
@@ -81,7 +81,7 @@ std::int64_t Win32LogFile::Position() {
 
 std::size_t Win32LogFile::Write(std::string_view bytes) {
     DWORD error = 0;
-    const std::size_t written = WriteAll(handle_, bytes, error);
+    const std::size_t written = WriteAll(handle_.Get(), bytes, error);
     if (error != 0) {
         lastFailure_ = "Cannot write to file " + name_ + ", " + ErrorText(error, name_);
     } else if (written < bytes.size()) {
@@ -92,7 +92,7 @@ std::size_t Win32LogFile::Write(std::string_view bytes) {
 }
 
 bool Win32LogFile::Flush() {
-    if (FlushFileBuffers(handle_)) {
+    if (FlushFileBuffers(handle_.Get())) {
         return true;
     }
     lastFailure_ =
@@ -107,14 +107,14 @@ int Win32LogFile::LastByte() {
     }
     unsigned char byte = 0;
     DWORD read = 0;
-    if (!ReadFile(handle_, &byte, 1, &read, nullptr) || read != 1) {
+    if (!ReadFile(handle_.Get(), &byte, 1, &read, nullptr) || read != 1) {
         return -1;
     }
     return byte;
 }
 
 bool Win32LogFile::TruncateAt(std::int64_t size) {
-    return Seek(size, FILE_BEGIN) == size && SetEndOfFile(handle_) != 0;
+    return Seek(size, FILE_BEGIN) == size && SetEndOfFile(handle_.Get()) != 0;
 }
 
 Win32LogFolder::Win32LogFolder() : folder_(CurrentFolder()) {
@@ -136,14 +136,14 @@ std::string Win32LogFolder::PathOf(const std::string& name) const {
 }
 
 WholeFileWrite WriteWholeFile(const std::string& path, std::string_view bytes) {
-    const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
+    KernelHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) {
         return {false, GetLastError()};
     }
     DWORD error = 0;
-    const bool whole = WriteAll(file, bytes, error) == bytes.size();
-    CloseHandle(file);
+    const bool whole = WriteAll(file.Get(), bytes, error) == bytes.size();
+    file.Reset();
     if (whole) {
         return {true, 0};
     }

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include "common/KernelHandle.h"
 #include "recording/LogFile.h"
 
 namespace tarnix {
@@ -41,7 +42,7 @@ private:
 
     std::string path_;
     std::string name_;
-    HANDLE handle_;
+    KernelHandle handle_;
     bool existed_;
     std::string lastFailure_;
 };

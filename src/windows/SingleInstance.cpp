@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/CurrentFolder.h"
+#include "common/KernelHandle.h"
 #include "parsing/FolderClaimName.h"
 
 namespace tarnix {
@@ -20,9 +21,10 @@ constexpr DWORD WaitStepMs = 50;
 // symbolic links, junctions, mapped and substituted drives: the volume's own
 // name and the folder's path on it. Empty when the system cannot say.
 std::string FileSystemIdentity() {
-    const HANDLE folder = CreateFileA(".", 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (folder == INVALID_HANDLE_VALUE) {
+    const KernelHandle folder(
+        CreateFileA(".", 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!folder) {
         return {};
     }
     std::string path;
@@ -30,12 +32,12 @@ std::string FileSystemIdentity() {
     // or UNC share the file system puts the folder on (network shares).
     for (const DWORD volumeName : {VOLUME_NAME_GUID, VOLUME_NAME_DOS}) {
         std::string found(MAX_PATH, '\0');
-        DWORD length = GetFinalPathNameByHandleA(folder, found.data(),
-                                                 static_cast<DWORD>(found.size()),
-                                                 FILE_NAME_NORMALIZED | volumeName);
+        DWORD length =
+            GetFinalPathNameByHandleA(folder.Get(), found.data(), static_cast<DWORD>(found.size()),
+                                      FILE_NAME_NORMALIZED | volumeName);
         if (length >= found.size()) {
             found.resize(length + 1);
-            length = GetFinalPathNameByHandleA(folder, found.data(),
+            length = GetFinalPathNameByHandleA(folder.Get(), found.data(),
                                                static_cast<DWORD>(found.size()),
                                                FILE_NAME_NORMALIZED | volumeName);
         }
@@ -45,7 +47,6 @@ std::string FileSystemIdentity() {
             break;
         }
     }
-    CloseHandle(folder);
     return path;
 }
 
@@ -80,16 +81,15 @@ std::string ClaimedFolder() {
 
 // The first program's process id as it published it, or 0.
 DWORD PublishedProcessId(const std::string& name) {
-    const HANDLE shared = OpenFileMappingA(FILE_MAP_READ, FALSE, name.c_str());
-    if (shared == nullptr) {
+    const KernelHandle shared(OpenFileMappingA(FILE_MAP_READ, FALSE, name.c_str()));
+    if (!shared) {
         return 0;
     }
     DWORD processId = 0;
-    if (const void* view = MapViewOfFile(shared, FILE_MAP_READ, 0, 0, sizeof processId)) {
+    if (const void* view = MapViewOfFile(shared.Get(), FILE_MAP_READ, 0, 0, sizeof processId)) {
         processId = *static_cast<const volatile DWORD*>(view);
         UnmapViewOfFile(view);
     }
-    CloseHandle(shared);
     return processId;
 }
 
@@ -122,9 +122,9 @@ HWND MainWindowOf(DWORD processId, const char* windowClass) {
 
 SingleInstance::SingleInstance() {
     const std::string folder = ClaimedFolder();
-    claim_ = CreateMutexA(nullptr, FALSE, FolderClaimName(ClaimKind, folder).c_str());
+    claim_.Reset(CreateMutexA(nullptr, FALSE, FolderClaimName(ClaimKind, folder).c_str()));
     const DWORD error = GetLastError();
-    if (claim_ == nullptr) {
+    if (!claim_) {
         // A claim this process may not open is another program's. Any other
         // failure leaves the folder unclaimed rather than the program unstarted.
         first_ = error != ERROR_ACCESS_DENIED;
@@ -134,22 +134,14 @@ SingleInstance::SingleInstance() {
         first_ = false;
         return;
     }
-    processId_ = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(DWORD),
-                                    FolderClaimName(ProcessIdKind, folder).c_str());
-    if (processId_ != nullptr) {
-        if (void* view = MapViewOfFile(processId_, FILE_MAP_WRITE, 0, 0, sizeof(DWORD))) {
+    processId_.Reset(CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                        sizeof(DWORD),
+                                        FolderClaimName(ProcessIdKind, folder).c_str()));
+    if (processId_) {
+        if (void* view = MapViewOfFile(processId_.Get(), FILE_MAP_WRITE, 0, 0, sizeof(DWORD))) {
             *static_cast<volatile DWORD*>(view) = GetCurrentProcessId();
             UnmapViewOfFile(view);
         }
-    }
-}
-
-SingleInstance::~SingleInstance() {
-    if (processId_ != nullptr) {
-        CloseHandle(processId_);
-    }
-    if (claim_ != nullptr) {
-        CloseHandle(claim_);
     }
 }
 

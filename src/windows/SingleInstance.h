@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include "common/KernelHandle.h"
+
 namespace tarnix {
 
 class SingleInstance {
@@ -14,9 +16,8 @@ public:
     // Claims the current working folder for this process, by the file
     // system's own name of the folder (however the folder was reached) without
     // regard to case, unless another program holds it.
+    // The claim is given up when the instance goes.
     SingleInstance();
-    // Gives up the claim.
-    ~SingleInstance();
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
 
@@ -30,9 +31,10 @@ public:
     bool BringFirstForward(const char* windowClass) const;
 
 private:
-    HANDLE claim_ = nullptr;
-    // The first program's process id, for a later one to find its window by.
-    HANDLE processId_ = nullptr;
+    KernelHandle claim_;
+    // The first program's process id, for a later one to find its window by;
+    // closed before the claim.
+    KernelHandle processId_;
     bool first_ = true;
 };
 
