@@ -1,6 +1,7 @@
-// How many DDE conversations hold readings (those on the topics "PTData" and
-// "Readings"), and the text the main window's DDE label shows for that. The server reports conversations
-// opening and closing; the main window subscribes and sets its label.
+// How many DDE conversations hold what the polls publish (those on the topics
+// "PTData", "Readings" and "Alarms", not "System"), and the text the main
+// window's DDE label shows for that. The server reports conversations opening
+// and closing; the main window subscribes and sets its label.
 #pragma once
 
 #include <string>

@@ -1,5 +1,6 @@
 // The program's DDE server: service "Tarnix" with the topics PTData (the table,
-// item "Live"), Readings (one item per reading) and System (what is offered),
+// item "Live"), Readings (one item per reading), Alarms (the alarms going on,
+// each channel's name and alarm) and System (what is offered),
 // spoken in the DDE messages themselves, so that the server sees every answer
 // of every client and can drop a client that has gone. It lives on the
 // user-interface thread, whose message loop carries every DDE message, so its
@@ -56,7 +57,7 @@ public:
 
     const DdeItemValue& Item() const { return item_; }
 
-    // The conversations open on PTData and Readings; the main window
+    // The conversations open on PTData, Readings and Alarms; the main window
     // subscribes its label.
     DdeLinkCounter& Links() { return links_; }
     const DdeLinkCounter& Links() const { return links_; }

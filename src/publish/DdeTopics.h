@@ -65,8 +65,8 @@ bool SameDdeName(std::string_view a, std::string_view b);
 // The topic a client names, without regard to case.
 std::optional<DdeTopic> FindDdeTopic(std::string_view name);
 
-// Conversations on PTData and Readings hold readings and count as links;
-// System conversations only ask what is offered.
+// Conversations on PTData, Readings and Alarms hold what the polls publish and
+// count as links; System conversations only ask what is offered.
 bool CountsAsLink(DdeTopic topic);
 
 // The item of topic a client names: "Live" exactly, every other name without
