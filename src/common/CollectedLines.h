@@ -1,5 +1,6 @@
 // A reporter for parts that run on a thread of their own: it keeps their
-// lines until the window's thread takes them into the event log.
+// lines until the window's thread takes them into the event log. Report is
+// called on any thread, Take on the window's.
 #pragma once
 
 #include <mutex>

@@ -2,6 +2,10 @@
 // host is tarnix-board.exe beside the program; it inherits the unnamed memory
 // and events of its channel (see BoardHostChannel), and runs in a job that
 // ends it when Tarnix ends, however Tarnix ends.
+//
+// Threads: the board's thread (BoardWorker) makes every call, Start and End;
+// the window's thread calls Interrupt alone (at the program's end, to free a
+// call blocked in the library) and End after the board's thread has ended.
 #pragma once
 
 #include <chrono>

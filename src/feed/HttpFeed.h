@@ -3,6 +3,8 @@
 // own so that a slow, refusing or silent engine never holds up a poll. The
 // polls not yet accepted wait in order and go in batches once the engine
 // answers; what happens is told by lines the window's thread takes and says.
+// Every member is called on the window's thread; the sending, and each
+// request within it, run on threads of their own.
 //
 // The engine's address is the only one the polls and the credentials go to:
 // an answer that points elsewhere (a redirect) is a refusal, never followed.

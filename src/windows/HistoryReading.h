@@ -2,7 +2,8 @@
 // window shows and the first poll runs on time however many rows there are.
 // The thread shares nothing with the poll: it gets the time to read up to and
 // fills a history of its own, then posts a message to the window, whose
-// handler takes the history over on the window's thread.
+// handler takes the history over on the window's thread. Every member is
+// called on the window's thread; the worker only reads and posts.
 #pragma once
 
 #include <windows.h>
