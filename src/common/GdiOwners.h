@@ -7,45 +7,23 @@
 
 #include <utility>
 
+#include "common/OwnedHandle.h"
+
 namespace tarnix {
 
 // A pen, brush, font or bitmap, deleted when the owner goes. An object must
 // not be selected into a device context when it is deleted: an owner of a
 // device context that has one selected is declared after it, so that it goes
 // first.
-template <class Handle>
-class GdiObject {
-public:
-    GdiObject() = default;
-    explicit GdiObject(Handle handle) : handle_(handle) {}
-    GdiObject(GdiObject&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
-    GdiObject& operator=(GdiObject&& other) noexcept {
-        if (this != &other) {
-            Free();
-            handle_ = std::exchange(other.handle_, nullptr);
-        }
-        return *this;
-    }
-    GdiObject(const GdiObject&) = delete;
-    GdiObject& operator=(const GdiObject&) = delete;
-    ~GdiObject() { Free(); }
-
-    Handle Get() const { return handle_; }
-    explicit operator bool() const { return handle_ != nullptr; }
-
-    // Hands the object over to whoever takes it (the clipboard): it is no
-    // longer deleted here.
-    Handle Release() { return std::exchange(handle_, nullptr); }
-
-private:
-    void Free() {
-        if (handle_ != nullptr) {
-            DeleteObject(handle_);
-        }
-    }
-
-    Handle handle_ = nullptr;
+template <class Object>
+struct GdiObjectTraits {
+    using Handle = Object;
+    static bool Valid(Object) { return true; }
+    static void Free(Object object) { DeleteObject(object); }
 };
+
+template <class Object>
+using GdiObject = OwnedHandle<GdiObjectTraits<Object>>;
 
 using Pen = GdiObject<HPEN>;
 using Brush = GdiObject<HBRUSH>;

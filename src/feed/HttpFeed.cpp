@@ -12,6 +12,7 @@
 
 #include "common/DurationText.h"
 #include "common/Exception.h"
+#include "common/OwnedHandle.h"
 #include "common/SystemErrorText.h"
 #include "common/WideText.h"
 #include "feed/FeedAnswer.h"
@@ -61,27 +62,12 @@ std::string HttpErrorText(DWORD error) {
 
 // A handle of the system's HTTP client (a session, a connection, a request),
 // closed when its owner goes or is reset.
-class HttpHandle {
-public:
-    HttpHandle() = default;
-    explicit HttpHandle(HINTERNET handle) : handle_(handle) {}
-    HttpHandle(const HttpHandle&) = delete;
-    HttpHandle& operator=(const HttpHandle&) = delete;
-    ~HttpHandle() { Reset(); }
-
-    HINTERNET Get() const { return handle_; }
-    explicit operator bool() const { return handle_ != nullptr; }
-    void Reset(HINTERNET handle = nullptr) {
-        if (handle_ != nullptr) {
-            WinHttpCloseHandle(handle_);
-        }
-        handle_ = handle;
-    }
-    HINTERNET Release() { return std::exchange(handle_, nullptr); }
-
-private:
-    HINTERNET handle_ = nullptr;
+struct HttpHandleTraits {
+    using Handle = HINTERNET;
+    static bool Valid(HINTERNET) { return true; }
+    static void Free(HINTERNET handle) { WinHttpCloseHandle(handle); }
 };
+using HttpHandle = OwnedHandle<HttpHandleTraits>;
 
 // A header of the answer (or all of them), or empty.
 std::string AnswerHeader(HINTERNET request, DWORD query) {
