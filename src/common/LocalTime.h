@@ -2,6 +2,7 @@
 // the CSV file's name, the row's time and the change of file.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 
 namespace tarnix {
@@ -23,6 +24,16 @@ struct LocalTime {
 struct PollTime {
     LocalTime local;
     std::int64_t utcSeconds = 0;
+};
+
+// Both clocks read at one moment: a poll's schedule and its row must see the
+// same instant, or a poll that comes late to its reading lands in the second
+// before its slot. steady only moves forward (see SteadyNow); intoSecond is
+// how far the wall clock is into its second.
+struct ClockReading {
+    std::chrono::milliseconds steady{0};
+    PollTime wall;
+    std::chrono::milliseconds intoSecond{0};
 };
 
 }  // namespace tarnix

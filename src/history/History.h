@@ -1,5 +1,5 @@
 // The readings of the last 24 hours, every channel of every poll with its time,
-// for the trend window: appended by the station at every poll and filled from the
+// for the trend window: appended by the history output at every poll and filled from the
 // hourly CSV files at start-up.
 //
 // A reading is kept as the CSV file shows it, in thousandths of a degree, packed

@@ -1,28 +1,53 @@
 #include "program/Program.h"
 
+#include <chrono>
 #include <exception>
 #include <utility>
 
 #include "common/Exception.h"
+#include "parsing/CommandLine.h"
+#include "parsing/PollInterval.h"
 #include "program/HistorianFeed.h"
-#include "station/Clock.h"
+#include "publish/DdeNames.h"
 #include "windows/Application.h"
 
 namespace tarnix {
 
+namespace {
+
+constexpr std::chrono::milliseconds LookInterval{2000};
+
+}  // namespace
+
+std::unique_ptr<DdeServer> Program::StartDdeServer(Reporter& reporter) {
+    try {
+        return std::make_unique<DdeServer>(reporter);
+    } catch (const Exception& e) {
+        reporter.Report(e.Message());
+        return nullptr;
+    }
+}
+
 Program::Program(const std::vector<std::string>& arguments)
-    : station_(log_, decimalSymbol_),
-      mainWindow_(arguments, station_, log_, decimalSymbol_,
+    : mainWindow_(log_, hourLog_, dde_.get(), station_.CurrentReadings(), decimalSymbol_,
                   MainWindow::Actions{
                       [this](int channel, bool withCtrl) { OnChannelClick(channel, withCtrl); },
-                      [this] { OnShowTrend(); }, [this] { OnHistoryRead(); },
-                      [this] { OnLookAround(); }}),
+                      [this] { OnShowTrend(); },
+                      [this](std::uint32_t seconds) {
+                          station_.SetPollInterval(IntervalMilliseconds(seconds));
+                      },
+                      [this] { decimalSymbol_.Set(ReadDecimalSymbol()); }}),
       logWindow_(mainWindow_.Handle(), log_) {
+    const CommandLineInterval commandLine = ReadCommandLine(arguments, DefaultIntervalText);
+    for (const std::string& error : commandLine.errors) {
+        log_.Report(error);
+    }
+    mainWindow_.SetInterval(commandLine.intervalText);
     mainWindow_.SetLogWindow(&logWindow_);
     mainWindow_.SetChannelNames(channelFile_.Names());
-    pollSubscription_ = station_.SubscribePolls([this](const PollRecord& poll) { OnPoll(poll); });
-    // After the subscription, which is told the (empty) last poll at once.
+    channelFile_.Look(decimalSymbol_.Get());
     feed_ = StartHistorianFeed(log_);
+    AddPollOutputs();
     TheApplication().SetOnIdle([this] {
         TheApplication().SetOnIdle(nullptr);
         try {
@@ -40,22 +65,52 @@ Program::~Program() {
     }
 }
 
+void Program::AddPollOutputs() {
+    outputs_.Add("hourly file", [this](const PollRecord& poll) {
+        hourLog_.RollOver(poll.time);
+        hourLog_.AppendRow(poll);
+    });
+    outputs_.Add("DDE server", [this](const PollRecord& poll) {
+        if (dde_ != nullptr) {
+            dde_->Publish(poll);
+        }
+    });
+    outputs_.Add("history", [this](const PollRecord& poll) { history_.Add(poll); });
+    outputs_.Add("alarms", [this](const PollRecord& poll) {
+        channelFile_.Look(decimalSymbol_.Get());
+        CheckAlarms(poll);
+    });
+    outputs_.Add("historian feed", [this](const PollRecord& poll) { Feed(poll); });
+    outputs_.Add("chart", [this](const PollRecord&) { mainWindow_.ShowPoll(); });
+    outputs_.Add("trend", [this](const PollRecord& poll) {
+        if (trendWindow_ != nullptr) {
+            trendWindow_->Follow(ToLocalSeconds(poll.time));
+        }
+    });
+}
+
 void Program::StartUp() {
     logWindow_.SetCaption("Tarnix - Log");
     // Rows from the first poll on go into the history as they are taken; the
     // files are read up to the second before it.
+    const LocalTime now = CurrentLocalTime();
     try {
         historyReading_ = std::make_unique<HistoryReading>(
-            mainWindow_.Handle(), MainWindow::HistoryReadMessage, station_.LogFolderPath(),
-            ToLocalSeconds(CurrentLocalTime()));
+            folder_.PathOf(""), ToLocalSeconds(now), [this] { historyRead_.Post(); });
     } catch (const std::exception& e) {
         log_.Report(HistoryReading::FailureText + std::string(e.what()));
     }
-    station_.Start([window = mainWindow_.Handle()] {
-        PostMessageA(window, MainWindow::BoardAnswerMessage, 0, 0);
-    });
-    mainWindow_.StartPolling();
-    station_.Poll();
+    hourLog_.Open(now);
+    if (dde_ != nullptr) {
+        // Without its name the server still answers under the default one.
+        try {
+            dde_->SetServiceName(DdeServiceName);
+        } catch (const Exception& e) {
+            log_.Report(e.Message());
+        }
+    }
+    station_.Start();
+    lookAround_.Arm(LookInterval);
 }
 
 void Program::Record(const EventLog& log) {
@@ -81,27 +136,6 @@ void Program::OnLookAround() {
     }
 }
 
-void Program::OnPoll(const PollRecord& poll) {
-    channelFile_.Look(decimalSymbol_.Get());
-    // Told the last poll at once when subscribing: before the first poll
-    // there are no readings to judge.
-    if (!poll.timeText.empty()) {
-        CheckAlarms(poll);
-    }
-    if (feed_ != nullptr) {
-        // What the feed did with the polls before this one.
-        for (const std::string& line : feed_->TakeLines()) {
-            log_.Report(line);
-        }
-        mainWindow_.ShowFeedState(feed_->StateText());
-        feed_->Add(poll);
-    }
-    mainWindow_.ShowPoll();
-    if (trendWindow_ != nullptr) {
-        trendWindow_->Follow(ToLocalSeconds(poll.time));
-    }
-}
-
 void Program::CheckAlarms(const PollRecord& poll) {
     for (const AlarmChange& change :
          alarms_.Check(poll.thousandths, channelFile_.Settings(), SteadyNow())) {
@@ -110,9 +144,20 @@ void Program::CheckAlarms(const PollRecord& poll) {
     }
     mainWindow_.ShowAlarms(channelFile_.AnyLimit() ? AlarmSummary(alarms_.InAlarm()) : "",
                            alarms_.AlarmSet());
-    if (DdeServer* dde = station_.Dde()) {
-        dde->PublishAlarms(PublishedAlarms(alarms_, channelFile_.Names(), poll));
+    if (dde_ != nullptr) {
+        dde_->PublishAlarms(PublishedAlarms(alarms_, channelFile_.Names(), poll));
     }
+}
+
+void Program::Feed(const PollRecord& poll) {
+    if (feed_ == nullptr) {
+        return;
+    }
+    for (const std::string& line : feed_->TakeLines()) {
+        log_.Report(line);
+    }
+    mainWindow_.ShowFeedState(feed_->StateText());
+    feed_->Add(poll);
 }
 
 void Program::OnChannelClick(int channel, bool withCtrl) {
@@ -138,8 +183,7 @@ void Program::OnShowTrend() {
 TrendWindow* Program::EnsureTrend() {
     if (trendWindow_ == nullptr) {
         try {
-            trendWindow_ =
-                std::make_unique<TrendWindow>(station_.ReadingsHistory(), decimalSymbol_, log_);
+            trendWindow_ = std::make_unique<TrendWindow>(history_, decimalSymbol_, log_);
             trendWindow_->SetChannelNames(channelFile_.Names());
             trendWindow_->Follow(ToLocalSeconds(CurrentLocalTime()));
         } catch (const Exception& e) {
@@ -161,7 +205,7 @@ void Program::OnHistoryRead() {
     if (feed_ != nullptr) {
         feed_->AddEarlier(FeedPointsOf(read.history));
     }
-    station_.TakeEarlierHistory(std::move(read.history));
+    history_.Merge(std::move(read.history));
     if (trendWindow_ != nullptr) {
         trendWindow_->Redraw();
     }

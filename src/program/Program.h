@@ -1,9 +1,11 @@
-// The program's parts and how they meet: the event log every part reports to,
-// the user's decimal symbol, the station, the main window and the event log
-// window, the trend window once asked for, at start-up the reading of the
-// earlier hours' files, the plant's channel file, and the historian feed when
-// asked for. The program entry makes one; every part lives as long as it does,
-// and only it knows them all.
+// The composition root: the program's parts and how they meet. The event log
+// every part reports to, the user's decimal symbol, the outputs each poll goes
+// to (hourly file, DDE, history, alarms, historian feed, chart, trend: see
+// AddPollOutputs), the board behind its host process, the station that polls
+// it, the main window and the event log window, the trend window once asked
+// for, and at start-up the reading of the earlier hours' files. The program
+// entry makes one; every part lives as long as it does, and only it knows
+// them all.
 #pragma once
 
 #include <windows.h>
@@ -15,17 +17,28 @@
 
 #include "channels/ChannelAlarms.h"
 #include "channels/ChannelFileWatch.h"
+#include "common/Clock.h"
+#include "common/CollectedLines.h"
+#include "common/HandOver.h"
 #include "common/Observers.h"
+#include "common/ThreadTimer.h"
+#include "device/BoardHostProcess.h"
 #include "feed/HttpFeed.h"
+#include "history/History.h"
+#include "history/HistoryReading.h"
 #include "program/AlarmOutputs.h"
+#include "publish/DdeServer.h"
 #include "recording/EventRecord.h"
-#include "station/Clock.h"
+#include "recording/HourLog.h"
 #include "recording/Win32LogFile.h"
+#include "station/BoardWorker.h"
+#include "station/PollOutputs.h"
 #include "station/Station.h"
+#include "station/SystemStationClock.h"
 #include "windows/EventLog.h"
-#include "windows/HistoryReading.h"
 #include "windows/LogWindow.h"
 #include "windows/MainWindow.h"
+#include "windows/RegionalSettings.h"
 #include "windows/TrendWindow.h"
 
 namespace tarnix {
@@ -43,18 +56,27 @@ public:
     MainWindow& Main() { return mainWindow_; }
     Station& OwnStation() { return station_; }
     const Observed<char>& DecimalSymbol() const { return decimalSymbol_; }
+    // Every poll of the last 24 hours: this run's polls, and those of earlier
+    // runs once they have been read back from the hourly files.
+    const History& ReadingsHistory() const { return history_; }
     // The trend window, once a bar click or the system menu has opened it.
     TrendWindow* Trend() { return trendWindow_.get(); }
     // Null unless the command line asked for the historian feed.
     HttpFeed* Feed() { return feed_.get(); }
 
 private:
-    // Once: starts reading the earlier hours, starts the station and the poll
-    // timer, and runs the first poll.
+    // The DDE server under its default name until start-up names it, or null
+    // when it cannot start (the program goes on without DDE).
+    static std::unique_ptr<DdeServer> StartDdeServer(Reporter& reporter);
+    // The outputs of every poll, in the order they see it.
+    void AddPollOutputs();
+    // Once: starts reading the earlier hours, opens the hour's file, names the
+    // DDE service and starts the station.
     void StartUp();
-    void OnPoll(const PollRecord& poll);
     // Checks the poll's readings against the channel file's limits.
     void CheckAlarms(const PollRecord& poll);
+    // What the feed did with the polls before this one, and this one to it.
+    void Feed(const PollRecord& poll);
     void OnLookAround();
     // Writes the lines added to the log since the last call to the record.
     void Record(const EventLog& log);
@@ -66,27 +88,46 @@ private:
     TrendWindow* EnsureTrend();
 
     EventLog log_{CurrentLocalTime};
+    // The working folder: the hourly files, the records and the channel file.
+    Win32LogFolder folder_;
     // Every line of the log, with its time, in the monthly record file.
-    Win32LogFolder recordFolder_;
-    EventRecord record_{recordFolder_, log_};
+    EventRecord record_{folder_, log_};
     std::uint64_t recordedLines_ = 0;
     Subscription recordSubscription_ =
         log_.Subscribe([this](const EventLog& log) { Record(log); });
-    Observed<char> decimalSymbol_{'.'};
-    Station station_;
-    // The plant's channel file beside the hourly files, looked at every poll
-    // and every two seconds between; the windows show its names.
-    ChannelFileWatch channelFile_{station_.LogFolderPath() + ChannelFileName, log_};
+    Observed<char> decimalSymbol_{ReadDecimalSymbol()};
+
+    // What the polls go to.
+    HourLog hourLog_{folder_, log_};
+    std::unique_ptr<DdeServer> dde_ = StartDdeServer(log_);
+    History history_;
+    // The plant's channel file, looked at every poll and every two seconds
+    // between; the windows show its names.
+    ChannelFileWatch channelFile_{folder_.PathOf(ChannelFileName), log_};
     // The alarms of the channels the file gives limits, and their record.
     ChannelAlarms alarms_;
-    MonthlyRecord alarmRecord_{recordFolder_, log_, AlarmRecordKind};
+    MonthlyRecord alarmRecord_{folder_, log_, AlarmRecordKind};
+
+    // The board behind its host process, asked on a thread of its own; its
+    // word that an answer is there is handed to the station on this thread.
+    CollectedLines boardLines_;
+    BoardHostProcess boardHost_{boardLines_};
+    HandOver boardAnswers_{log_, [this] { station_.BoardAnswered(); }};
+    BoardWorker board_{boardHost_, boardLines_, [this] { boardAnswers_.Post(); }};
+    SystemStationClock stationClock_{log_, [this] { station_.Wake(); }};
+    PollOutputs outputs_{log_};
+    Station station_{log_, stationClock_, board_, outputs_, decimalSymbol_};
+
     MainWindow mainWindow_;
     // Owned by the main window: it stays above it and goes with it.
     LogWindow logWindow_;
     std::unique_ptr<TrendWindow> trendWindow_;
     // The earlier hours' files being read, from start-up until handed over.
+    HandOver historyRead_{log_, [this] { OnHistoryRead(); }};
     std::unique_ptr<HistoryReading> historyReading_;
-    Subscription pollSubscription_;
+    // Between polls, the channel file is looked at this often, so that a long
+    // poll interval does not delay it.
+    ThreadTimer lookAround_{log_, [this] { OnLookAround(); }};
     // Every poll to the historian, when the command line names one.
     std::unique_ptr<HttpFeed> feed_;
 };

@@ -12,6 +12,7 @@
 #include "common/KernelHandle.h"
 #include "common/ProgramPath.h"
 #include "common/SystemErrorText.h"
+#include "common/WindowClass.h"
 #include "publish/DdeMessages.h"
 #include "publish/DdeNames.h"
 #include "publish/DdeTextBytes.h"
@@ -53,13 +54,9 @@ std::string AtomName(ATOM atom) {
     return std::string(name, length);
 }
 
-void RegisterWindowClass(const char* name, WNDPROC procedure) {
-    WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = procedure;
-    windowClass.hInstance = ThisModule();
-    windowClass.lpszClassName = name;
-    if (RegisterClassA(&windowClass) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
-        throw Exception("Cannot start DDE, " + ErrorCodeText(GetLastError()));
+void RegisterDdeWindowClass(const char* name, WNDPROC procedure) {
+    if (const DWORD error = RegisterWindowClass(WindowClass{name}, procedure)) {
+        throw Exception("Cannot start DDE, " + ErrorCodeText(error));
     }
 }
 
@@ -82,8 +79,8 @@ DdeServer::DdeServer(Reporter& reporter) : reporter_(reporter) {
     if (theServer != nullptr) {
         throw Exception("The program already has a DDE server");
     }
-    RegisterWindowClass(ServerClassName, ServerProc);
-    RegisterWindowClass(ConversationClassName, ConversationProc);
+    RegisterDdeWindowClass(ServerClassName, ServerProc);
+    RegisterDdeWindowClass(ConversationClassName, ConversationProc);
     // A top-level window, hidden: clients ask every top-level window for a
     // conversation.
     window_ = CreateWindowExA(0, ServerClassName, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,

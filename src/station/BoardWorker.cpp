@@ -4,8 +4,12 @@
 
 namespace tarnix {
 
-BoardWorker::BoardWorker(LibraryHost& host, Reporter& reporter, std::function<void()> answered)
-    : host_(host), board_(host, reporter), answered_(std::move(answered)), thread_([this] { Run(); }) {}
+BoardWorker::BoardWorker(LibraryHost& host, CollectedLines& lines, std::function<void()> answered)
+    : host_(host),
+      lines_(lines),
+      board_(host, lines),
+      answered_(std::move(answered)),
+      thread_([this] { Run(); }) {}
 
 BoardWorker::~BoardWorker() {
     {
@@ -39,7 +43,7 @@ void BoardWorker::Request(std::uint64_t poll, std::chrono::milliseconds now) {
     wake_.notify_one();
 }
 
-std::optional<BoardWorker::Answer> BoardWorker::TakeAnswer() {
+std::optional<PollBoard::Answer> BoardWorker::TakeAnswer() {
     std::lock_guard<std::mutex> hold(lock_);
     return std::exchange(answer_, std::nullopt);
 }

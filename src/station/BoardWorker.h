@@ -1,7 +1,8 @@
 // The board's own thread: the board library's host is asked and waited for
 // there, never on the window's thread, so that a library call that blocks
-// leaves the window, DDE and the files working. The window's thread asks for
-// a poll's scan and takes the answer when told it is there.
+// leaves the window, DDE and the files working. The station, on the window's
+// thread, asks for a poll's scan and takes the answer when told it is there;
+// answered runs on the board's thread.
 #pragma once
 
 #include <chrono>
@@ -10,46 +11,42 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
-#include "common/Reporter.h"
+#include "common/CollectedLines.h"
 #include "device/HostedBoard.h"
 #include "device/LibraryHost.h"
+#include "station/PollBoard.h"
 
 namespace tarnix {
 
-class BoardWorker {
+class BoardWorker : public PollBoard {
 public:
-    struct Answer {
-        std::uint64_t poll = 0;
-        BoardAnswer answer;
-    };
-
     // answered is called on the board's thread after the opening and after
     // each answer; it must only pass word to the window's thread. The board
-    // control reports through reporter, on the board's thread. Both must
-    // outlive the worker.
-    BoardWorker(LibraryHost& host, Reporter& reporter, std::function<void()> answered);
+    // control reports into lines, on the board's thread. Both must outlive
+    // the worker.
+    BoardWorker(LibraryHost& host, CollectedLines& lines, std::function<void()> answered);
     // Ends the host first, so that a call blocked in the library does not
     // hold the program's end.
-    ~BoardWorker();
+    ~BoardWorker() override;
 
     BoardWorker(const BoardWorker&) = delete;
     BoardWorker& operator=(const BoardWorker&) = delete;
 
-    // Start-up: the host is started and the board opened.
-    void Open(std::chrono::milliseconds now);
-    // The board's opening has been answered (whatever came of it).
-    bool Opened() const;
+    void Open(std::chrono::milliseconds now) override;
+    bool Opened() const override;
+    void Request(std::uint64_t poll, std::chrono::milliseconds now) override;
+    std::optional<Answer> TakeAnswer() override;
+    std::vector<std::string> TakeLines() override { return lines_.Take(); }
 
-    // Asks for poll's scan; one asked for earlier and not yet begun gives way.
-    void Request(std::uint64_t poll, std::chrono::milliseconds now);
-    // The last answer, once.
-    std::optional<Answer> TakeAnswer();
 private:
     void Run();
 
     LibraryHost& host_;
+    CollectedLines& lines_;
     HostedBoard board_;
     std::function<void()> answered_;
     mutable std::mutex lock_;

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "common/Exception.h"
-#include "parsing/CommandLine.h"
 #include "parsing/PollInterval.h"
 #include "publish/DdeClipboard.h"
 #include "windows/Application.h"
@@ -33,12 +32,6 @@ constexpr int AlarmsLeft = 412;
 // Between the feed's state and the log status.
 constexpr int FeedStateGap = 16;
 
-constexpr UINT_PTR PollTimerId = 1;
-// Between polls, the program looks at what may change outside it (the channel
-// file) this often, so that a long poll interval does not delay it.
-constexpr UINT_PTR LookTimerId = 2;
-constexpr UINT LookIntervalMs = 2000;
-
 }  // namespace
 
 WindowClass MainWindow::Class() {
@@ -46,24 +39,19 @@ WindowClass MainWindow::Class() {
                        LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION))};
 }
 
-MainWindow::MainWindow(const std::vector<std::string>& arguments, Station& station,
-                       EventLog& log, Observed<char>& decimalSymbol, Actions actions)
+MainWindow::MainWindow(EventLog& log, HourLog& hourLog, DdeServer* dde, const Readings& readings,
+                       const Observed<char>& decimalSymbol, Actions actions)
     : Window(log),
-      station_(station),
       log_(log),
+      hourLog_(hourLog),
+      dde_(dde),
+      readings_(readings),
       decimalSymbol_(decimalSymbol),
       actions_(std::move(actions)) {
     const int x = (GetSystemMetrics(SM_CXSCREEN) - FormWidth) / 2;
     const int y = (GetSystemMetrics(SM_CYSCREEN) - FormHeight) / 2;
     Create("main window", 0, AppTitle, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, x, y, FormWidth,
            FormHeight, nullptr, nullptr);
-
-    const CommandLineInterval commandLine = ReadCommandLine(arguments, WindowText(intervalEdit_));
-    SetWindowTextA(intervalEdit_, commandLine.intervalText.c_str());
-    for (const std::string& error : commandLine.errors) {
-        reporter_.Report(error);
-    }
-    ApplyInterval();
 }
 
 MainWindow::~MainWindow() {
@@ -107,27 +95,12 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 }
             }
             return 0;
-        case WM_TIMER:
-            if (wParam == PollTimerId && polling_) {
-                OnPollTimer();
-            } else if (wParam == LookTimerId && polling_ && actions_.lookAround) {
-                actions_.lookAround();
-            }
-            return 0;
         case WM_SYSCOMMAND:
             if ((wParam & 0xFFF0) == TrendMenuCommand && actions_.showTrend) {
                 actions_.showTrend();
                 return 0;
             }
             return DefaultHandling(message, wParam, lParam);
-        case BoardAnswerMessage:
-            OnBoardAnswer();
-            return 0;
-        case HistoryReadMessage:
-            if (actions_.historyRead) {
-                actions_.historyRead();
-            }
-            return 0;
         case WM_SETTINGCHANGE:
             OnSettingChange(reinterpret_cast<const char*>(lParam));
             return DefaultHandling(message, wParam, lParam);
@@ -184,23 +157,21 @@ void MainWindow::CreateControls() {
     logSubscription_ = log_.Subscribe(
         [this](const EventLog& log) { SetWindowTextA(logButton_, log.ButtonCaption().c_str()); });
     statusSubscription_ =
-        station_.Log().SubscribeStatus([this](const std::string& text) { ShowLogStatus(text); });
+        hourLog_.SubscribeStatus([this](const std::string& text) { ShowLogStatus(text); });
     LayOut();
 }
 
 void MainWindow::OnCreate() {
-    ApplyRegionalSettings();
-    if (DdeServer* dde = station_.Dde()) {
-        linksSubscription_ = dde->Links().Subscribe(
+    if (dde_ != nullptr) {
+        linksSubscription_ = dde_->Links().Subscribe(
             [this](const DdeLinkCounter& links) { ShowDdeLinks(links.LabelText()); });
     }
 
     // The chart with its bitmap and font, repainted after every poll. A click
     // on a bar opens the trend.
     try {
-        chartWindow_ = std::make_unique<ChartWindow>(handle_, station_.CurrentReadings(),
-                                                     decimalSymbol_, ChartPlace(), reporter_,
-                                                     ChartId);
+        chartWindow_ = std::make_unique<ChartWindow>(handle_, readings_, decimalSymbol_,
+                                                     ChartPlace(), reporter_, ChartId);
         hoverSubscription_ = chartWindow_->SubscribeHoverLine(
             [this](const std::string& text) { ShowHoverLine(text); });
         chartWindow_->SetOnChannelClick([this](int channel, bool withCtrl) {
@@ -230,9 +201,6 @@ void MainWindow::OnDestroy() {
     statusSubscription_.End();
     linksSubscription_.End();
     hoverSubscription_.End();
-    polling_ = false;
-    KillTimer(handle_, PollTimerId);
-    KillTimer(handle_, LookTimerId);
     chartWindow_.reset();
 }
 
@@ -305,21 +273,21 @@ void MainWindow::OnEnterKey() {
 }
 
 void MainWindow::OnSettingChange(const char* section) {
-    if (IsRegionalSettingsChange(section)) {
-        ApplyRegionalSettings();
+    if (IsRegionalSettingsChange(section) && actions_.regionalSettingsChanged) {
+        actions_.regionalSettingsChanged();
     }
 }
 
-void MainWindow::ApplyRegionalSettings() {
-    decimalSymbol_.Set(ReadDecimalSymbol());
+void MainWindow::SetInterval(const std::string& text) {
+    SetWindowTextA(intervalEdit_, text.c_str());
+    ApplyInterval();
 }
 
 void MainWindow::ApplyInterval() {
     const std::uint32_t seconds = IntervalSecondsFromText(WindowText(intervalEdit_));
     SetWindowTextA(intervalLabel_, IntervalCaption(seconds).c_str());
-    station_.SetPollInterval(IntervalMilliseconds(seconds));
-    if (polling_) {
-        ArmPollTimer();
+    if (actions_.intervalSet) {
+        actions_.intervalSet(seconds);
     }
 }
 
@@ -332,8 +300,8 @@ void MainWindow::OnSetInterval() {
 }
 
 void MainWindow::OnCopyDdeLink() {
-    if (const DdeServer* dde = station_.Dde()) {
-        CopyDdeLink(handle_, *dde, reporter_);
+    if (dde_ != nullptr) {
+        CopyDdeLink(handle_, *dde_, reporter_);
     }
 }
 
@@ -341,37 +309,6 @@ void MainWindow::OnShowLog() {
     if (logWindow_ != nullptr) {
         logWindow_->Show();
     }
-}
-
-void MainWindow::OnPollTimer() {
-    station_.KeepDeadlines();
-    // The timer may fire a little before the poll's time comes.
-    if (station_.PollDue()) {
-        station_.Poll();
-    }
-    ArmPollTimer();
-}
-
-void MainWindow::OnBoardAnswer() {
-    station_.TakeBoardAnswer();
-    if (polling_) {
-        ArmPollTimer();
-    }
-}
-
-void MainWindow::ArmPollTimer() {
-    // The system timer waits about 24.8 days at the most; a longer wait is
-    // armed again when it fires.
-    constexpr long long LongestWait = 0x7FFFFFFF;
-    const long long wait = std::clamp<long long>(station_.UntilNextPoll().count(),
-                                                 USER_TIMER_MINIMUM, LongestWait);
-    SetTimer(handle_, PollTimerId, static_cast<UINT>(wait), nullptr);
-}
-
-void MainWindow::StartPolling() {
-    polling_ = true;
-    ArmPollTimer();
-    SetTimer(handle_, LookTimerId, LookIntervalMs, nullptr);
 }
 
 void MainWindow::ShowStarted() {
@@ -388,7 +325,7 @@ void MainWindow::ShowStarted() {
 void MainWindow::ShowPoll() {
     // The first poll completes start-up: from then on there is a table to
     // copy a link to.
-    if (polling_ && !IsWindowEnabled(copyDdeButton_)) {
+    if (!IsWindowEnabled(copyDdeButton_)) {
         ShowStarted();
     }
     if (chartWindow_ != nullptr) {

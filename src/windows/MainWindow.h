@@ -1,9 +1,9 @@
 // The main window: the top panel with the DDE, interval and log controls, the
-// chart between the panels, the hover line and the log status below. It asks
-// the station to poll whenever the poll timer fires, shows what the station
-// and the event log report, reads the user's decimal symbol, and passes on
-// what the program as a whole answers: bar clicks and the system menu's
-// "Trend…" (the trend), and the end of reading the earlier hours.
+// chart between the panels, the hover line and the log status below. It shows
+// the readings and what the hourly log, the DDE server and the event log
+// report, and passes on what the program as a whole answers: the interval
+// chosen, bar clicks and the system menu's "Trend…" (the trend), and a change
+// of the regional settings.
 #pragma once
 
 #include <windows.h>
@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "common/Observers.h"
-#include "station/Station.h"
+#include "measurement/Readings.h"
+#include "publish/DdeServer.h"
+#include "recording/HourLog.h"
 #include "windows/ChartWindow.h"
 #include "windows/EventLog.h"
 #include "windows/LogWindow.h"
@@ -47,21 +49,17 @@ public:
     // their low four bits clear and stay below the system's own).
     static constexpr UINT TrendMenuCommand = 0x0110;
 
-    // Posted to the window when the earlier hours' files have been read.
-    static constexpr UINT HistoryReadMessage = WM_APP + 1;
-    // Posted to the window from the board's thread when it has an answer.
-    static constexpr UINT BoardAnswerMessage = WM_APP + 2;
-
     // What the window passes on to the program.
     struct Actions {
         // A click on a channel's bar, with or without Ctrl.
         std::function<void(int channel, bool withCtrl)> channelClick;
         // "Trend…" in the system menu.
         std::function<void()> showTrend;
-        // HistoryReadMessage arrived.
-        std::function<void()> historyRead;
-        // Every two seconds while polling, whatever the poll interval.
-        std::function<void()> lookAround;
+        // An interval set, in seconds: from the command line, or the box's
+        // text when "Set" is clicked.
+        std::function<void(std::uint32_t seconds)> intervalSet;
+        // The user's regional settings changed.
+        std::function<void()> regionalSettingsChanged;
     };
 
     // The registered class name, by which other programs (a second Tarnix in
@@ -70,19 +68,18 @@ public:
     static WindowClass Class();
 
     // Creates the window, centred on the screen and not yet shown, with its
-    // controls; the command-line arguments (the program's name not among them)
-    // set the interval, and the user's decimal symbol goes into decimalSymbol.
-    // Everything reports to log. The station, the log and the symbol must
-    // outlive the window.
-    MainWindow(const std::vector<std::string>& arguments, Station& station, EventLog& log,
-               Observed<char>& decimalSymbol, Actions actions);
+    // controls; the chart shows readings, with decimalSymbol. Everything
+    // reports to log; dde is null when DDE could not be started. Every part
+    // must outlive the window.
+    MainWindow(EventLog& log, HourLog& hourLog, DdeServer* dde, const Readings& readings,
+               const Observed<char>& decimalSymbol, Actions actions);
     ~MainWindow();
 
     // The event log window, created after this one; the log button shows it.
     void SetLogWindow(LogWindow* logWindow) { logWindow_ = logWindow; }
 
-    // Start-up, once the station has started: the poll timer.
-    void StartPolling();
+    // Puts text (the command line's) in the interval box and sets it.
+    void SetInterval(const std::string& text);
 
     // After a poll: the chart shows its readings; after the first, the
     // caption and the "Copy DDE" button say that start-up is done.
@@ -100,11 +97,7 @@ private:
     void OnSetInterval();
     void OnCopyDdeLink();
     void OnShowLog();
-    void OnPollTimer();
-    void OnBoardAnswer();
     void ShowStarted();
-    // Sets the poll timer to fire when the station's next poll is due.
-    void ArmPollTimer();
 
     void CreateControls();
     void LayOut();
@@ -112,7 +105,6 @@ private:
     RECT ChartPlace() const;
     void RestoreFocus();
     void ApplyInterval();
-    void ApplyRegionalSettings();
 
     void ShowDdeLinks(const std::string& text);
     void ShowHoverLine(const std::string& text);
@@ -132,9 +124,11 @@ public:
     void SetChannelNames(const ChannelNames& names);
 
 private:
-    Station& station_;
     EventLog& log_;
-    Observed<char>& decimalSymbol_;
+    HourLog& hourLog_;
+    DdeServer* dde_;
+    const Readings& readings_;
+    const Observed<char>& decimalSymbol_;
     Actions actions_;
     UiFont font_;
     HWND topPanel_ = nullptr;
@@ -152,8 +146,6 @@ private:
     // The control that had the focus when the window was last deactivated, or
     // that start-up chose while the window could not take the focus.
     HWND focusedControl_ = nullptr;
-    // The poll timer runs from start-up on.
-    bool polling_ = false;
     // Missing when it could not be created; the event log says why and the
     // rest of the program goes on without it.
     std::unique_ptr<ChartWindow> chartWindow_;

@@ -1,7 +1,7 @@
 // The base of every window of the program: one C++ object per window, attached
 // to it when the window is created; every message goes to the object's
 // HandleMessage, a flat switch that calls the named handlers. The base
-// registers the window class once, and no exception escapes a handler into the
+// registers the window class (T names its own in a static Class()) once, and no exception escapes a handler into the
 // system: it is reported, and the message gets its default handling. The
 // program's stateless controls (label, panel) keep no object: their classes
 // are registered the same way, with a ControlProc.
@@ -15,40 +15,9 @@
 
 #include "common/Exception.h"
 #include "common/Reporter.h"
+#include "common/WindowClass.h"
 
 namespace tarnix {
-
-// How a window class is registered: T names its own in a static Class().
-struct WindowClass {
-    const char* name;  // other programs may find the window by it: never change one
-    UINT style = 0;
-    HBRUSH background = nullptr;
-    HICON icon = nullptr;
-    int extraBytes = 0;  // window memory for a control's own values
-};
-
-// Registers wanted with procedure unless this process already has; raises
-// Exception (what it is for, and the system's reason) when it cannot.
-inline void RegisterWindowClass(const WindowClass& wanted, WNDPROC procedure, const char* what) {
-    const HINSTANCE instance = GetModuleHandleA(nullptr);
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof wc;
-    if (GetClassInfoExA(instance, wanted.name, &wc)) {
-        return;
-    }
-    wc.style = wanted.style;
-    wc.lpfnWndProc = procedure;
-    wc.cbWndExtra = wanted.extraBytes;
-    wc.hInstance = instance;
-    wc.hIcon = wanted.icon;
-    wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-    wc.hbrBackground = wanted.background;
-    wc.lpszClassName = wanted.name;
-    if (RegisterClassExA(&wc) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
-        throw Exception("Cannot register the class of the " + std::string(what) + ": error " +
-                        std::to_string(GetLastError()));
-    }
-}
 
 // A stateless control's handling of one message: its result, or nothing for
 // the default handling.

@@ -1,5 +1,5 @@
 // The program's parts made inside the test, where the main window's fonts, the
-// decimal symbol the station writes with, the history and the trend window can
+// decimal symbol the polls are written with, the history and the trend window can
 // be read directly.
 #include "program/Program.h"
 
@@ -81,15 +81,14 @@ TEST(MainWindow, KeepsEveryPollInTheHistoryWithItsTime) {
     TheApplication().SetOnIdle(nullptr);
     Station& station = program.OwnStation();
     std::vector<LocalSeconds> polled;
-    const Subscription subscription = station.SubscribePolls(
-        [&](const PollRecord& poll) { polled.push_back(ToLocalSeconds(poll.time)); });
-    station.Poll();
-    station.Poll();
-    const History& history = station.ReadingsHistory();
+    for (int k = 0; k < 2; ++k) {
+        station.Poll();
+        polled.push_back(ToLocalSeconds(station.LastPoll().time));
+    }
+    const History& history = program.ReadingsHistory();
     ASSERT_EQ(history.Size(), 2u);
-    ASSERT_EQ(polled.size(), 3u);  // told at once, then of each poll
-    EXPECT_EQ(history.TimeAt(0), polled[1]);
-    EXPECT_EQ(history.TimeAt(1), polled[2]);
+    EXPECT_EQ(history.TimeAt(0), polled[0]);
+    EXPECT_EQ(history.TimeAt(1), polled[1]);
     EXPECT_LE(history.TimeAt(0), history.TimeAt(1));
     EXPECT_EQ(history.ReadingAt(1, 17), NoMilliDegrees);  // no board: no readings
 }

@@ -30,7 +30,7 @@
 #include "recording/Win32LogFile.h"
 #include "station/FaultyZelkor.h"
 #include "station/LongRunPlan.h"
-#include "station/PollCycle.h"
+#include "station/Station.h"
 #include "support/ProcessFigures.h"
 #include "support/ReportedLines.h"
 #include "support/TempFolder.h"
@@ -91,41 +91,45 @@ std::string ExpectedRow(const PollPlan& plan, const std::vector<std::string>& va
     return row + "\r\n";
 }
 
-// What the program's main window does with each step of a poll, minus the
-// chart; the clock is the plan's.
-class LongRunPorts : public PollPorts {
+// The board control read at once on the test's thread, where the program has
+// its board's thread read it.
+class BoardReadAtOnce : public PollBoard {
 public:
-    LongRunPorts(BoardControl& board, HourLog& hourLog, DdeServer& server)
-        : board_(board), hourLog_(hourLog), server_(server) {}
+    explicit BoardReadAtOnce(BoardControl& board) : board_(board) {}
 
-    // The wall clock and the steady clock at the next poll.
-    void SetTime(const LocalTime& time, std::chrono::milliseconds steady) {
+    void Open(std::chrono::milliseconds now) override { board_.Open(now); }
+    bool Opened() const override { return true; }
+    void Request(std::uint64_t poll, std::chrono::milliseconds now) override {
+        answer_ = Answer{poll, {}};
+        answer_->answer.answered = true;
+        answer_->answer.readings = board_.PollReadings(now);
+    }
+    std::optional<Answer> TakeAnswer() override { return std::exchange(answer_, std::nullopt); }
+    std::vector<std::string> TakeLines() override { return {}; }
+
+private:
+    BoardControl& board_;
+    std::optional<Answer> answer_;
+};
+
+// The plan's wall clock; the steady clock runs on by the interval, and each
+// poll comes 100 ms into its second.
+class PlanClock : public StationClock {
+public:
+    void Set(const LocalTime& time, std::chrono::milliseconds steady) {
         time_ = time;
         steady_ = steady;
     }
 
-    PollTime Now() override { return PollTime{time_, 0}; }
-    Readings ReadBoard() override { return board_.PollReadings(steady_); }
-    void ReadyLogFileFor(const LocalTime& now) override {
-        const std::string before = hourLog_.CurrentFileName();
-        hourLog_.RollOver(now);
-        if (hourLog_.CurrentFileName() != before) {
-            ++rollOvers_;
-        }
+    ClockReading Read() const override {
+        return ClockReading{steady_, PollTime{time_, 0}, std::chrono::milliseconds{100}};
     }
-    void Publish(const PollRecord& poll) override { server_.Publish(poll); }
-    void WriteRow(const PollRecord& poll) override { hourLog_.AppendRow(poll); }
-    void KeepInHistory(const PollRecord&) override {}
-
-    std::int64_t RollOvers() const { return rollOvers_; }
+    std::chrono::milliseconds Steady() const override { return steady_; }
+    void WakeAfter(std::chrono::milliseconds) override {}
 
 private:
-    BoardControl& board_;
-    HourLog& hourLog_;
-    DdeServer& server_;
     LocalTime time_;
     std::chrono::milliseconds steady_{0};
-    std::int64_t rollOvers_ = 0;
 };
 
 class Faults {
@@ -234,9 +238,24 @@ TEST(LongRun, EveryPollIsRecordedAndNothingGrows) {
     HourLog hourLog(logFolder, log);
     DdeServer server(log);
     server.SetServiceName("Tarnix");
-    LongRunPorts ports(board, hourLog, server);
+    // The program's outputs, minus the chart.
+    PollOutputs outputs(log);
+    std::int64_t rollOvers = 0;
+    outputs.Add("hourly file", [&](const PollRecord& poll) {
+        const std::string before = hourLog.CurrentFileName();
+        hourLog.RollOver(poll.time);
+        if (hourLog.CurrentFileName() != before) {
+            ++rollOvers;
+        }
+        hourLog.AppendRow(poll);
+    });
+    outputs.Add("DDE server", [&](const PollRecord& poll) { server.Publish(poll); });
+    PlanClock clock;
+    BoardReadAtOnce boardThread(board);
+    const Observed<char> decimalSymbol('.');
+    Station station(log, clock, boardThread, outputs, decimalSymbol);
+    station.SetPollInterval(static_cast<std::uint32_t>(PollSeconds * 1000));
     Faults faults;
-    Readings readings = NoReadings();
 
     const std::int64_t firstSample = std::min(PollsPerDay, options.polls / 6);
     ProcessFigures first;
@@ -257,15 +276,18 @@ TEST(LongRun, EveryPollIsRecordedAndNothingGrows) {
         const PollPlan plan = plans.Next();
         // The steady clock runs on by the interval, whatever the wall clock does.
         const std::chrono::milliseconds steady(i * PollSeconds * 1000);
-        ports.SetTime(plan.time, steady);
+        clock.Set(plan.time, steady);
         zelkor.BeginPoll(plan);
         log.Clear();
         if (i == 0) {
-            // Start-up, as the main window does it before its first poll.
-            board.Open(steady);
+            // Start-up, as the program does it: the hour's file, then the
+            // board's opening and the first poll.
             hourLog.Open(plan.time);
+            station.Start();
+        } else {
+            station.Poll();
         }
-        RunPoll(readings, ports, '.');
+        station.BoardAnswered();
         PumpMessages();
         ++polls;
 
@@ -319,7 +341,7 @@ TEST(LongRun, EveryPollIsRecordedAndNothingGrows) {
         "changes, %llu faults injected, %lld rows of failed reads, %lld boards found again, "
         "%lld event-log lines\n",
         static_cast<long long>(polls), seconds, polls / seconds,
-        static_cast<long long>(ports.RollOvers()), ClockChanges.size(),
+        static_cast<long long>(rollOvers), ClockChanges.size(),
         static_cast<unsigned long long>(zelkor.FaultsInjected()),
         static_cast<long long>(failedReads), static_cast<long long>(boardsFound),
         static_cast<long long>(logLines));

@@ -1,6 +1,6 @@
-// The station's polls on the real clocks under Wine, driven as the main
-// window's timer drives them: a poll that has to end the one before it (whose
-// board answer never came) after slow outputs still takes a second of its own.
+// The station's polls on the system's clocks under Wine, woken as its timer
+// wakes it: a poll that has to end the one before it (whose board answer never
+// came) after slow outputs still takes a second of its own.
 #include "station/Station.h"
 
 #include <windows.h>
@@ -11,49 +11,59 @@
 #include <string>
 #include <vector>
 
+#include "common/Clock.h"
+#include "common/LocalSeconds.h"
 #include "support/ReportedLines.h"
-#include "support/TempFolder.h"
 
 namespace tarnix {
 namespace {
 
-// Replays a board library's host replaced after a hang at one poll a second:
-// no answer comes, so each poll first ends the one before it, and the outputs
-// of every other poll (the row's flush, the event record of the restart's
-// lines) take 80 ms.
+// The system's clocks; the wait asked for is slept by the test.
+class SleepingClock : public StationClock {
+public:
+    ClockReading Read() const override { return ReadClocks(); }
+    std::chrono::milliseconds Steady() const override { return SteadyNow(); }
+    void WakeAfter(std::chrono::milliseconds wait) override { wait_ = wait; }
+
+    void SleepUntilWoken() const {
+        Sleep(static_cast<DWORD>(std::max<long long>(1, wait_.count())));
+    }
+
+private:
+    std::chrono::milliseconds wait_{1};
+};
+
+// A board library's host replaced after a hang: opened, never answering.
+class SilentBoard : public PollBoard {
+public:
+    void Open(std::chrono::milliseconds) override {}
+    bool Opened() const override { return true; }
+    void Request(std::uint64_t, std::chrono::milliseconds) override {}
+    std::optional<Answer> TakeAnswer() override { return std::nullopt; }
+    std::vector<std::string> TakeLines() override { return {}; }
+};
+
+// At one poll a second each poll first ends the one before it, and the
+// outputs of every other poll (the row's flush, the event record of the
+// restart's lines) take 80 ms.
 TEST(StationPolls, APollEndingTheOneBeforeItSlowlyStillTakesASecondOfItsOwn) {
-    testing::TempFolder folder;
-    char before[MAX_PATH];
-    GetCurrentDirectoryA(MAX_PATH, before);
-    ASSERT_TRUE(SetCurrentDirectoryA(folder.Path().c_str()));
     testing::ReportedLines log;
     Observed<char> decimalSymbol('.');
+    SleepingClock clock;
+    SilentBoard board;
+    PollOutputs outputs(log);
     std::vector<LocalSeconds> seconds;
-    {
-        Station station(log, decimalSymbol);
-        const Subscription polls = station.SubscribePolls([&](const PollRecord& poll) {
-            if (!poll.timeText.empty()) {
-                seconds.push_back(ToLocalSeconds(poll.time));
-                Sleep(seconds.size() % 2 == 0 ? 80 : 0);
-            }
-        });
-        station.SetPollInterval(1000);
-        // The board's answers are never taken.
-        station.Start([] {});
-        station.Poll();
-        while (seconds.size() < 10) {
-            // Past the start, the next poll's slot always comes before the
-            // deadline of the poll waiting: the poll ends it.
-            if (seconds.empty()) {
-                station.KeepDeadlines();
-            }
-            if (station.PollDue()) {
-                station.Poll();
-            }
-            Sleep(static_cast<DWORD>(std::max<long long>(1, station.UntilNextPoll().count())));
-        }
+    outputs.Add("slow record", [&](const PollRecord& poll) {
+        seconds.push_back(ToLocalSeconds(poll.time));
+        Sleep(seconds.size() % 2 == 0 ? 80 : 0);
+    });
+    Station station(log, clock, board, outputs, decimalSymbol);
+    station.SetPollInterval(1000);
+    station.Start();
+    while (seconds.size() < 10) {
+        clock.SleepUntilWoken();
+        station.Wake();
     }
-    SetCurrentDirectoryA(before);
     // Every second once at the most; each second without a row is said.
     long long unsaid = 0;
     for (std::size_t k = 1; k < seconds.size(); ++k) {

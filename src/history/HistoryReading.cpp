@@ -1,4 +1,4 @@
-#include "windows/HistoryReading.h"
+#include "history/HistoryReading.h"
 
 #include <exception>
 #include <utility>
@@ -7,9 +7,9 @@
 
 namespace tarnix {
 
-HistoryReading::HistoryReading(HWND window, UINT doneMessage, std::string folder,
-                               LocalSeconds before)
-    : thread_([this, window, doneMessage, folder = std::move(folder), before] {
+HistoryReading::HistoryReading(std::string folder, LocalSeconds before,
+                               std::function<void()> done)
+    : thread_([this, folder = std::move(folder), before, done = std::move(done)] {
           auto read = std::make_unique<Result>();
           try {
               RecentHours recent = ReadRecentHours(folder, before, cancel_);
@@ -22,7 +22,7 @@ HistoryReading::HistoryReading(HWND window, UINT doneMessage, std::string folder
               std::lock_guard<std::mutex> lock(resultLock_);
               result_ = std::move(read);
           }
-          PostMessageA(window, doneMessage, 0, 0);
+          done();
       }) {}
 
 HistoryReading::~HistoryReading() {

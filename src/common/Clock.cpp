@@ -1,4 +1,4 @@
-#include "station/Clock.h"
+#include "common/Clock.h"
 
 #include <windows.h>
 

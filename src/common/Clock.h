@@ -1,5 +1,5 @@
-// The clocks a poll reads: the system's local date and time, and a clock that
-// only moves forward.
+// The system's clocks: the local date and time, and a clock that only moves
+// forward.
 #pragma once
 
 #include <chrono>
@@ -13,14 +13,7 @@ LocalTime CurrentLocalTime();
 // The local date and time and the same instant in UTC, from one reading.
 PollTime CurrentPollTime();
 
-// Both clocks read at one moment: a poll's schedule and its row must see the
-// same instant, or a poll that comes late to its reading lands in the second
-// before its slot.
-struct ClockReading {
-    std::chrono::milliseconds steady;
-    PollTime wall;
-    std::chrono::milliseconds intoSecond;
-};
+// Both clocks read at one moment.
 ClockReading ReadClocks();
 
 // Milliseconds since the system started, sleep and hibernation included, so

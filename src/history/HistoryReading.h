@@ -1,14 +1,13 @@
 // Reads the hourly files of the last 24 hours on a worker thread, so that the
 // window shows and the first poll runs on time however many rows there are.
 // The thread shares nothing with the poll: it gets the time to read up to and
-// fills a history of its own, then posts a message to the window, whose
-// handler takes the history over on the window's thread. Every member is
-// called on the window's thread; the worker only reads and posts.
+// fills a history of its own, then says it is done, and the window's thread
+// takes the history over. Every member is called on the window's thread; the
+// worker only reads and calls done.
 #pragma once
 
-#include <windows.h>
-
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -22,8 +21,8 @@ namespace tarnix {
 class HistoryReading {
 public:
     // Starts reading the rows before `before` from the hourly files in folder;
-    // posts doneMessage to window when the history is ready.
-    HistoryReading(HWND window, UINT doneMessage, std::string folder, LocalSeconds before);
+    // calls done on the reading's thread when the history is ready.
+    HistoryReading(std::string folder, LocalSeconds before, std::function<void()> done);
     // Asks the thread to stop at the next file and waits for it.
     ~HistoryReading();
 
@@ -40,7 +39,7 @@ public:
         std::vector<std::string> lines;
     };
 
-    // What was read, once: after the done message; empty before it.
+    // What was read, once: after done; empty before it.
     Result TakeResult();
 
 private:
