@@ -2,26 +2,19 @@
 # below it, so that a wrong include fails the build:
 #   cmake -DROOT=<folder holding src/ and sim/> -P CheckLayers.cmake
 #
-# The layers of src/, bottom up; folders of one layer stand side by side and
-# include nothing of each other. The simulated board stands beside the program
-# and may take only the signatures of the board's entry points from it.
+# The layers are those of Layers.cmake. The simulated board stands beside the
+# program and may take only the signatures of the board's entry points from it.
 cmake_policy(VERSION 3.21)
 
-set(layer_common 0)
-set(layer_measurement 1)
-set(layer_parsing 1)
-set(layer_device 2)
-set(layer_recording 2)
-set(layer_publish 2)
-set(layer_chart 2)
-set(layer_feed 2)
-set(layer_channels 2)
-set(layer_history 3)
-set(layer_station 4)
-set(layer_trend 4)
-set(layer_windows 5)
-set(layer_program 6)
-set(layer_boardhost 6)
+include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
+set(level 0)
+foreach(layer IN LISTS TARNIX_LAYERS)
+  string(REPLACE " " ";" folders "${layer}")
+  foreach(folder IN LISTS folders)
+    set(layer_${folder} ${level})
+  endforeach()
+  math(EXPR level "${level} + 1")
+endforeach()
 set(sim_may_include "device/ZelkorEntryPoints.h")
 
 if(NOT ROOT)

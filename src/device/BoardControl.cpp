@@ -56,7 +56,7 @@ void BoardControl::ReportRefusedConfiguration(std::uint32_t code) {
 void BoardControl::Open(std::chrono::milliseconds now) {
     boardIndex_ = NoBoard;
     lastLook_ = now;
-    looksSinceLoss_ = std::size(LookStepsAfterLoss);
+    looks_.SkipToLast();
     libraryLoaded_ = library_.Load();
     if (!libraryLoaded_) {
         return;
@@ -68,11 +68,6 @@ void BoardControl::Open(std::chrono::milliseconds now) {
 
 bool BoardControl::ComingAndGoing(std::chrono::milliseconds now) const {
     return foundAt_ && now - *foundAt_ < SteadyAfter;
-}
-
-std::chrono::milliseconds BoardControl::NextLookWait() const {
-    return looksSinceLoss_ < std::size(LookStepsAfterLoss) ? LookStepsAfterLoss[looksSinceLoss_]
-                                                             : LookAgainAfter;
 }
 
 std::uint32_t BoardControl::ReadAllChannels(ScanWords& words, std::chrono::milliseconds now) {
@@ -128,7 +123,7 @@ std::uint32_t BoardControl::ReadAllChannels(ScanWords& words, std::chrono::milli
         ReportRefusedConfiguration(refused);
     }
     if (boardIndex_ == NoBoard) {
-        looksSinceLoss_ = 0;
+        looks_.Reset();
         // From here on the board is looked for, and finding it is reported.
         readErrors_.Supersede();
         if (!quiet) {
@@ -150,7 +145,7 @@ Readings BoardControl::PollReadings(std::chrono::milliseconds now) {
 }
 
 void BoardControl::LookAgainIfDue(std::chrono::milliseconds now) {
-    if (boardIndex_ != NoBoard || !lastLook_ || now - *lastLook_ < NextLookWait()) {
+    if (boardIndex_ != NoBoard || !lastLook_ || now - *lastLook_ < looks_.Wait()) {
         return;
     }
     lastLook_ = now;
@@ -165,10 +160,10 @@ void BoardControl::LookAgainIfDue(std::chrono::milliseconds now) {
     }
     PickAndConfigure();
     if (boardIndex_ == NoBoard) {
-        looksSinceLoss_ = std::min(looksSinceLoss_ + 1, std::size(LookStepsAfterLoss));
+        looks_.Failed();
         return;
     }
-    looksSinceLoss_ = std::size(LookStepsAfterLoss);
+    looks_.SkipToLast();
     if (!ComingAndGoing(now)) {
         reporter_.Report("A/D board found; reinitialized.");
     }

@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+#include "common/BackOff.h"
 #include "common/Incident.h"
 #include "common/Reporter.h"
 #include "device/BoardProtocol.h"
@@ -33,11 +34,10 @@ constexpr std::uint32_t ReadWithoutBoard = 0xFFFFFFFFu;
 // How long a board control without a board waits after its last look before
 // it looks again: after a loss 2, 4, 8, 16 and 32 s, from then on (and when
 // no board or no library was there at start-up) a minute.
-constexpr std::chrono::milliseconds LookAgainAfter{60000};
-constexpr std::chrono::milliseconds LookStepsAfterLoss[] = {
-    std::chrono::milliseconds{2000}, std::chrono::milliseconds{4000},
-    std::chrono::milliseconds{8000}, std::chrono::milliseconds{16000},
-    std::chrono::milliseconds{32000}};
+constexpr std::chrono::milliseconds LookSteps[] = {
+    std::chrono::milliseconds{2000},  std::chrono::milliseconds{4000},
+    std::chrono::milliseconds{8000},  std::chrono::milliseconds{16000},
+    std::chrono::milliseconds{32000}, std::chrono::milliseconds{60000}};
 
 // How long a board found again must stay before its next dropout counts as a
 // new incident.
@@ -103,7 +103,6 @@ private:
     // A board found again after a loss less than SteadyAfter ago: its
     // dropouts are counted, not reported.
     bool ComingAndGoing(std::chrono::milliseconds now) const;
-    std::chrono::milliseconds NextLookWait() const;
 
     ZelkorLibrary& library_;
     Reporter& reporter_;
@@ -117,8 +116,8 @@ private:
     bool libraryLoaded_ = false;
     // When start-up, a recovery or a look last looked for a board.
     std::optional<std::chrono::milliseconds> lastLook_;
-    // The looks since the board was lost; none counts as past every step.
-    std::size_t looksSinceLoss_ = std::size(LookStepsAfterLoss);
+    // The wait before the next look: its steps from a loss on, else the last.
+    BackOff looks_{LookSteps};
     // When a look last found the board after a loss, while it has not yet
     // stayed SteadyAfter; and its dropouts since.
     std::optional<std::chrono::milliseconds> foundAt_;

@@ -1,7 +1,5 @@
 #include "device/HostedBoard.h"
 
-#include <algorithm>
-#include <iterator>
 #include <utility>
 
 namespace tarnix {
@@ -29,16 +27,13 @@ void HostedBoard::Failed(const HostFailure& failure, std::chrono::milliseconds n
     hostUp_ = false;
     const bool ranLong = hostStartedAt_ && now - *hostStartedAt_ >= SteadyAfter;
     if (ranLong) {
-        quickFailures_ = 0;
+        restarts_.Reset();
     }
-    if (quickFailures_ == 0) {
+    if (restarts_.Failures() == 0) {
         untoldFailure_ = "The board library " + std::string(failure.what()) + "; it is started again.";
-        restartAt_ = now;
-    } else {
-        const std::size_t step = std::min(quickFailures_ - 1, std::size(RestartSteps) - 1);
-        restartAt_ = now + RestartSteps[step];
     }
-    ++quickFailures_;
+    restartAt_ = now + restarts_.Wait();
+    restarts_.Failed();
 }
 
 BoardAnswer HostedBoard::Scan(std::chrono::milliseconds now) {

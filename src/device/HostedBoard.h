@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "common/BackOff.h"
 #include "common/Reporter.h"
 #include "device/BoardControl.h"
 #include "device/LibraryHost.h"
@@ -29,12 +30,12 @@ struct BoardAnswer {
     std::string failure;
 };
 
-// The restarts' waits after a host that failed less than SteadyAfter after it
-// was started; the last one repeats.
+// The restarts' waits: at once after a host that ran SteadyAfter, then after
+// each host that failed sooner than that; the last one repeats.
 constexpr std::chrono::milliseconds RestartSteps[] = {
-    std::chrono::milliseconds{5000}, std::chrono::milliseconds{10000},
-    std::chrono::milliseconds{20000}, std::chrono::milliseconds{40000},
-    std::chrono::milliseconds{60000}};
+    std::chrono::milliseconds{0},     std::chrono::milliseconds{5000},
+    std::chrono::milliseconds{10000}, std::chrono::milliseconds{20000},
+    std::chrono::milliseconds{40000}, std::chrono::milliseconds{60000}};
 
 class HostedBoard {
 public:
@@ -64,8 +65,9 @@ private:
     bool hostUp_ = false;
     std::optional<std::chrono::milliseconds> hostStartedAt_;
     std::chrono::milliseconds restartAt_{0};
-    // Failures of hosts that ran less than SteadyAfter, one after another.
-    std::size_t quickFailures_ = 0;
+    // Counts the failures of hosts that ran less than SteadyAfter, one after
+    // another.
+    BackOff restarts_{RestartSteps};
     std::string untoldFailure_;
 };
 

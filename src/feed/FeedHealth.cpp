@@ -19,7 +19,7 @@ void FeedHealth::Sent(std::size_t polls, std::size_t waiting, Milliseconds now) 
         return;
     }
     sentSinceFailure_ += static_cast<std::int64_t>(polls);
-    failedTries_ = 0;
+    failedTries_.Reset();
     if (waiting == 0) {
         lines_.push_back("The historian feed caught up " + DurationText(now - failedSince_) +
                          " after it stopped getting through: " + PollCount(sentSinceFailure_) +
@@ -30,7 +30,7 @@ void FeedHealth::Sent(std::size_t polls, std::size_t waiting, Milliseconds now) 
 }
 
 void FeedHealth::Failed(FeedFailure failure, const std::string& why, Milliseconds now) {
-    ++failedTries_;
+    failedTries_.Failed();
     if (failure_ == failure) {
         return;
     }
@@ -78,14 +78,10 @@ void FeedHealth::LetGo(const FeedSpan& span) {
 }
 
 FeedHealth::Milliseconds FeedHealth::Pause() const {
-    if (!failure_ || failedTries_ == 0) {
-        return Milliseconds(0);
-    }
-    if (failure_ == FeedFailure::Refused) {
+    if (failure_ == FeedFailure::Refused && failedTries_.Failures() > 0) {
         return RefusedPause;
     }
-    const int doublings = std::min(failedTries_ - 1, 4);
-    return std::min(Milliseconds(1000 << doublings), LongestUnreachablePause);
+    return failedTries_.Wait();
 }
 
 std::string FeedHealth::StateWord(std::size_t waiting) const {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/BackOff.h"
 #include "feed/FeedQueue.h"
 
 namespace tarnix {
@@ -30,7 +31,9 @@ public:
 
     // How long the sender waits before the next try after a failure: 1, 2,
     // 4, 8, then every 15 s while unreachable; every minute while refused.
-    static constexpr Milliseconds LongestUnreachablePause{15'000};
+    static constexpr Milliseconds UnreachablePauses[] = {
+        Milliseconds{0},     Milliseconds{1'000}, Milliseconds{2'000},
+        Milliseconds{4'000}, Milliseconds{8'000}, Milliseconds{15'000}};
     static constexpr Milliseconds RefusedPause{60'000};
 
     // A batch of polls was accepted at now (on the steady clock); waiting
@@ -67,7 +70,7 @@ private:
     std::string LetGoSinceSaid();
 
     std::optional<FeedFailure> failure_;
-    int failedTries_ = 0;
+    BackOff failedTries_{UnreachablePauses};
     Milliseconds failedSince_{0};
     std::int64_t sentSinceFailure_ = 0;
     bool sentOnce_ = false;

@@ -1,0 +1,20 @@
+# The layers of src/, bottom up: the one place their order is written. Each
+# folder includes only from its own layer and the ones below it; folders of one
+# layer stand side by side and include nothing of each other. The build adds
+# the folders in this order, the tests follow it, and CheckLayers.cmake checks
+# every include against it.
+set(TARNIX_LAYERS
+  "common"
+  "measurement parsing"
+  "device recording publish chart feed channels"
+  "history"
+  "station trend"
+  "windows"
+  "program boardhost")
+
+# Every folder of the layers, bottom up.
+set(TARNIX_LAYER_FOLDERS "")
+foreach(layer IN LISTS TARNIX_LAYERS)
+  string(REPLACE " " ";" folders "${layer}")
+  list(APPEND TARNIX_LAYER_FOLDERS ${folders})
+endforeach()
