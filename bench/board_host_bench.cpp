@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "common/Reporter.h"
-#include "device/BoardControl.h"
-#include "device/BoardHostProcess.h"
-#include "device/TrustedLibraryFolders.h"
-#include "device/ZelkorDll.h"
+#include "board/BoardControl.h"
+#include "boardlink/BoardHostProcess.h"
+#include "common/TrustedLibraryFolders.h"
+#include "boardhost/ZelkorDll.h"
 #include "support/ProcessFigures.h"
 
 namespace {

@@ -15,7 +15,7 @@ foreach(layer IN LISTS TARNIX_LAYERS)
   endforeach()
   math(EXPR level "${level} + 1")
 endforeach()
-set(sim_may_include "device/ZelkorEntryPoints.h")
+set(sim_may_include "boardhost/ZelkorEntryPoints.h")
 
 if(NOT ROOT)
   message(FATAL_ERROR "CheckLayers: ROOT names the folder that holds src/")

@@ -6,8 +6,8 @@
 set(TARNIX_LAYERS
   "common"
   "measurement parsing"
-  "device recording publish chart feed channels"
-  "history"
+  "board recording publish chart feed channels"
+  "history boardlink"
   "station trend"
   "windows"
   "program boardhost")

@@ -12,7 +12,7 @@
 #include "SimBoard.h"
 #include "SimScript.h"
 #include "SimTrace.h"
-#include "device/ZelkorEntryPoints.h"
+#include "boardhost/ZelkorEntryPoints.h"
 
 using tarnix::sim::SimBoard;
 

@@ -9,11 +9,11 @@
 #include <cstring>
 
 #include "common/EndOnFault.h"
-#include "device/BoardCallServer.h"
-#include "device/BoardHostChannel.h"
-#include "device/BoardHostProtocol.h"
-#include "device/TrustedLibraryFolders.h"
-#include "device/ZelkorDll.h"
+#include "boardhost/BoardCallServer.h"
+#include "boardlink/BoardHostChannel.h"
+#include "boardlink/BoardHostProtocol.h"
+#include "common/TrustedLibraryFolders.h"
+#include "boardhost/ZelkorDll.h"
 
 namespace {
 

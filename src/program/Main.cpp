@@ -10,7 +10,7 @@
 
 #include "common/EndOnFault.h"
 #include "program/Program.h"
-#include "device/TrustedLibraryFolders.h"
+#include "common/TrustedLibraryFolders.h"
 #include "windows/Application.h"
 #include "windows/MainWindow.h"
 #include "windows/SingleInstance.h"

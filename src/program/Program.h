@@ -22,7 +22,7 @@
 #include "common/HandOver.h"
 #include "common/Observers.h"
 #include "common/ThreadTimer.h"
-#include "device/BoardHostProcess.h"
+#include "boardlink/BoardHostProcess.h"
 #include "feed/HttpFeed.h"
 #include "history/History.h"
 #include "history/HistoryReading.h"

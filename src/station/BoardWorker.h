@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "common/CollectedLines.h"
-#include "device/HostedBoard.h"
-#include "device/LibraryHost.h"
+#include "board/HostedBoard.h"
+#include "board/LibraryHost.h"
 #include "station/PollBoard.h"
 
 namespace tarnix {

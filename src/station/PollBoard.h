@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "device/HostedBoard.h"
+#include "board/HostedBoard.h"
 
 namespace tarnix {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/CollectedLines.h"
-#include "device/RecordingHost.h"
+#include "board/RecordingHost.h"
 
 namespace tarnix {
 namespace {

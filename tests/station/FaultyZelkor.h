@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "device/BoardControl.h"
-#include "device/ZelkorLibrary.h"
+#include "board/BoardControl.h"
+#include "board/ZelkorLibrary.h"
 #include "station/LongRunPlan.h"
 
 namespace tarnix::testing {

@@ -22,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-#include "device/BoardControl.h"
+#include "board/BoardControl.h"
 #include "measurement/FormatReading.h"
 #include "publish/DdeServer.h"
 #include "recording/CsvText.h"

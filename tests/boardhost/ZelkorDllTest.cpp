@@ -1,7 +1,7 @@
 // The binding to Zelkor.dll and the board control, run against the simulated
 // board's Zelkor.dll found through the normal DLL search (the test runs in the
 // build folder, where the library is built beside tarnix.exe).
-#include "device/ZelkorDll.h"
+#include "boardhost/ZelkorDll.h"
 
 #include <windows.h>
 
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "device/BoardControl.h"
+#include "board/BoardControl.h"
 #include "measurement/Readings.h"
 #include "support/ReportedLines.h"
 

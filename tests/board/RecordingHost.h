@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "device/LibraryHost.h"
-#include "device/RecordingZelkor.h"
+#include "board/LibraryHost.h"
+#include "board/RecordingZelkor.h"
 
 namespace tarnix {
 

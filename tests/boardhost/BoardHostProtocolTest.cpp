@@ -1,11 +1,11 @@
-#include "device/BoardHostProtocol.h"
+#include "boardlink/BoardHostProtocol.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "device/BoardCallServer.h"
-#include "device/RecordingZelkor.h"
+#include "boardhost/BoardCallServer.h"
+#include "board/RecordingZelkor.h"
 
 namespace tarnix {
 namespace {

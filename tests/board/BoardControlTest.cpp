@@ -1,4 +1,4 @@
-#include "device/BoardControl.h"
+#include "board/BoardControl.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "device/RecordingZelkor.h"
+#include "board/RecordingZelkor.h"
 #include "support/ReportedLines.h"
 
 namespace tarnix {

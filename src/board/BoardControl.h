@@ -17,8 +17,8 @@
 #include "common/BackOff.h"
 #include "common/Incident.h"
 #include "common/Reporter.h"
-#include "device/BoardProtocol.h"
-#include "device/ZelkorLibrary.h"
+#include "board/BoardProtocol.h"
+#include "board/ZelkorLibrary.h"
 #include "measurement/Readings.h"
 
 namespace tarnix {
@@ -109,9 +109,11 @@ private:
     Incident readErrors_;
     std::int32_t boardIndex_ = NoBoard;
     ConfigBlock config_;
-    // On the heap, apart from everything else the program keeps: a library
-    // that scans past the 128 words writes into spare room, not into the
-    // poll's stack or the board control's state.
+    // What a scan fills, with room to spare on the heap. In the program the
+    // library writes into its host's buffer and this one gets the words the
+    // host sends; over a library in the same process (the benchmark's, the
+    // tests') one that scans past the 128 words writes into the spare room,
+    // not into the poll's stack or the board control's state.
     std::vector<std::uint16_t> scanBuffer_;
     bool libraryLoaded_ = false;
     // When start-up, a recovery or a look last looked for a board.

@@ -1,4 +1,4 @@
-#include "device/TrustedLibraryFolders.h"
+#include "common/TrustedLibraryFolders.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "device/BoardHostChannel.h"
+#include "boardlink/BoardHostChannel.h"
 
 #include <cstdint>
 #include <cstdlib>

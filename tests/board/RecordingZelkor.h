@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "device/BoardControl.h"
-#include "device/ZelkorLibrary.h"
+#include "board/BoardControl.h"
+#include "board/ZelkorLibrary.h"
 
 namespace tarnix {
 

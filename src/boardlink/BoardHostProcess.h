@@ -15,8 +15,8 @@
 
 #include "common/KernelHandle.h"
 #include "common/Reporter.h"
-#include "device/BoardHostProtocol.h"
-#include "device/LibraryHost.h"
+#include "boardlink/BoardHostProtocol.h"
+#include "board/LibraryHost.h"
 
 namespace tarnix {
 

@@ -1,11 +1,11 @@
-#include "device/HostedBoard.h"
+#include "board/HostedBoard.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "device/RecordingHost.h"
+#include "board/RecordingHost.h"
 #include "support/ReportedLines.h"
 
 namespace tarnix {

@@ -1,4 +1,4 @@
-#include "device/HostedBoard.h"
+#include "board/HostedBoard.h"
 
 #include <utility>
 

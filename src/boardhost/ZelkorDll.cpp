@@ -1,4 +1,4 @@
-#include "device/ZelkorDll.h"
+#include "boardhost/ZelkorDll.h"
 
 #include <windows.h>
 

@@ -12,8 +12,8 @@
 #include <cstring>
 #include <string>
 
-#include "device/BoardHostChannel.h"
-#include "device/BoardHostProtocol.h"
+#include "boardlink/BoardHostChannel.h"
+#include "boardlink/BoardHostProtocol.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
     using namespace tarnix;

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "common/Reporter.h"
-#include "device/BoardHostProtocol.h"
-#include "device/ZelkorLibrary.h"
+#include "boardlink/BoardHostProtocol.h"
+#include "board/ZelkorLibrary.h"
 
 namespace tarnix {
 

@@ -1,8 +1,8 @@
-#include "device/BoardCallServer.h"
+#include "boardhost/BoardCallServer.h"
 
 #include <algorithm>
 
-#include "device/BoardControl.h"
+#include "board/BoardControl.h"
 
 namespace tarnix {
 

@@ -12,8 +12,8 @@
 
 #include "common/BackOff.h"
 #include "common/Reporter.h"
-#include "device/BoardControl.h"
-#include "device/LibraryHost.h"
+#include "board/BoardControl.h"
+#include "board/LibraryHost.h"
 #include "measurement/Readings.h"
 
 namespace tarnix {

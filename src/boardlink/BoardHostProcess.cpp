@@ -1,4 +1,4 @@
-#include "device/BoardHostProcess.h"
+#include "boardlink/BoardHostProcess.h"
 
 #include <windows.h>
 
@@ -8,7 +8,7 @@
 
 #include "common/ProgramPath.h"
 #include "common/SystemErrorText.h"
-#include "device/BoardHostChannel.h"
+#include "boardlink/BoardHostChannel.h"
 
 namespace tarnix {
 

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "device/ZelkorLibrary.h"
+#include "board/ZelkorLibrary.h"
 
 namespace tarnix {
 

@@ -1,4 +1,4 @@
-#include "device/BoardControl.h"
+#include "board/BoardControl.h"
 
 #include <algorithm>
 #include <string>

@@ -6,8 +6,8 @@
 #pragma once
 
 #include "common/Reporter.h"
-#include "device/ZelkorEntryPoints.h"
-#include "device/ZelkorLibrary.h"
+#include "boardhost/ZelkorEntryPoints.h"
+#include "board/ZelkorLibrary.h"
 
 namespace tarnix {
 

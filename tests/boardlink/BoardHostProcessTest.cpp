@@ -1,7 +1,7 @@
 // The binding to the board host against an impostor host that answers amiss
 // (ImpostorHost.cpp), built beside this test as tarnix-board.exe: every reply
 // is checked before it is used, and a wrong one ends the host with one reason.
-#include "device/BoardHostProcess.h"
+#include "boardlink/BoardHostProcess.h"
 
 #include <windows.h>
 

@@ -20,7 +20,7 @@
 #include <optional>
 #include <string>
 
-#include "device/BoardProtocol.h"
+#include "board/BoardProtocol.h"
 #include "measurement/Readings.h"
 
 namespace tarnix {

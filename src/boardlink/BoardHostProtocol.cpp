@@ -1,4 +1,4 @@
-#include "device/BoardHostProtocol.h"
+#include "boardlink/BoardHostProtocol.h"
 
 #include <algorithm>
 

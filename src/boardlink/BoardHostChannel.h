@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "device/BoardHostProtocol.h"
+#include "boardlink/BoardHostProtocol.h"
 
 namespace tarnix {
 
