@@ -6,9 +6,9 @@
 set(TARNIX_LAYERS
   "common"
   "measurement parsing"
-  "board recording publish chart feed channels"
+  "board recording publish chart channels"
   "history boardlink"
-  "station trend"
+  "station trend feed"
   "windows"
   "program boardhost")
 

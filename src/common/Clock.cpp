@@ -49,6 +49,23 @@ ClockReading ReadClocks() {
     return reading;
 }
 
+std::optional<std::int64_t> UtcSecondsOf(LocalSeconds local) {
+    const LocalTime t = ToLocalTime(local);
+    SYSTEMTIME localTime{};
+    localTime.wYear = static_cast<WORD>(t.year);
+    localTime.wMonth = static_cast<WORD>(t.month);
+    localTime.wDay = static_cast<WORD>(t.day);
+    localTime.wHour = static_cast<WORD>(t.hour);
+    localTime.wMinute = static_cast<WORD>(t.minute);
+    localTime.wSecond = static_cast<WORD>(t.second);
+    SYSTEMTIME utc{};
+    if (TzSpecificLocalTimeToSystemTime(nullptr, &localTime, &utc) == FALSE) {
+        return std::nullopt;
+    }
+    return ToLocalSeconds(
+        LocalTime{utc.wYear, utc.wMonth, utc.wDay, utc.wHour, utc.wMinute, utc.wSecond});
+}
+
 std::chrono::milliseconds SteadyNow() {
     return std::chrono::milliseconds(static_cast<long long>(GetTickCount64()));
 }

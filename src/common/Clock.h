@@ -3,7 +3,10 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
+#include <optional>
 
+#include "common/LocalSeconds.h"
 #include "common/LocalTime.h"
 
 namespace tarnix {
@@ -15,6 +18,10 @@ PollTime CurrentPollTime();
 
 // Both clocks read at one moment.
 ClockReading ReadClocks();
+
+// The seconds since 1970 UTC of a local time, by the time zone's rules for
+// its date; none when the system cannot say.
+std::optional<std::int64_t> UtcSecondsOf(LocalSeconds local);
 
 // Milliseconds since the system started, sleep and hibernation included, so
 // that a suspended computer shows as time gone by; setting the wall clock does

@@ -55,25 +55,6 @@ std::string EnvironmentText(const char* name) {
     return text;
 }
 
-// Seconds since 1970 UTC of the local time, or none when the system cannot
-// say.
-std::optional<std::int64_t> UtcSecondsOf(LocalSeconds local) {
-    const LocalTime t = ToLocalTime(local);
-    SYSTEMTIME localTime{};
-    localTime.wYear = static_cast<WORD>(t.year);
-    localTime.wMonth = static_cast<WORD>(t.month);
-    localTime.wDay = static_cast<WORD>(t.day);
-    localTime.wHour = static_cast<WORD>(t.hour);
-    localTime.wMinute = static_cast<WORD>(t.minute);
-    localTime.wSecond = static_cast<WORD>(t.second);
-    SYSTEMTIME utc{};
-    if (TzSpecificLocalTimeToSystemTime(nullptr, &localTime, &utc) == FALSE) {
-        return std::nullopt;
-    }
-    return ToLocalSeconds(
-        LocalTime{utc.wYear, utc.wMonth, utc.wDay, utc.wHour, utc.wMinute, utc.wSecond});
-}
-
 }  // namespace
 
 std::unique_ptr<HttpFeed> StartHistorianFeed(Reporter& reporter) {
@@ -102,31 +83,6 @@ std::unique_ptr<HttpFeed> StartHistorianFeed(Reporter& reporter) {
         reporter.Report(e.Message());
         return nullptr;
     }
-}
-
-std::vector<FeedPoint> FeedPointsOf(const History& history) {
-    std::vector<FeedPoint> points(history.Size());
-    // Summer time starts and ends on whole hours: one offset per hour (the
-    // one before, should the system not know an hour's).
-    LocalSeconds hour = -1;
-    std::int64_t offset = 0;
-    for (std::size_t k = 0; k < history.Size(); ++k) {
-        const LocalSeconds local = history.TimeAt(k);
-        if (local - local % SecondsPerHour != hour) {
-            hour = local - local % SecondsPerHour;
-            if (const std::optional<std::int64_t> utc = UtcSecondsOf(hour)) {
-                offset = *utc - hour;
-            }
-        }
-        points[k].utcSeconds = local + offset;
-    }
-    for (int channel = 0; channel < ChannelCount; ++channel) {
-        std::size_t index = 0;
-        history.ForEach(channel, 0, history.Size(), [&](LocalSeconds, MilliDegrees reading) {
-            points[index++].thousandths[static_cast<std::size_t>(channel)] = reading;
-        });
-    }
-    return points;
 }
 
 }  // namespace tarnix

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "common/Exception.h"
+#include "feed/HistoryPoints.h"
 #include "parsing/CommandLine.h"
 #include "parsing/PollInterval.h"
 #include "program/HistorianFeed.h"
@@ -203,7 +204,7 @@ void Program::OnHistoryRead() {
         log_.Report(line);
     }
     if (feed_ != nullptr) {
-        feed_->AddEarlier(FeedPointsOf(read.history));
+        feed_->AddEarlier(FeedPointsOf(read.history, UtcSecondsOf));
     }
     history_.Merge(std::move(read.history));
     if (trendWindow_ != nullptr) {
