@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "parsing/CsvReader.h"
+
 namespace tarnix {
 
 namespace {
@@ -68,48 +70,6 @@ Column ColumnOf(std::string_view field) {
         return Column::High;
     }
     return Column::Other;
-}
-
-// Reads one record from bytes at pos into fields, as RFC 4180 has it: a
-// field that starts with a quote runs to the closing quote, line breaks and
-// separators included ("" in it is one quote); a quote anywhere else is a
-// character. Returns how many lines the record spans; pos moves past it.
-int ReadRecord(std::string_view bytes, std::size_t& pos, char separator,
-               std::vector<std::string>& fields) {
-    fields.assign(1, std::string());
-    int lines = 1;
-    bool quoted = false;
-    bool fieldStart = true;
-    while (pos < bytes.size()) {
-        const char c = bytes[pos++];
-        if (quoted) {
-            if (c == '"' && pos < bytes.size() && bytes[pos] == '"') {
-                fields.back() += '"';
-                ++pos;
-            } else if (c == '"') {
-                quoted = false;
-            } else {
-                lines += c == '\n' ? 1 : 0;
-                fields.back() += c;
-            }
-            continue;
-        }
-        if (c == '\n') {
-            break;
-        }
-        if (c == '"' && fieldStart) {
-            quoted = true;
-            fieldStart = false;
-        } else if (c == separator) {
-            fields.emplace_back();
-            fieldStart = true;
-        } else if (c != '\r' || (pos < bytes.size() && bytes[pos] != '\n')) {
-            fields.back() += c;
-            // Blanks before an opening quote do not make the field unquoted.
-            fieldStart = fieldStart && (c == ' ' || c == '\t');
-        }
-    }
-    return lines;
 }
 
 bool AllBlank(const std::vector<std::string>& fields) {
@@ -200,19 +160,21 @@ ChannelFile ReadChannelFile(std::string_view bytes, char listSeparator, char dec
     std::vector<Column> columns;
     char separator = listSeparator;
     int nextLine = 1;
-    std::size_t pos = 0;
+    CsvReader reader(bytes, separator);
     std::vector<std::string> fields;
-    while (pos < bytes.size()) {
+    while (!reader.AtEnd()) {
         const int lineNumber = nextLine;
         if (columns.empty()) {
             // The header decides the separator: the user's, else a comma or
             // a semicolon, whichever it holds.
+            const std::size_t pos = reader.Position();
             const std::string_view line = bytes.substr(pos, bytes.find('\n', pos) - pos);
             if (line.find(separator) == std::string_view::npos) {
                 separator = line.find(';') != std::string_view::npos ? ';' : ',';
             }
+            reader.SetSeparator(separator);
         }
-        nextLine += ReadRecord(bytes, pos, separator, fields);
+        nextLine += reader.NextRecord(fields);
         // Blank lines, and lines of separators alone (rows a spreadsheet
         // saves once their cells were touched), are skipped.
         if (AllBlank(fields)) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "parsing/CsvReader.h"
 #include "recording/CsvText.h"
 
 namespace tarnix {
@@ -13,7 +14,6 @@ namespace tarnix {
 namespace {
 
 // A data line is the time and one field per channel.
-constexpr int FieldsPerRow = ChannelCount;
 
 constexpr std::size_t ReadChunkBytes = std::size_t{1} << 20;
 
@@ -45,57 +45,24 @@ LocalSeconds TimeOfDay(const char* p, const char* end) {
     return parts[0] * SecondsPerHour + parts[1] * 60 + parts[2];
 }
 
-const char* NextComma(const char* p, const char* end) {
-    const void* comma = std::memchr(p, ',', static_cast<std::size_t>(end - p));
-    return comma ? static_cast<const char*>(comma) : end;
-}
-
-// Reads the field that starts at p into reading; returns where it ends (at the
-// comma after it, or at end). Anything but an empty field or a reading, alone
-// or in quotes, is no reading; a decimal comma stands only in quotes, where
-// AddCsvField puts it.
-const char* ReadField(const char* p, const char* end, MilliDegrees& reading) {
-    if (p == end || *p != '"') {
-        const char* stop = ReadMilliDegrees(p, end, false, reading);
-        if (stop == end || *stop == ',') {
-            return stop;
+// Reads the fields of a data line after its time into readings; false when
+// the line has not exactly one field per channel. Anything but an empty field
+// or a reading, alone or in quotes, is no reading; a decimal comma stands only
+// in quotes, where AddCsvField puts it.
+bool ReadFields(std::string_view fields, MilliReadings& readings) {
+    CsvReader reader(fields, ',');
+    for (std::size_t k = 0; k < readings.size(); ++k) {
+        const CsvField field = reader.NextField();
+        const char* const end = field.text.data() + field.text.size();
+        if (ReadMilliDegrees(field.text.data(), end, field.quoted, readings[k]) != end ||
+            field.cut) {
+            readings[k] = NoMilliDegrees;
         }
-        reading = NoMilliDegrees;
-        return NextComma(stop, end);
-    }
-    const char* stop = ReadMilliDegrees(p + 1, end, true, reading);
-    if (stop < end && *stop == '"' && (stop + 1 == end || stop[1] == ',')) {
-        return stop + 1;
-    }
-    // Other text in quotes: the field ends at a quote that is not doubled.
-    reading = NoMilliDegrees;
-    const char* q = p + 1;
-    for (;;) {
-        const void* quote = std::memchr(q, '"', static_cast<std::size_t>(end - q));
-        if (!quote) {
-            // A line cut inside the quotes.
-            return end;
+        if (field.endsRecord) {
+            return k + 1 == readings.size();
         }
-        q = static_cast<const char*>(quote) + 1;
-        if (q < end && *q == '"') {
-            ++q;
-            continue;
-        }
-        return NextComma(q, end);
     }
-}
-
-// Reads the fields of a data line [p, end), p just after its time, into
-// readings; false when the line has not exactly one field per channel.
-bool ReadFields(const char* p, const char* end, MilliReadings& readings) {
-    int fields = 0;
-    for (;;) {
-        if (p == end || *p != ',' || fields == FieldsPerRow) {
-            return p == end && fields == FieldsPerRow;
-        }
-        p = ReadField(p + 1, end, readings[fields]);
-        ++fields;
-    }
+    return false;
 }
 
 LocalSeconds StartOfHour(LocalSeconds time) {
@@ -169,7 +136,8 @@ void HourFileReader::EndLine() {
     const char* timeEnd = comma ? comma : end;
     const LocalSeconds timeOfDay = TimeOfDay(p, timeEnd);
     MilliReadings readings;
-    if (timeOfDay < 0 || !ReadFields(timeEnd, end, readings)) {
+    if (timeOfDay < 0 || comma == nullptr ||
+        !ReadFields(line.substr(static_cast<std::size_t>(comma + 1 - p)), readings)) {
         // The header, where a file of the program starts; any other line is
         // no row.
         if (!(first && line.substr(0, TimeHeader.size()) == TimeHeader)) {

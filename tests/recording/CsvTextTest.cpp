@@ -6,39 +6,21 @@
 #include <vector>
 
 #include "measurement/FormatReading.h"
+#include "parsing/CsvReader.h"
 #include "support/PollRecords.h"
 
 namespace tarnix {
 namespace {
 
 // How a spreadsheet reads one line (RFC 4180): the fields, unquoted. The line
-// must end in CR LF.
+// must end in CR LF and be one record.
 std::vector<std::string> ParseCsvLine(const std::string& line) {
     EXPECT_GE(line.size(), 2u);
     EXPECT_EQ(line.substr(line.size() - 2), "\r\n");
-    const std::string body = line.substr(0, line.size() - 2);
-    std::vector<std::string> fields(1);
-    bool quoted = false;
-    for (std::size_t i = 0; i < body.size(); ++i) {
-        const char c = body[i];
-        if (quoted) {
-            if (c == '"' && i + 1 < body.size() && body[i + 1] == '"') {
-                fields.back() += '"';
-                ++i;
-            } else if (c == '"') {
-                quoted = false;
-            } else {
-                fields.back() += c;
-            }
-        } else if (c == '"') {
-            quoted = true;
-        } else if (c == ',') {
-            fields.emplace_back();
-        } else {
-            fields.back() += c;
-        }
-    }
-    EXPECT_FALSE(quoted) << line;
+    CsvReader reader(line, ',');
+    std::vector<std::string> fields;
+    EXPECT_EQ(reader.NextRecord(fields), 1) << line;
+    EXPECT_TRUE(reader.AtEnd()) << line;
     return fields;
 }
 

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "parsing/CsvReader.h"
+
 namespace tarnix::testing {
 
 namespace {
@@ -17,16 +19,9 @@ std::wstring Wide(const std::string& text) {
 }
 
 std::vector<std::string> SplitCsvLine(const std::string& line) {
-    // The engine quotes nothing the tests write.
+    CsvReader reader(line, ',');
     std::vector<std::string> fields;
-    std::string field;
-    std::istringstream in(line);
-    while (std::getline(in, field, ',')) {
-        fields.push_back(field);
-    }
-    if (!line.empty() && line.back() == ',') {
-        fields.emplace_back();
-    }
+    reader.NextRecord(fields);
     return fields;
 }
 
