@@ -1,5 +1,7 @@
 #include "boardhost/ZelkorDll.h"
 
+#include <utility>
+
 #include <windows.h>
 
 #include <string>
@@ -26,18 +28,14 @@ Proc Resolve(HMODULE module, const char* name, std::string& missing) {
 
 }  // namespace
 
-ZelkorDll::~ZelkorDll() {
-    if (module_ != nullptr) {
-        FreeLibrary(static_cast<HMODULE>(module_));
-    }
-}
+ZelkorDll::~ZelkorDll() = default;
 
 bool ZelkorDll::Load() {
     if (state_ == State::Loaded) {
         return true;
     }
-    const HMODULE module = LoadLibraryA(ZelkorLibraryName);
-    if (module == nullptr) {
+    LoadedModule module(LoadLibraryA(ZelkorLibraryName));
+    if (!module) {
         const DWORD error = GetLastError();
         std::string line =
             std::string("Cannot load ") + ZelkorLibraryName + " (error " + std::to_string(error);
@@ -50,11 +48,11 @@ bool ZelkorDll::Load() {
         return false;
     }
     std::string missing;
-    rescanBoards_ = Resolve<Zelkor_RescanBoardsProc>(module, "Zelkor_RescanBoards", missing);
-    pickBoard_ = Resolve<Zelkor_PickBoardProc>(module, "Zelkor_PickBoard", missing);
-    writeAdcSetup_ = Resolve<Zelkor_WriteAdcSetupProc>(module, "Zelkor_WriteAdcSetup", missing);
-    readAdcScan_ = Resolve<Zelkor_ReadAdcScanProc>(module, "Zelkor_ReadAdcScan", missing);
-    releaseBoard_ = Resolve<Zelkor_ReleaseBoardProc>(module, "Zelkor_ReleaseBoard", missing);
+    rescanBoards_ = Resolve<Zelkor_RescanBoardsProc>(module.Get(), "Zelkor_RescanBoards", missing);
+    pickBoard_ = Resolve<Zelkor_PickBoardProc>(module.Get(), "Zelkor_PickBoard", missing);
+    writeAdcSetup_ = Resolve<Zelkor_WriteAdcSetupProc>(module.Get(), "Zelkor_WriteAdcSetup", missing);
+    readAdcScan_ = Resolve<Zelkor_ReadAdcScanProc>(module.Get(), "Zelkor_ReadAdcScan", missing);
+    releaseBoard_ = Resolve<Zelkor_ReleaseBoardProc>(module.Get(), "Zelkor_ReleaseBoard", missing);
     if (!missing.empty()) {
         reporter_.Report(std::string(ZelkorLibraryName) + " lacks the entry points " + missing +
                          RunningWithoutBoard);
@@ -63,10 +61,9 @@ bool ZelkorDll::Load() {
         writeAdcSetup_ = nullptr;
         readAdcScan_ = nullptr;
         releaseBoard_ = nullptr;
-        FreeLibrary(module);
         return false;
     }
-    module_ = module;
+    module_ = std::move(module);
     state_ = State::Loaded;
     return true;
 }

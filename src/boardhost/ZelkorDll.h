@@ -5,6 +5,7 @@
 // one of its entry points is missing.
 #pragma once
 
+#include "common/LoadedModule.h"
 #include "common/Reporter.h"
 #include "boardhost/ZelkorEntryPoints.h"
 #include "board/ZelkorLibrary.h"
@@ -15,7 +16,6 @@ class ZelkorDll : public ZelkorLibrary {
 public:
     // Reports through reporter, which must outlive the binding.
     explicit ZelkorDll(Reporter& reporter) : reporter_(reporter) {}
-    // Frees the library if it was loaded.
     ~ZelkorDll() override;
 
     ZelkorDll(const ZelkorDll&) = delete;
@@ -41,7 +41,7 @@ private:
 
     Reporter& reporter_;
     State state_ = State::Missing;
-    void* module_ = nullptr;  // HMODULE
+    LoadedModule module_;
     Zelkor_RescanBoardsProc rescanBoards_ = nullptr;
     Zelkor_PickBoardProc pickBoard_ = nullptr;
     Zelkor_WriteAdcSetupProc writeAdcSetup_ = nullptr;

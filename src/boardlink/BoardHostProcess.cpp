@@ -48,10 +48,9 @@ void BoardHostProcess::Start() {
                     SYNCHRONIZE, TRUE, 0);
     const KernelHandle program(duplicate);
     if (memory_) {
-        view_ = static_cast<std::uint8_t*>(
-            MapViewOfFile(memory_.Get(), FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, ChannelBytes));
+        view_.Reset(MapViewOfFile(memory_.Get(), FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, ChannelBytes));
     }
-    if (view_ == nullptr || !requestReady_ || !replyReady_ || !program) {
+    if (!view_ || !requestReady_ || !replyReady_ || !program) {
         const DWORD error = GetLastError();
         End();
         throw HostFailure(SystemFailure("cannot be given its channel", error));
@@ -100,10 +99,7 @@ void BoardHostProcess::End() {
             process_.Reset();
         }
     }
-    if (view_ != nullptr) {
-        UnmapViewOfFile(view_);
-        view_ = nullptr;
-    }
+    view_.Reset();
     job_.Reset();
     memory_.Reset();
     requestReady_.Reset();
@@ -136,7 +132,8 @@ BoardReply BoardHostProcess::Call(BoardRequest request) {
     }
     request.sequence = ++sequence_;
     const RequestFrame frame = EncodeRequest(request);
-    std::copy(frame.begin(), frame.end(), view_);
+    std::uint8_t* const channel = static_cast<std::uint8_t*>(view_.Get());
+    std::copy(frame.begin(), frame.end(), channel);
     // Signalling and waiting in one call saves a trip through the system per
     // call; a reply not there within the first moment is waited for together
     // with the host's end.
@@ -157,9 +154,9 @@ BoardReply BoardHostProcess::Call(BoardRequest request) {
     }
     // Copied out before it is looked at: the host may write on meanwhile.
     std::uint32_t length = 0;
-    std::memcpy(&length, view_ + ReplyLengthAt, sizeof length);
+    std::memcpy(&length, channel + ReplyLengthAt, sizeof length);
     ReplyFrame reply;
-    std::copy_n(view_ + ReplyAt, reply.size(), reply.begin());
+    std::copy_n(channel + ReplyAt, reply.size(), reply.begin());
     CheckedReply checked =
         CheckReply(request, reply.data(), std::min<std::size_t>(length, ReplyBytes + 1));
     if (!checked.reply) {

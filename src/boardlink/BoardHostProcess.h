@@ -14,6 +14,7 @@
 #include <string>
 
 #include "common/KernelHandle.h"
+#include "common/MappedView.h"
 #include "common/Reporter.h"
 #include "boardlink/BoardHostProtocol.h"
 #include "board/LibraryHost.h"
@@ -68,7 +69,7 @@ private:
     KernelHandle requestReady_;
     KernelHandle replyReady_;
     // The channel's memory, mapped.
-    std::uint8_t* view_ = nullptr;
+    MappedView view_;
 };
 
 }  // namespace tarnix
