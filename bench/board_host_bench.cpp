@@ -87,7 +87,10 @@ int main(int argc, char** argv) {
     tarnix::BoardHostProcess host(lines);
     tarnix::BoardControl hosted(host, lines);
     const Clock::time_point start = Clock::now();
-    host.Start();
+    if (!host.Start()) {
+        std::printf("the board host cannot be started: %s\n", host.Failure().c_str());
+        return 1;
+    }
     hosted.Open(std::chrono::milliseconds(0));
     std::printf("host started, library loaded and board opened in %.1f ms\n",
                 Milliseconds(Clock::now() - start));

@@ -1,13 +1,12 @@
 #include "board/BoardControl.h"
 
-#include <algorithm>
 #include <string>
 
 namespace tarnix {
 
 namespace {
 
-// Zelkor_PickBoard's argument for "the first board found".
+// PickBoard's argument for "the first board found".
 constexpr std::int32_t FirstBoardFound = -2;
 
 // A lost board is looked for again without a restart; replugging it is still
@@ -16,35 +15,30 @@ const std::string HotplugAdvice = "please hotplug the device; Tarnix keeps looki
 
 }  // namespace
 
-BoardControl::BoardControl(ZelkorLibrary& library, Reporter& reporter)
-    : library_(library),
-      reporter_(reporter),
-      readErrors_(reporter),
-      config_(InitialConfigBlock()),
-      scanBuffer_(ScanBufferWords) {}
+BoardControl::BoardControl(BoardLibrary& library, Reporter& reporter)
+    : library_(library), reporter_(reporter), readErrors_(reporter), config_(InitialConfigBlock()) {}
 
 void BoardControl::ReleaseOtherBoards() {
     // A board left picked by an earlier run stays claimed until released, so
     // every other index goes, whether or not a board sits there.
     for (std::int32_t index = 0; index < BoardIndexCount; ++index) {
         if (index != boardIndex_) {
-            library_.Zelkor_ReleaseBoard(index);
+            library_.ReleaseBoard(index);
         }
     }
 }
 
 std::uint32_t BoardControl::Configure() {
-    std::uint32_t size = ConfigBlockSize;
-    const std::uint32_t r = library_.Zelkor_WriteAdcSetup(boardIndex_, config_.data(), &size);
+    const std::uint32_t r = library_.WriteSetup(boardIndex_, config_);
     if (r != 0) {
-        library_.Zelkor_ReleaseBoard(boardIndex_);
+        library_.ReleaseBoard(boardIndex_);
         boardIndex_ = NoBoard;
     }
     return r;
 }
 
 std::uint32_t BoardControl::PickAndConfigure() {
-    boardIndex_ = library_.Zelkor_PickBoard(FirstBoardFound);
+    boardIndex_ = library_.PickBoard(FirstBoardFound);
     ReleaseOtherBoards();
     return boardIndex_ != NoBoard ? Configure() : 0;
 }
@@ -61,7 +55,8 @@ void BoardControl::Open(std::chrono::milliseconds now) {
     if (!libraryLoaded_) {
         return;
     }
-    if (const std::uint32_t refused = PickAndConfigure()) {
+    const std::uint32_t refused = PickAndConfigure();
+    if (refused != 0 && !library_.Lost()) {
         ReportRefusedConfiguration(refused);
     }
 }
@@ -75,20 +70,21 @@ std::uint32_t BoardControl::ReadAllChannels(ScanWords& words, std::chrono::milli
         words.fill(0);
         return ReadWithoutBoard;
     }
-    std::fill_n(scanBuffer_.begin(), ScanWordCount, std::uint16_t{0});
-    std::uint32_t size = ConfigBlockSize;
+    words.fill(0);
     std::uint32_t r = 0;
     for (int pass = 0; pass < ScanPasses && r == 0; ++pass) {
         const int first = PassFirstChannel(pass);
         const int last = PassLastChannel(pass);
         config_[ScanRangeLowByte] = ScanRangeLow(first, last);
         config_[ScanRangeHighByte] = ScanRangeHigh(first, last);
-        r = library_.Zelkor_WriteAdcSetup(boardIndex_, config_.data(), &size);
+        r = library_.WriteSetup(boardIndex_, config_);
         if (r == 0) {
-            r = library_.Zelkor_ReadAdcScan(boardIndex_, scanBuffer_.data());
+            r = library_.ReadScan(boardIndex_, words);
         }
     }
-    std::copy_n(scanBuffer_.begin(), ScanWordCount, words.begin());
+    if (library_.Lost()) {
+        return r;
+    }
     if (r == 0) {
         readErrors_.End(
             [](const std::string& polls) { return "A/D read errors ended after " + polls + "."; });
@@ -114,11 +110,14 @@ std::uint32_t BoardControl::ReadAllChannels(ScanWords& words, std::chrono::milli
         !quiet &&
         readErrors_.Happened("Error " + std::to_string(r) + " reading A/D; reinitializing...");
     lastLook_ = now;
-    library_.Zelkor_ReleaseBoard(boardIndex_);
-    library_.Zelkor_RescanBoards();
+    library_.ReleaseBoard(boardIndex_);
+    library_.RescanBoards();
     // The block goes out as the failed pass left it; the next poll's passes
     // set the range again.
     const std::uint32_t refused = PickAndConfigure();
+    if (library_.Lost()) {
+        return r;
+    }
     if (refused != 0 && !quiet) {
         ReportRefusedConfiguration(refused);
     }
@@ -156,9 +155,12 @@ void BoardControl::LookAgainIfDue(std::chrono::milliseconds now) {
         }
         // A library loaded now starts as at start-up, without a rescan.
     } else {
-        library_.Zelkor_RescanBoards();
+        library_.RescanBoards();
     }
     PickAndConfigure();
+    if (library_.Lost()) {
+        return;
+    }
     if (boardIndex_ == NoBoard) {
         looks_.Failed();
         return;

@@ -1,31 +1,29 @@
 // The A/D board control: chooses the board, owns its configuration block, reads
 // all 128 channels in four configure-and-scan passes, reinitialises the board
 // once when a pass fails, and while it has no board looks for one again: soon
-// after a loss, then at a slowing pace up to once a minute. Every problem is
+// after a loss, then at a slowing pace up to once a minute. A library lost
+// midway (its host failed) ends what the board control was doing without a
+// word; the board is opened again once the host is back. Every problem is
 // reported as one line; reads that fail poll after poll are reported when they
 // start and when they end, and a board that comes and goes (a loose cable) as
 // one incident, not once per dropout.
 #pragma once
 
 #include <chrono>
-#include <cstddef>
 #include <cstdint>
-#include <iterator>
 #include <optional>
-#include <vector>
 
 #include "common/BackOff.h"
 #include "common/Incident.h"
 #include "common/Reporter.h"
 #include "board/BoardProtocol.h"
-#include "board/ZelkorLibrary.h"
+#include "board/BoardLibrary.h"
 #include "measurement/Readings.h"
 
 namespace tarnix {
 
 // Board indexes the library hands out; all but the one in use are released.
 constexpr std::int32_t BoardIndexCount = 32;
-constexpr std::int32_t NoBoard = -1;
 
 // What ReadAllChannels returns when asked to read without a board: no library
 // call is made, and the caller must not take the zeroed words for a scan.
@@ -43,14 +41,10 @@ constexpr std::chrono::milliseconds LookSteps[] = {
 // new incident.
 constexpr std::chrono::milliseconds SteadyAfter{60000};
 
-// The words of the buffer a scan goes into: the 128 the library is given and
-// ample room behind them for a library that writes past its end.
-constexpr std::size_t ScanBufferWords = 32768;
-
 class BoardControl {
 public:
     // The library and the reporter must outlive the board control.
-    BoardControl(ZelkorLibrary& library, Reporter& reporter);
+    BoardControl(BoardLibrary& library, Reporter& reporter);
 
     BoardControl(const BoardControl&) = delete;
     BoardControl& operator=(const BoardControl&) = delete;
@@ -68,7 +62,6 @@ public:
     // the poll publishes no readings from this scan; 0 when all passes worked.
     // Of a run of polls whose reads fail, only the first reports its reading
     // line and "Reinitialized."; the first read that works reports the end.
-    // Whatever the library writes past the 128 words is ignored.
     std::uint32_t ReadAllChannels(ScanWords& words, std::chrono::milliseconds now);
 
     // Without a board (none at start-up, a refused block, a failed recovery):
@@ -104,17 +97,11 @@ private:
     // dropouts are counted, not reported.
     bool ComingAndGoing(std::chrono::milliseconds now) const;
 
-    ZelkorLibrary& library_;
+    BoardLibrary& library_;
     Reporter& reporter_;
     Incident readErrors_;
     std::int32_t boardIndex_ = NoBoard;
     ConfigBlock config_;
-    // What a scan fills, with room to spare on the heap. In the program the
-    // library writes into its host's buffer and this one gets the words the
-    // host sends; over a library in the same process (the benchmark's, the
-    // tests') one that scans past the 128 words writes into the spare room,
-    // not into the poll's stack or the board control's state.
-    std::vector<std::uint16_t> scanBuffer_;
     bool libraryLoaded_ = false;
     // When start-up, a recovery or a look last looked for a board.
     std::optional<std::chrono::milliseconds> lastLook_;

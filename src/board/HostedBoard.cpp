@@ -7,50 +7,45 @@ namespace tarnix {
 HostedBoard::HostedBoard(LibraryHost& host, Reporter& reporter)
     : host_(host), board_(host, reporter) {}
 
-void HostedBoard::StartAndOpen(std::chrono::milliseconds now) {
+bool HostedBoard::StartAndOpen(std::chrono::milliseconds now) {
     hostStartedAt_ = now;
-    host_.Start();
-    hostUp_ = true;
-    board_.Open(now);
+    if (host_.Start()) {
+        board_.Open(now);
+    }
+    return StillUp(now);
 }
 
 void HostedBoard::Open(std::chrono::milliseconds now) {
-    try {
-        StartAndOpen(now);
-    } catch (const HostFailure& failure) {
-        Failed(failure, now);
-    }
+    StartAndOpen(now);
 }
 
-void HostedBoard::Failed(const HostFailure& failure, std::chrono::milliseconds now) {
+bool HostedBoard::StillUp(std::chrono::milliseconds now) {
+    hostUp_ = !host_.Lost();
+    if (hostUp_) {
+        return true;
+    }
     host_.End();
-    hostUp_ = false;
     const bool ranLong = hostStartedAt_ && now - *hostStartedAt_ >= SteadyAfter;
     if (ranLong) {
         restarts_.Reset();
     }
     if (restarts_.Failures() == 0) {
-        untoldFailure_ = "The board library " + std::string(failure.what()) + "; it is started again.";
+        untoldFailure_ = "The board library " + host_.Failure() + "; it is started again.";
     }
     restartAt_ = now + restarts_.Wait();
     restarts_.Failed();
+    return false;
 }
 
 BoardAnswer HostedBoard::Scan(std::chrono::milliseconds now) {
     BoardAnswer answer;
-    try {
-        if (!hostUp_) {
-            if (now < restartAt_) {
-                answer.failure = std::exchange(untoldFailure_, "");
-                return answer;
-            }
-            StartAndOpen(now);
+    const bool up = hostUp_ || (now >= restartAt_ && StartAndOpen(now));
+    if (up) {
+        Readings readings = board_.PollReadings(now);
+        if (StillUp(now)) {
+            answer.readings = std::move(readings);
+            answer.answered = true;
         }
-        answer.readings = board_.PollReadings(now);
-        answer.answered = true;
-    } catch (const HostFailure& failure) {
-        Failed(failure, now);
-        answer = BoardAnswer{};
     }
     answer.failure = std::exchange(untoldFailure_, "");
     return answer;

@@ -54,11 +54,11 @@ public:
     BoardAnswer Scan(std::chrono::milliseconds now);
 
 private:
-    // Starts the host and opens the board; throws HostFailure.
-    void StartAndOpen(std::chrono::milliseconds now);
-    // Ends the failed host, sets when it is started again and keeps the line
-    // for the next answer.
-    void Failed(const HostFailure& failure, std::chrono::milliseconds now);
+    // Starts the host and opens the board; false when the host was lost.
+    bool StartAndOpen(std::chrono::milliseconds now);
+    // After the host's calls: true while it runs; a lost host is ended, when
+    // it is started again set and its line kept for the next answer.
+    bool StillUp(std::chrono::milliseconds now);
 
     LibraryHost& host_;
     BoardControl board_;

@@ -1,26 +1,12 @@
 #include "boardhost/BoardCallServer.h"
 
-#include <algorithm>
-
-#include "board/BoardControl.h"
-
 namespace tarnix {
-
-namespace {
-
-// Room behind the 21 bytes for a library that writes past the block.
-constexpr std::size_t ConfigBufferBytes = 4096;
-
-}  // namespace
-
-BoardCallServer::BoardCallServer()
-    : configBuffer_(ConfigBufferBytes), scanBuffer_(ScanBufferWords) {}
 
 void BoardCallServer::Report(const std::string& line) {
     loadReport_ += (loadReport_.empty() ? "" : " ") + line;
 }
 
-BoardReply BoardCallServer::Answer(const BoardRequest& request, ZelkorLibrary& library) {
+BoardReply BoardCallServer::Answer(const BoardRequest& request, BoardLibrary& library) {
     BoardReply reply;
     reply.sequence = request.sequence;
     reply.call = request.call;
@@ -31,24 +17,20 @@ BoardReply BoardCallServer::Answer(const BoardRequest& request, ZelkorLibrary& l
             reply.text = loadReport_.substr(0, ReplyTextLimit);
             break;
         case BoardCall::RescanBoards:
-            reply.result = library.Zelkor_RescanBoards();
+            reply.result = library.RescanBoards();
             break;
         case BoardCall::PickBoard:
-            reply.result = static_cast<std::uint32_t>(library.Zelkor_PickBoard(request.index));
+            reply.result = static_cast<std::uint32_t>(library.PickBoard(request.index));
             break;
-        case BoardCall::WriteAdcSetup: {
-            std::copy(request.config.begin(), request.config.end(), configBuffer_.begin());
-            std::uint32_t size = ConfigBlockSize;
-            reply.result = library.Zelkor_WriteAdcSetup(request.index, configBuffer_.data(), &size);
+        case BoardCall::WriteAdcSetup:
+            reply.result = library.WriteSetup(request.index, request.config);
             break;
-        }
         case BoardCall::ReadAdcScan:
-            std::copy(request.words.begin(), request.words.end(), scanBuffer_.begin());
-            reply.result = library.Zelkor_ReadAdcScan(request.index, scanBuffer_.data());
-            std::copy_n(scanBuffer_.begin(), ScanWordCount, reply.words.begin());
+            reply.words = request.words;
+            reply.result = library.ReadScan(request.index, reply.words);
             break;
         case BoardCall::ReleaseBoard:
-            reply.result = library.Zelkor_ReleaseBoard(request.index);
+            reply.result = library.ReleaseBoard(request.index);
             break;
     }
     return reply;

@@ -1,10 +1,10 @@
 #include "boardhost/ZelkorDll.h"
 
-#include <utility>
-
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "common/SystemErrorText.h"
 
@@ -27,6 +27,9 @@ Proc Resolve(HMODULE module, const char* name, std::string& missing) {
 }
 
 }  // namespace
+
+ZelkorDll::ZelkorDll(Reporter& reporter)
+    : reporter_(reporter), configRoom_(ConfigRoomBytes), scanRoom_(ScanRoomWords) {}
 
 ZelkorDll::~ZelkorDll() = default;
 
@@ -68,24 +71,34 @@ bool ZelkorDll::Load() {
     return true;
 }
 
-std::uint32_t ZelkorDll::Zelkor_RescanBoards() {
+std::uint32_t ZelkorDll::RescanBoards() {
     return state_ == State::Loaded ? rescanBoards_() : ERROR_MOD_NOT_FOUND;
 }
 
-std::int32_t ZelkorDll::Zelkor_PickBoard(std::int32_t which) {
-    return state_ == State::Loaded ? pickBoard_(which) : -1;
+std::int32_t ZelkorDll::PickBoard(std::int32_t which) {
+    return state_ == State::Loaded ? pickBoard_(which) : NoBoard;
 }
 
-std::uint32_t ZelkorDll::Zelkor_WriteAdcSetup(std::int32_t index, std::uint8_t* config,
-                                              std::uint32_t* size) {
-    return state_ == State::Loaded ? writeAdcSetup_(index, config, size) : ERROR_MOD_NOT_FOUND;
+std::uint32_t ZelkorDll::WriteSetup(std::int32_t index, const ConfigBlock& block) {
+    if (state_ != State::Loaded) {
+        return ERROR_MOD_NOT_FOUND;
+    }
+    std::copy(block.begin(), block.end(), configRoom_.begin());
+    std::uint32_t size = ConfigBlockSize;
+    return writeAdcSetup_(index, configRoom_.data(), &size);
 }
 
-std::uint32_t ZelkorDll::Zelkor_ReadAdcScan(std::int32_t index, std::uint16_t* words) {
-    return state_ == State::Loaded ? readAdcScan_(index, words) : ERROR_MOD_NOT_FOUND;
+std::uint32_t ZelkorDll::ReadScan(std::int32_t index, ScanWords& words) {
+    if (state_ != State::Loaded) {
+        return ERROR_MOD_NOT_FOUND;
+    }
+    std::copy(words.begin(), words.end(), scanRoom_.begin());
+    const std::uint32_t result = readAdcScan_(index, scanRoom_.data());
+    std::copy_n(scanRoom_.begin(), words.size(), words.begin());
+    return result;
 }
 
-std::uint32_t ZelkorDll::Zelkor_ReleaseBoard(std::int32_t index) {
+std::uint32_t ZelkorDll::ReleaseBoard(std::int32_t index) {
     return state_ == State::Loaded ? releaseBoard_(index) : ERROR_MOD_NOT_FOUND;
 }
 

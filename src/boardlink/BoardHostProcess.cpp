@@ -35,8 +35,9 @@ BoardHostProcess::~BoardHostProcess() {
     End();
 }
 
-void BoardHostProcess::Start() {
+bool BoardHostProcess::Start() {
     End();
+    failure_.clear();
     // Made inheritable for the host, which alone is started inheriting.
     SECURITY_ATTRIBUTES inheritable = {sizeof inheritable, nullptr, TRUE};
     memory_.Reset(CreateFileMappingA(INVALID_HANDLE_VALUE, &inheritable, PAGE_READWRITE, 0,
@@ -51,9 +52,8 @@ void BoardHostProcess::Start() {
         view_.Reset(MapViewOfFile(memory_.Get(), FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, ChannelBytes));
     }
     if (!view_ || !requestReady_ || !replyReady_ || !program) {
-        const DWORD error = GetLastError();
-        End();
-        throw HostFailure(SystemFailure("cannot be given its channel", error));
+        Fail(SystemFailure("cannot be given its channel", GetLastError()));
+        return false;
     }
 
     job_.Reset(CreateJobObjectA(nullptr, nullptr));
@@ -75,8 +75,8 @@ void BoardHostProcess::Start() {
                                         CREATE_SUSPENDED, nullptr, nullptr, &startup, &info);
     const DWORD error = GetLastError();
     if (!started) {
-        End();
-        throw HostFailure(SystemFailure("cannot be started: " + path, error));
+        Fail(SystemFailure("cannot be started: " + path, error));
+        return false;
     }
     // Outside the job (an older system without nested jobs) the host still
     // ends with Tarnix, unless the library holds it.
@@ -87,6 +87,7 @@ void BoardHostProcess::Start() {
     ResumeThread(thread.Get());
     std::lock_guard<std::mutex> hold(processLock_);
     process_.Reset(info.hProcess);
+    return true;
 }
 
 void BoardHostProcess::End() {
@@ -115,7 +116,7 @@ void BoardHostProcess::Interrupt() {
 
 void BoardHostProcess::Fail(const std::string& what) {
     End();
-    throw HostFailure(what);
+    failure_ = what;
 }
 
 std::string BoardHostProcess::EndedText() {
@@ -126,9 +127,12 @@ std::string BoardHostProcess::EndedText() {
     return "ended with code " + Hex(code);
 }
 
-BoardReply BoardHostProcess::Call(BoardRequest request) {
+std::optional<BoardReply> BoardHostProcess::Call(BoardRequest request) {
     if (!process_) {
-        throw HostFailure("is not running");
+        if (failure_.empty()) {
+            failure_ = "is not running";
+        }
+        return std::nullopt;
     }
     request.sequence = ++sequence_;
     const RequestFrame frame = EncodeRequest(request);
@@ -148,9 +152,11 @@ BoardReply BoardHostProcess::Call(BoardRequest request) {
              std::to_string(
                  std::chrono::duration_cast<std::chrono::seconds>(HostAnswerLimit).count()) +
              " s");
+        return std::nullopt;
     }
     if (woke != WAIT_OBJECT_0) {
         Fail(EndedText());
+        return std::nullopt;
     }
     // Copied out before it is looked at: the host may write on meanwhile.
     std::uint32_t length = 0;
@@ -162,61 +168,70 @@ BoardReply BoardHostProcess::Call(BoardRequest request) {
     if (!checked.reply) {
         Fail("gave a malformed answer: " + checked.fault);
     }
-    return *checked.reply;
+    return checked.reply;
 }
 
 bool BoardHostProcess::Load() {
     BoardRequest request;
     request.call = BoardCall::Load;
-    const BoardReply reply = Call(request);
-    if (reply.result == 1) {
+    const std::optional<BoardReply> reply = Call(request);
+    if (!reply) {
+        return false;
+    }
+    if (reply->result == 1) {
         lastLoadFailure_.clear();
         return true;
     }
-    if (reply.text != lastLoadFailure_) {
-        lastLoadFailure_ = reply.text;
-        reporter_.Report(reply.text);
+    if (reply->text != lastLoadFailure_) {
+        lastLoadFailure_ = reply->text;
+        reporter_.Report(reply->text);
     }
     return false;
 }
 
-std::uint32_t BoardHostProcess::Zelkor_RescanBoards() {
+std::uint32_t BoardHostProcess::RescanBoards() {
     BoardRequest request;
     request.call = BoardCall::RescanBoards;
-    return Call(request).result;
+    const std::optional<BoardReply> reply = Call(request);
+    return reply ? reply->result : CallNotMade;
 }
 
-std::int32_t BoardHostProcess::Zelkor_PickBoard(std::int32_t which) {
+std::int32_t BoardHostProcess::PickBoard(std::int32_t which) {
     BoardRequest request;
     request.call = BoardCall::PickBoard;
     request.index = which;
-    return static_cast<std::int32_t>(Call(request).result);
+    const std::optional<BoardReply> reply = Call(request);
+    return reply ? static_cast<std::int32_t>(reply->result) : NoBoard;
 }
 
-std::uint32_t BoardHostProcess::Zelkor_WriteAdcSetup(std::int32_t index, std::uint8_t* config,
-                                                     std::uint32_t*) {
+std::uint32_t BoardHostProcess::WriteSetup(std::int32_t index, const ConfigBlock& block) {
     BoardRequest request;
     request.call = BoardCall::WriteAdcSetup;
     request.index = index;
-    std::copy_n(config, ConfigBlockSize, request.config.begin());
-    return Call(request).result;
+    request.config = block;
+    const std::optional<BoardReply> reply = Call(request);
+    return reply ? reply->result : CallNotMade;
 }
 
-std::uint32_t BoardHostProcess::Zelkor_ReadAdcScan(std::int32_t index, std::uint16_t* words) {
+std::uint32_t BoardHostProcess::ReadScan(std::int32_t index, ScanWords& words) {
     BoardRequest request;
     request.call = BoardCall::ReadAdcScan;
     request.index = index;
-    std::copy_n(words, ScanWordCount, request.words.begin());
-    const BoardReply reply = Call(request);
-    std::copy(reply.words.begin(), reply.words.end(), words);
-    return reply.result;
+    request.words = words;
+    const std::optional<BoardReply> reply = Call(request);
+    if (!reply) {
+        return CallNotMade;
+    }
+    words = reply->words;
+    return reply->result;
 }
 
-std::uint32_t BoardHostProcess::Zelkor_ReleaseBoard(std::int32_t index) {
+std::uint32_t BoardHostProcess::ReleaseBoard(std::int32_t index) {
     BoardRequest request;
     request.call = BoardCall::ReleaseBoard;
     request.index = index;
-    return Call(request).result;
+    const std::optional<BoardReply> reply = Call(request);
+    return reply ? reply->result : CallNotMade;
 }
 
 }  // namespace tarnix

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "common/KernelHandle.h"
@@ -37,28 +38,32 @@ public:
     BoardHostProcess(const BoardHostProcess&) = delete;
     BoardHostProcess& operator=(const BoardHostProcess&) = delete;
 
-    void Start() override;
+    bool Start() override;
     void End() override;
     void Interrupt() override;
+    std::string Failure() const override { return failure_; }
 
     bool Load() override;
-    std::uint32_t Zelkor_RescanBoards() override;
-    std::int32_t Zelkor_PickBoard(std::int32_t which) override;
-    std::uint32_t Zelkor_WriteAdcSetup(std::int32_t index, std::uint8_t* config,
-                                       std::uint32_t* size) override;
-    std::uint32_t Zelkor_ReadAdcScan(std::int32_t index, std::uint16_t* words) override;
-    std::uint32_t Zelkor_ReleaseBoard(std::int32_t index) override;
+    std::uint32_t RescanBoards() override;
+    std::int32_t PickBoard(std::int32_t which) override;
+    std::uint32_t WriteSetup(std::int32_t index, const ConfigBlock& block) override;
+    std::uint32_t ReadScan(std::int32_t index, ScanWords& words) override;
+    std::uint32_t ReleaseBoard(std::int32_t index) override;
+    // No host runs: none was started, or the last one failed or was ended.
+    bool Lost() const override { return !process_; }
 
 private:
-    // Sends the request and waits for its reply; throws HostFailure (the host
-    // is then ended) when the host ends, stops answering or answers amiss.
-    BoardReply Call(BoardRequest request);
-    [[noreturn]] void Fail(const std::string& what);
+    // Sends the request and waits for its reply; none when the host ends,
+    // stops answering or answers amiss (it is then ended) or is not running.
+    std::optional<BoardReply> Call(BoardRequest request);
+    // Ends the host, keeping why for Failure.
+    void Fail(const std::string& what);
     // The exit code of the ended host, in words.
     std::string EndedText();
 
     Reporter& reporter_;
     std::string lastLoadFailure_;
+    std::string failure_;
     std::uint32_t sequence_ = 0;
     // The host process (Interrupt ends it from another thread), its job, the
     // channel's memory and events.

@@ -186,8 +186,7 @@ TEST(BoardControl, FourPassesFillAllWords) {
     EXPECT_EQ(zelkor.calls, Startup(0) << Passes(0, 4));
     EXPECT_TRUE(log.Lines().empty());
 
-    // Bytes 18 and 20 of each pass; the rest of the block never changes, and
-    // every call passes the size 21.
+    // Bytes 18 and 20 of each pass; the rest of the block never changes.
     const std::uint8_t expected[4][2] = {{0xF0, 0x10}, {0xF0, 0x32}, {0xF0, 0x54}, {0xF0, 0x76}};
     ASSERT_EQ(zelkor.blocks.size(), 5u);
     for (int pass = 0; pass < 4; ++pass) {
@@ -198,7 +197,6 @@ TEST(BoardControl, FourPassesFillAllWords) {
         block[20] = 0x70;
         EXPECT_EQ(block, InitialConfigBlock()) << "pass " << pass;
     }
-    EXPECT_EQ(zelkor.sizes, std::vector<std::uint32_t>(5, 21));
 
     // The next poll runs the same four passes again.
     zelkor.calls.clear();
@@ -615,29 +613,6 @@ TEST(BoardControl, APollLooksForALostBoardFirstAndReadsOneFoundAtOnce) {
         EXPECT_EQ(zelkor.calls, c.calls);
         EXPECT_EQ(IsNoReading(readings[0]), !c.readings);
         EXPECT_EQ(IsNoReading(readings[119]), !c.readings);
-    }
-}
-
-TEST(BoardControl, WordsALibraryWritesPastTheScanAreIgnored) {
-    // 128 bytes past the 256 given, and 32 KiB past.
-    for (const int overrun : {64, 16384}) {
-        SCOPED_TRACE(std::to_string(overrun) + " words past the scan");
-        RecordingZelkor zelkor;
-        zelkor.picks = {0};
-        zelkor.overrunWords = overrun;
-        testing::ReportedLines log;
-        BoardControl board(zelkor, log);
-        board.Open(Start);
-        ScanWords words;
-        for (int poll = 0; poll < 2; ++poll) {
-            EXPECT_EQ(board.ReadAllChannels(words, Later), 0u);
-            for (int w = 0; w < 128; ++w) {
-                EXPECT_EQ(words[w], 1000 + w) << "word " << w;
-            }
-        }
-        EXPECT_EQ(board.BoardIndex(), 0);
-        EXPECT_EQ(zelkor.calls, Startup(0) << Passes(0, 4) << Passes(0, 4));
-        EXPECT_TRUE(log.Lines().empty());
     }
 }
 

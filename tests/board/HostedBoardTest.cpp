@@ -21,18 +21,20 @@ struct FailingHost : RecordingHost {
     int failAtCall = 0;  // of each host's life; 0: never
     int calls = 0;
 
-    void Start() override {
+    bool Start() override {
         ++starts;
         calls = 0;
         library.calls.push_back("Start");
+        RecordingHost::Start();
         if (startFails) {
-            throw HostFailure("cannot be started: no such file");
+            Lose("cannot be started: no such file");
         }
+        return !startFails;
     }
     void End() override { library.calls.push_back("End"); }
     void BeforeCall(const std::string&) override {
         if (++calls == failAtCall) {
-            throw HostFailure("ended with code 0xC0000005");
+            Lose("ended with code 0xC0000005");
         }
     }
 };
@@ -68,6 +70,34 @@ TEST(HostedBoard, AHostThatFaultsIsStartedAgainAtOnceAndTheBoardOpenedAsAtStartU
     EXPECT_EQ(host.library.calls[2], "PickBoard -2");
     // The board control said nothing of the host's end: that is the answer's.
     EXPECT_EQ(log.Lines(), std::vector<std::string>{});
+}
+
+// Wherever the host is lost, at start-up or in the recovery after a failed
+// pass, the board control stops there and says nothing more: the loss is the
+// answer's to tell.
+TEST(HostedBoard, AHostLostMidwayLeavesTheBoardControlSilent) {
+    // A host's first read: the block and a scan that fails with code 5, then
+    // the recovery's release, rescan, pick, 31 releases and block.
+    constexpr int RecoveryFirstCall = OpeningCalls + 3;
+    constexpr int RecoveryLastCall = RecoveryFirstCall + 34;
+    const std::vector<std::string> readError{"Error 5 reading A/D; reinitializing..."};
+    for (int call = 1; call <= RecoveryLastCall; ++call) {
+        if (call > OpeningCalls && call < RecoveryFirstCall) {
+            continue;
+        }
+        SCOPED_TRACE("lost at call " + std::to_string(call));
+        FailingHost host;
+        host.library.picks = {0, 0, 0};
+        host.library.scanFailures = {{1, 5}};
+        host.failAtCall = call;
+        testing::ReportedLines log;
+        HostedBoard board(host, log);
+        board.Open(milliseconds(0));
+        const BoardAnswer answer = board.Scan(milliseconds(1000));
+        EXPECT_FALSE(answer.answered);
+        EXPECT_EQ(answer.failure, Faulted);
+        EXPECT_EQ(log.Lines(), call <= OpeningCalls ? std::vector<std::string>{} : readError);
+    }
 }
 
 TEST(HostedBoard, AHostThatKeepsFailingIsRetriedAtASlowingPaceAndToldOnce) {

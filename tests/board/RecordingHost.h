@@ -1,5 +1,6 @@
 // A board library host for tests: each call goes to a recording library after
-// a hook, where a test's host fails, holds or counts as a real host might.
+// a hook, where a test's host fails, holds or counts as a real host might. A
+// host lost there stays lost until started again, as a real one does.
 #pragma once
 
 #include <string>
@@ -12,37 +13,46 @@ namespace tarnix {
 struct RecordingHost : LibraryHost {
     RecordingZelkor library;
 
-    void Start() override {}
+    bool Start() override {
+        failure_.clear();
+        return true;
+    }
     void End() override {}
     void Interrupt() override {}
-    // Before each call of the library, named as its entry point is.
-    virtual void BeforeCall(const std::string&) {}
+    std::string Failure() const override { return failure_; }
+    bool Lost() const override { return !failure_.empty(); }
 
-    bool Load() override {
-        BeforeCall("Load");
-        return library.Load();
+    // Before each call of the library, named as the call is; a hook that
+    // calls Lose makes this call and every later one fail.
+    virtual void BeforeCall(const std::string&) {}
+    void Lose(const std::string& why) { failure_ = why; }
+
+    bool Load() override { return Reaches("Load") && library.Load(); }
+    std::uint32_t RescanBoards() override {
+        return Reaches("RescanBoards") ? library.RescanBoards() : CallNotMade;
     }
-    std::uint32_t Zelkor_RescanBoards() override {
-        BeforeCall("Zelkor_RescanBoards");
-        return library.Zelkor_RescanBoards();
+    std::int32_t PickBoard(std::int32_t which) override {
+        return Reaches("PickBoard") ? library.PickBoard(which) : NoBoard;
     }
-    std::int32_t Zelkor_PickBoard(std::int32_t which) override {
-        BeforeCall("Zelkor_PickBoard");
-        return library.Zelkor_PickBoard(which);
+    std::uint32_t WriteSetup(std::int32_t index, const ConfigBlock& block) override {
+        return Reaches("WriteSetup") ? library.WriteSetup(index, block) : CallNotMade;
     }
-    std::uint32_t Zelkor_WriteAdcSetup(std::int32_t index, std::uint8_t* config,
-                                       std::uint32_t* size) override {
-        BeforeCall("Zelkor_WriteAdcSetup");
-        return library.Zelkor_WriteAdcSetup(index, config, size);
+    std::uint32_t ReadScan(std::int32_t index, ScanWords& words) override {
+        return Reaches("ReadScan") ? library.ReadScan(index, words) : CallNotMade;
     }
-    std::uint32_t Zelkor_ReadAdcScan(std::int32_t index, std::uint16_t* words) override {
-        BeforeCall("Zelkor_ReadAdcScan");
-        return library.Zelkor_ReadAdcScan(index, words);
+    std::uint32_t ReleaseBoard(std::int32_t index) override {
+        return Reaches("ReleaseBoard") ? library.ReleaseBoard(index) : CallNotMade;
     }
-    std::uint32_t Zelkor_ReleaseBoard(std::int32_t index) override {
-        BeforeCall("Zelkor_ReleaseBoard");
-        return library.Zelkor_ReleaseBoard(index);
+
+private:
+    bool Reaches(const std::string& call) {
+        if (!Lost()) {
+            BeforeCall(call);
+        }
+        return !Lost();
     }
+
+    std::string failure_;
 };
 
 }  // namespace tarnix

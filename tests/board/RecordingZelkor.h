@@ -1,11 +1,9 @@
 // A stand-in for Zelkor.dll that records every call and answers as a test
 // scripts it; a successful scan writes 1000 + channel (or another base) into
 // the words of the channel range the last block selected, as the real board
-// does, and, if told to, 0xDEAD into words past the 128 it was given, as a
-// faulty library might.
+// does.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <deque>
@@ -14,31 +12,29 @@
 #include <vector>
 
 #include "board/BoardControl.h"
-#include "board/ZelkorLibrary.h"
+#include "board/BoardLibrary.h"
 
 namespace tarnix {
 
-struct RecordingZelkor : ZelkorLibrary {
+struct RecordingZelkor : BoardLibrary {
     bool loads = true;
     std::deque<std::int32_t> picks;              // successive PickBoard results
     std::map<int, std::uint32_t> setupFailures;  // 1-based WriteAdcSetup call → code
     std::map<int, std::uint32_t> scanFailures;   // 1-based ReadAdcScan call → code
-    int overrunWords = 0;                        // written past word 127 by each scan
     std::uint16_t wordBase = 1000;               // a scan's word of channel c: wordBase + c
 
     std::vector<std::string> calls;
-    std::vector<ConfigBlock> blocks;   // every block sent
-    std::vector<std::uint32_t> sizes;  // the size passed with each
+    std::vector<ConfigBlock> blocks;  // every block sent
 
     bool Load() override {
         calls.push_back("Load");
         return loads;
     }
-    std::uint32_t Zelkor_RescanBoards() override {
+    std::uint32_t RescanBoards() override {
         calls.push_back("RescanBoards");
         return 0;
     }
-    std::int32_t Zelkor_PickBoard(std::int32_t which) override {
+    std::int32_t PickBoard(std::int32_t which) override {
         calls.push_back("PickBoard " + std::to_string(which));
         const std::int32_t index = picks.empty() ? -1 : picks.front();
         if (!picks.empty()) {
@@ -46,12 +42,8 @@ struct RecordingZelkor : ZelkorLibrary {
         }
         return index;
     }
-    std::uint32_t Zelkor_WriteAdcSetup(std::int32_t index, std::uint8_t* config,
-                                       std::uint32_t* size) override {
-        ConfigBlock block;
-        std::copy(config, config + ConfigBlockSize, block.begin());
+    std::uint32_t WriteSetup(std::int32_t index, const ConfigBlock& block) override {
         blocks.push_back(block);
-        sizes.push_back(*size);
         char text[64];
         std::snprintf(text, sizeof text, "WriteAdcSetup %d %02X %02X", static_cast<int>(index),
                       block[18], block[20]);
@@ -59,7 +51,7 @@ struct RecordingZelkor : ZelkorLibrary {
         const auto failure = setupFailures.find(static_cast<int>(blocks.size()));
         return failure == setupFailures.end() ? 0 : failure->second;
     }
-    std::uint32_t Zelkor_ReadAdcScan(std::int32_t index, std::uint16_t* words) override {
+    std::uint32_t ReadScan(std::int32_t index, ScanWords& words) override {
         calls.push_back("ReadAdcScan " + std::to_string(index));
         ++scans;
         const auto failure = scanFailures.find(scans);
@@ -72,10 +64,9 @@ struct RecordingZelkor : ZelkorLibrary {
         for (int channel = first; channel <= last && channel < 128; ++channel) {
             words[channel] = static_cast<std::uint16_t>(wordBase + channel);
         }
-        std::fill_n(words + 128, overrunWords, std::uint16_t{0xDEAD});
         return 0;
     }
-    std::uint32_t Zelkor_ReleaseBoard(std::int32_t index) override {
+    std::uint32_t ReleaseBoard(std::int32_t index) override {
         calls.push_back("ReleaseBoard " + std::to_string(index));
         return 0;
     }

@@ -97,9 +97,8 @@ TEST(BoardHostProtocol, AReplyThatDoesNotAnswerTheRequestIsRefusedWithItsFault) 
     }
 }
 
-TEST(BoardCallServer, AScanWritesOnlyItsRangeAndNothingPastTheWordsComesBack) {
+TEST(BoardCallServer, AScanWritesOnlyItsRangeAndTheOtherWordsComeBackAsSent) {
     RecordingZelkor zelkor;
-    zelkor.overrunWords = 16384;
     BoardCallServer server;
     BoardRequest setup;
     setup.call = BoardCall::WriteAdcSetup;

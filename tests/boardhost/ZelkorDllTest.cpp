@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "board/BoardControl.h"
+#include "common/LoadedModule.h"
 #include "measurement/Readings.h"
 #include "support/ReportedLines.h"
 
@@ -311,22 +312,34 @@ TEST_F(SimulatedBoard, AFaultyOrMissingScriptIsReportedAndFailsTheBoard) {
     }
 }
 
+// The binding passes only whole blocks and scans; the simulated library
+// itself must refuse what another caller could pass, so its entry points are
+// called here as they stand.
+template <typename Proc>
+Proc EntryPoint(HMODULE library, const char* name) {
+    return reinterpret_cast<Proc>(reinterpret_cast<void*>(GetProcAddress(library, name)));
+}
+
 TEST_F(SimulatedBoard, HostileCallsAreRefusedNotCrashed) {
-    testing::ReportedLines log;
-    ZelkorDll dll(log);
-    ASSERT_TRUE(dll.Load());
-    EXPECT_EQ(dll.Zelkor_PickBoard(-2), 0);
+    const LoadedModule library(LoadLibraryA(ZelkorLibraryName));
+    ASSERT_TRUE(library);
+    const auto pick = EntryPoint<Zelkor_PickBoardProc>(library.Get(), "Zelkor_PickBoard");
+    const auto setup = EntryPoint<Zelkor_WriteAdcSetupProc>(library.Get(), "Zelkor_WriteAdcSetup");
+    const auto scan = EntryPoint<Zelkor_ReadAdcScanProc>(library.Get(), "Zelkor_ReadAdcScan");
+    const auto release = EntryPoint<Zelkor_ReleaseBoardProc>(library.Get(), "Zelkor_ReleaseBoard");
+    ASSERT_TRUE(pick && setup && scan && release);
+    EXPECT_EQ(pick(-2), 0);
     std::uint8_t block[21] = {};
     std::uint32_t size = 21;
     std::uint32_t shortSize = 3;
-    EXPECT_EQ(dll.Zelkor_WriteAdcSetup(0, nullptr, &size), 87u);
-    EXPECT_EQ(dll.Zelkor_WriteAdcSetup(0, block, nullptr), 87u);
-    EXPECT_EQ(dll.Zelkor_WriteAdcSetup(0, block, &shortSize), 87u);
-    EXPECT_EQ(dll.Zelkor_ReadAdcScan(0, nullptr), 87u);
-    EXPECT_EQ(dll.Zelkor_ReadAdcScan(7, nullptr), 87u);
-    EXPECT_EQ(dll.Zelkor_WriteAdcSetup(7, block, &size), 6u);
-    EXPECT_EQ(dll.Zelkor_ReleaseBoard(-100), 0u);
-    EXPECT_EQ(dll.Zelkor_PickBoard(12345), -1);
+    EXPECT_EQ(setup(0, nullptr, &size), 87u);
+    EXPECT_EQ(setup(0, block, nullptr), 87u);
+    EXPECT_EQ(setup(0, block, &shortSize), 87u);
+    EXPECT_EQ(scan(0, nullptr), 87u);
+    EXPECT_EQ(scan(7, nullptr), 87u);
+    EXPECT_EQ(setup(7, block, &size), 6u);
+    EXPECT_EQ(release(-100), 0u);
+    EXPECT_EQ(pick(12345), -1);
     const Lines trace = Trace();
     ASSERT_EQ(trace.size(), 9u);
     EXPECT_EQ(trace[1], "WriteAdcSetup 0 block null -> 87");
@@ -353,7 +366,7 @@ TEST_F(SimulatedBoard, AMissingLibraryIsSaidAndTheBoardControlRunsOn) {
     EXPECT_EQ(line.substr(line.size() - tail.size()), tail) << line;
     ScanWords words;
     EXPECT_EQ(board.ReadAllChannels(words, Start), ReadWithoutBoard);
-    EXPECT_EQ(dll.Zelkor_PickBoard(-2), -1);
+    EXPECT_EQ(dll.PickBoard(-2), -1);
 }
 
 TEST_F(SimulatedBoard, AFileThatIsNoLibraryIsNamedInTheReason) {
@@ -386,7 +399,7 @@ TEST_F(SimulatedBoard, MissingEntryPointsAreNamed) {
         BoardControl board(dll, log);
         board.Open(Start);
         EXPECT_EQ(board.BoardIndex(), -1);
-        EXPECT_EQ(dll.Zelkor_PickBoard(-2), -1);  // the two it has are not used either
+        EXPECT_EQ(dll.PickBoard(-2), -1);  // the two it has are not used either
     }
     EXPECT_EQ(log.Lines(),
               Lines{"Zelkor.dll lacks the entry points Zelkor_WriteAdcSetup, Zelkor_ReadAdcScan, "

@@ -29,15 +29,15 @@ TEST(BoardHostProcess, AReplyThatDoesNotAnswerTheRequestEndsTheHost) {
         SetEnvironmentVariableA("BOARD_HOST_FAULT", c.fault);
         testing::ReportedLines log;
         BoardHostProcess host(log);
-        host.Start();
-        try {
-            host.Load();
-            ADD_FAILURE() << "a wrong reply was taken";
-        } catch (const HostFailure& failure) {
-            EXPECT_EQ(std::string(failure.what()), c.reason);
-        }
-        // The host is gone: the next call fails at once.
-        EXPECT_THROW(host.Zelkor_RescanBoards(), HostFailure);
+        ASSERT_TRUE(host.Start());
+        EXPECT_FALSE(host.Lost());
+        EXPECT_FALSE(host.Load());
+        EXPECT_TRUE(host.Lost());
+        EXPECT_EQ(host.Failure(), c.reason);
+        // The host is gone: the next call fails at once, for the same reason.
+        EXPECT_EQ(host.RescanBoards(), CallNotMade);
+        EXPECT_EQ(host.PickBoard(-2), NoBoard);
+        EXPECT_EQ(host.Failure(), c.reason);
         EXPECT_EQ(log.Lines(), std::vector<std::string>{});
     }
     SetEnvironmentVariableA("BOARD_HOST_FAULT", nullptr);

@@ -46,7 +46,7 @@ public:
         wake_.notify_all();
     }
     void BeforeCall(const std::string& call) override {
-        if (call != "Zelkor_ReadAdcScan") {
+        if (call != "ReadScan") {
             return;
         }
         std::unique_lock<std::mutex> hold(lock_);
@@ -55,7 +55,7 @@ public:
         wake_.wait(hold, [this] { return !held_ || interrupted_; });
         waiting_ = false;
         if (interrupted_) {
-            throw HostFailure("ended with code 0x00000000");
+            Lose("ended with code 0x00000000");
         }
     }
 

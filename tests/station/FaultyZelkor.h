@@ -1,19 +1,19 @@
 // A board library for the long run that plays each poll's plan: one board at
 // index 3, scans that return the plan's words for the channel range the last
 // block selected, and the plan's fault on the planned pass and call. Calls a
-// real board would refuse (another index, a wrong block size) are refused and
+// real board would refuse (another index, a scan before its block) are refused and
 // counted, so the run fails on them instead of hiding them.
 #pragma once
 
 #include <cstdint>
 
 #include "board/BoardControl.h"
-#include "board/ZelkorLibrary.h"
+#include "board/BoardLibrary.h"
 #include "station/LongRunPlan.h"
 
 namespace tarnix::testing {
 
-class FaultyZelkor : public ZelkorLibrary {
+class FaultyZelkor : public BoardLibrary {
 public:
     static constexpr std::int32_t BoardIndex = 3;
     static constexpr std::uint32_t Refused = 87;
@@ -39,11 +39,11 @@ public:
         ++calls_;
         return true;
     }
-    std::uint32_t Zelkor_RescanBoards() override {
+    std::uint32_t RescanBoards() override {
         ++calls_;
         return 0;
     }
-    std::int32_t Zelkor_PickBoard(std::int32_t which) override {
+    std::int32_t PickBoard(std::int32_t which) override {
         ++calls_;
         if (which != -2 || (failed_ && plan_.reinit == Reinit::NoBoard)) {
             picked_ = NoBoard;
@@ -53,11 +53,9 @@ public:
         configurePending_ = true;
         return picked_;
     }
-    std::uint32_t Zelkor_WriteAdcSetup(std::int32_t index, std::uint8_t* config,
-                                       std::uint32_t* size) override {
+    std::uint32_t WriteSetup(std::int32_t index, const ConfigBlock& config) override {
         ++calls_;
-        if (index != picked_ || picked_ == NoBoard || config == nullptr || size == nullptr ||
-            *size != ConfigBlockSize) {
+        if (index != picked_ || picked_ == NoBoard) {
             ++refused_;
             return Refused;
         }
@@ -71,9 +69,9 @@ public:
         const int pass = setups_++;
         return Inject(BoardFault::SetupFails, pass);
     }
-    std::uint32_t Zelkor_ReadAdcScan(std::int32_t index, std::uint16_t* words) override {
+    std::uint32_t ReadScan(std::int32_t index, ScanWords& words) override {
         ++calls_;
-        if (index != picked_ || picked_ == NoBoard || words == nullptr || configurePending_) {
+        if (index != picked_ || picked_ == NoBoard || configurePending_) {
             ++refused_;
             return Refused;
         }
@@ -86,7 +84,7 @@ public:
         }
         return 0;
     }
-    std::uint32_t Zelkor_ReleaseBoard(std::int32_t index) override {
+    std::uint32_t ReleaseBoard(std::int32_t index) override {
         ++calls_;
         if (index == picked_) {
             picked_ = NoBoard;
