@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "common/KernelHandle.h"
+#include "common/SharedFileReader.h"
 #include "common/WideText.h"
 
 namespace tarnix {
@@ -25,21 +25,17 @@ constexpr ULONGLONG LargestFile = 1 << 20;
 // past the largest; false when it cannot be read now (being written, held,
 // gone).
 bool ReadWholeFile(const std::string& path, std::string& bytes) {
-    const KernelHandle file(CreateFileA(path.c_str(), GENERIC_READ,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) {
+    SharedFileReader file(path);
+    if (!file.IsOpen()) {
         return false;
     }
     bytes.clear();
     char piece[16384];
-    DWORD got = 0;
-    bool read = true;
-    while ((read = ReadFile(file.Get(), piece, sizeof piece, &got, nullptr) != FALSE) && got > 0 &&
-           bytes.size() <= LargestFile) {
+    std::size_t got = 0;
+    while (bytes.size() <= LargestFile && (got = file.Read(piece, sizeof piece)) > 0) {
         bytes.append(piece, got);
     }
-    return read;
+    return !file.Failed();
 }
 
 }  // namespace

@@ -1,11 +1,9 @@
 #include "history/HourFiles.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <memory>
 #include <vector>
 
+#include "common/SharedFileReader.h"
 #include "parsing/CsvReader.h"
 #include "recording/CsvText.h"
 
@@ -69,10 +67,6 @@ LocalSeconds StartOfHour(LocalSeconds time) {
     const LocalSeconds intoHour = (time % SecondsPerHour + SecondsPerHour) % SecondsPerHour;
     return time - intoHour;
 }
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 std::string PathIn(const std::string& folder, const std::string& name) {
     if (folder.empty()) {
@@ -205,13 +199,11 @@ RecentHours ReadRecentHours(const std::string& folder, LocalSeconds before,
         // The hour the program starts in is its hourly log's, which says
         // itself what is wrong with its file.
         const bool said = hour < StartOfHour(before);
-        errno = 0;
-        const std::unique_ptr<std::FILE, FileCloser> file(
-            std::fopen(PathIn(folder, name).c_str(), "rb"));
-        if (!file) {
-            if (errno != ENOENT && said) {
+        SharedFileReader file(PathIn(folder, name));
+        if (!file.IsOpen()) {
+            if (!file.Missing() && said) {
                 read.notes.push_back("Earlier hours: \"" + name + "\" cannot be read (" +
-                                     std::strerror(errno) + "); its rows are not in the trend.");
+                                     file.WhyNot() + "); its rows are not in the trend.");
             }
             continue;  // a missing hour
         }
@@ -220,7 +212,7 @@ RecentHours ReadRecentHours(const std::string& folder, LocalSeconds before,
         HourFileReader reader(fileHour, from, before);
         std::size_t got = 0;
         while (!reader.NotHourly() && !cancel &&
-               (got = std::fread(chunk.data(), 1, chunk.size(), file.get())) > 0) {
+               (got = file.Read(chunk.data(), chunk.size())) > 0) {
             reader.Feed(std::string_view(chunk.data(), got));
         }
         const HourFileSkips skips = reader.Finish(read.history);
