@@ -31,9 +31,6 @@ namespace {
 constexpr int ResolveTimeoutMs = 5000;
 constexpr int ConnectTimeoutMs = 5000;
 
-// How long the program waits at its end for the sending thread to end.
-constexpr std::chrono::milliseconds StopWait{2000};
-
 // This much of an answer's body is read to tell a partial write from a
 // refusal.
 constexpr std::size_t ReadWords = 64 * 1024;
@@ -100,17 +97,17 @@ struct HttpFeed::Exchange {
     FeedAnswer answer;
 };
 
-// What the sending thread shares with the window's thread; the thread holds
-// it too, so that it may outlive the feed.
+// What the sending thread shares with the window's thread; a request's
+// thread holds it too, so that it may outlive the feed.
 class HttpFeed::Sender {
 public:
     Sender(const FeedAddress& address, const std::string& station, const std::string& token,
            std::chrono::milliseconds requestDeadline);
 
-    void Start(std::shared_ptr<Sender> self);
-    // Tells the thread to stop and breaks off its request; true when it
-    // ended within the wait.
-    bool Stop(std::chrono::milliseconds wait);
+    // On the sending thread, until Stop.
+    void Run(const std::shared_ptr<Sender>& self);
+    // Tells the sending thread to stop; it gives up its request at once.
+    void Stop();
 
     void Add(const FeedPoint& point);
     void AddEarlier(const std::vector<FeedPoint>& points);
@@ -118,7 +115,6 @@ public:
     std::string StateText() const;
 
 private:
-    void Run(const std::shared_ptr<Sender>& self);
     // Sends body and waits for the answer until the deadline or a stop; the
     // lock is not held.
     FeedAnswer Post(const std::shared_ptr<Sender>& self, std::string body);
@@ -139,7 +135,6 @@ private:
     FeedQueue queue_;
     FeedHealth health_;
     bool stopping_ = false;
-    bool ended_ = false;
     // The thread waits for polls, with nothing left to send: only then does
     // a poll wake it (waking costs the poll more than its copy).
     bool idle_ = false;
@@ -177,20 +172,12 @@ HttpFeed::Sender::Sender(const FeedAddress& address, const std::string& station,
     }
 }
 
-void HttpFeed::Sender::Start(std::shared_ptr<Sender> self) {
-    std::thread([self = std::move(self)] {
-        self->Run(self);
-        std::lock_guard<std::mutex> hold(self->lock_);
-        self->ended_ = true;
-        self->wake_.notify_all();
-    }).detach();
-}
-
-bool HttpFeed::Sender::Stop(std::chrono::milliseconds wait) {
-    std::unique_lock<std::mutex> hold(lock_);
-    stopping_ = true;
+void HttpFeed::Sender::Stop() {
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        stopping_ = true;
+    }
     wake_.notify_all();
-    return wake_.wait_for(hold, wait, [this] { return ended_; });
 }
 
 void HttpFeed::Sender::Add(const FeedPoint& point) {
@@ -403,12 +390,12 @@ FeedAnswer HttpFeed::Sender::ReadAnswer(HINTERNET request) {
 
 HttpFeed::HttpFeed(const FeedAddress& address, const std::string& station, const std::string& token,
                    std::chrono::milliseconds requestDeadline)
-    : sender_(std::make_shared<Sender>(address, station, token, requestDeadline)) {
-    sender_->Start(sender_);
-}
+    : sender_(std::make_shared<Sender>(address, station, token, requestDeadline)),
+      sending_([sender = sender_] { sender->Run(sender); }) {}
 
 HttpFeed::~HttpFeed() {
-    sender_->Stop(StopWait);
+    sender_->Stop();
+    sending_.join();
 }
 
 void HttpFeed::Add(const PollRecord& poll) {

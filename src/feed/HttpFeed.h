@@ -3,8 +3,11 @@
 // own so that a slow, refusing or silent engine never holds up a poll. The
 // polls not yet accepted wait in order and go in batches once the engine
 // answers; what happens is told by lines the window's thread takes and says.
-// Every member is called on the window's thread; the sending, and each
-// request within it, run on threads of their own.
+// Every member is called on the window's thread. The sending runs on a thread
+// of its own, which ends within a moment of being told and is joined at the
+// feed's end, as the board's is; each request runs on a thread of its own
+// too, let go when it is given up, since the system's HTTP client cannot
+// always break off a call under way.
 //
 // The engine's address is the only one the polls and the credentials go to:
 // an answer that points elsewhere (a redirect) is a refusal, never followed.
@@ -16,6 +19,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "feed/FeedPoint.h"
@@ -34,9 +38,10 @@ public:
     // the system's HTTP client cannot be started.
     HttpFeed(const FeedAddress& address, const std::string& station, const std::string& token,
              std::chrono::milliseconds requestDeadline = RequestDeadline);
-    // Stops the sending at once. A request under way is broken off where the
-    // system can, and otherwise left on a thread of its own that touches
-    // nothing of the program's: the program never waits for an engine.
+    // Stops the sending and waits for its thread, a moment at most. A request
+    // under way is broken off where the system can, and otherwise left on its
+    // own thread, which touches nothing of the program's: the program never
+    // waits for an engine.
     ~HttpFeed();
     HttpFeed(const HttpFeed&) = delete;
     HttpFeed& operator=(const HttpFeed&) = delete;
@@ -55,6 +60,7 @@ private:
     struct Exchange;
     class Sender;
     std::shared_ptr<Sender> sender_;
+    std::thread sending_;
 };
 
 }  // namespace tarnix
