@@ -11,8 +11,6 @@ namespace tarnix {
 
 namespace {
 
-// A data line is the time and one field per channel.
-
 constexpr std::size_t ReadChunkBytes = std::size_t{1} << 20;
 
 // How the header of the program's files starts, whatever channels follow.

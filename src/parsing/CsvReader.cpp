@@ -1,6 +1,5 @@
 #include "parsing/CsvReader.h"
 
-#include <algorithm>
 
 namespace tarnix {
 
@@ -41,13 +40,11 @@ CsvField CsvReader::NextField() {
         end = pos_;
     }
     // Up to the separator or the line's end: the whole unquoted field, or
-    // what follows a closing quote. The line's end is looked for once a line
-    // (a quoted field may have run past it).
-    if (lineEnd_ == std::string_view::npos || end > lineEnd_) {
-        lineEnd_ = std::min(bytes_.find('\n', end), bytes_.size());
-    }
+    // what follows a closing quote.
+    const char* const data = bytes_.data();
+    const std::size_t size = bytes_.size();
     std::size_t stop = end;
-    while (stop < lineEnd_ && bytes_[stop] != separator_) {
+    while (stop < size && data[stop] != separator_ && data[stop] != '\n') {
         ++stop;
     }
     // CR LF ends the line, as does a CR that ends the bytes.

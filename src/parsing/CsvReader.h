@@ -49,8 +49,6 @@ private:
     char separator_;
     std::size_t pos_ = 0;
     int linesInRecord_ = 1;
-    // Where the line being read ends (its LF, or the end of the bytes).
-    std::size_t lineEnd_ = std::string_view::npos;
     // A field that cannot be a view of the bytes: its quotes undoubled.
     std::string scratch_;
 };
