@@ -1,0 +1,544 @@
+; Tarnix's setup program, built by makensis from the files of a build:
+;   makensis -DVERSION=1.2.3 -DPROGRAM=<folder of tarnix.exe and tarnix-board.exe>
+;            -DMANUAL=<manual.html> -DOUTFILE=<setup.exe> [-DWIN64] package/tarnix.nsi
+; The manual is docs/manual.md made into one page by pandoc; the restart
+; recipe is this folder's.
+; The release is 32-bit; WIN64 builds the same setup for the 64-bit test build.
+;
+; It asks for what Tarnix needs and nothing more: the program's folder, the
+; folder for the CSV files (Tarnix's Start in folder), the poll interval, the
+; historian's address and station name, and whether Tarnix starts with
+; Windows through keep-tarnix-running.cmd. The same choices can be given on
+; the command line, for IT to run it without a window:
+;   Tarnix-1.2.3-setup.exe /S /DATA=D:\Tarnix data /I=30 /AUTOSTART=1
+;       [/H=http://historian:8086/write?db=plant] [/STATION=Kiln-3] [/D=C:\Tarnix]
+; (/D= comes last and stands without quotes; a value with blanks may stand
+; in quotes or without them.) The exit code is 0 when it
+; worked and 2 when a choice was refused or the setup failed.
+;
+; It writes the program's folder, the Start-menu and Startup shortcuts, the
+; uninstall entry (which also keeps the choices, for the next setup) and the
+; data folder; the uninstaller removes all of it but the data folder.
+
+Unicode true
+ManifestDPIAware true
+RequestExecutionLevel admin
+SetCompressor /SOLID lzma
+
+!ifndef VERSION | PROGRAM | MANUAL | OUTFILE
+  !error "VERSION, PROGRAM, MANUAL and OUTFILE must be defined"
+!endif
+!ifdef WIN64
+  Target amd64-unicode
+  !define PROGRAM_FILES "$PROGRAMFILES64"
+!else
+  Target x86-unicode
+  !define PROGRAM_FILES "$PROGRAMFILES"
+!endif
+
+!include "MUI2.nsh"
+!include "LogicLib.nsh"
+!include "FileFunc.nsh"
+!include "nsDialogs.nsh"
+
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarnix"
+!define DEFAULT_INTERVAL "10"
+; Tarnix's longest interval: its milliseconds fit the timer's 32-bit count.
+!define LONGEST_INTERVAL 4294967
+; The exit code of a refused choice or a failed setup.
+!define SETUP_FAILED 2
+; The well-known name of the Users group, whatever the system's language.
+!define USERS_GROUP "*S-1-5-32-545"
+
+Name "Tarnix ${VERSION}"
+OutFile "${OUTFILE}"
+InstallDir "${PROGRAM_FILES}\Tarnix"
+BrandingText "Tarnix ${VERSION}"
+ShowInstDetails show
+ShowUninstDetails show
+
+Var DataFolder
+Var Interval
+Var Historian
+Var Station
+Var AutoStart
+; Why a choice was refused, or empty.
+Var Refusal
+; The arguments of Tarnix's shortcuts, each quoted.
+Var Arguments
+
+; The pages' fields.
+Var DataField
+Var IntervalField
+Var HistorianField
+Var StationField
+Var AutoStartBox
+
+!define MUI_ABORTWARNING
+!insertmacro MUI_PAGE_DIRECTORY
+Page custom DataPage DataPageLeave
+Page custom OptionsPage OptionsPageLeave
+!insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_PAGE_FINISH
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+!insertmacro MUI_LANGUAGE "English"
+
+; ---------------------------------------------------------------------------
+; Text helpers.
+
+; Whether the text on the stack holds any character of the set on the stack
+; (pushed after the text); leaves 1 or 0 on the stack.
+Function HoldsAnyOf
+  Exch $1  ; the set
+  Exch
+  Exch $0  ; the text
+  Push $2
+  Push $3
+  Push $4
+  StrCpy $2 0
+  StrCpy $4 0
+  ${Do}
+    StrCpy $3 $0 1 $2
+    ${If} $3 == ""
+      ${Break}
+    ${EndIf}
+    Push $5
+    Push $6
+    StrCpy $5 0
+    ${Do}
+      StrCpy $6 $1 1 $5
+      ${If} $6 == ""
+        ${Break}
+      ${EndIf}
+      ${If} $6 S== $3
+        StrCpy $4 1
+        ${Break}
+      ${EndIf}
+      IntOp $5 $5 + 1
+    ${Loop}
+    Pop $6
+    Pop $5
+    ${If} $4 == 1
+      ${Break}
+    ${EndIf}
+    IntOp $2 $2 + 1
+  ${Loop}
+  StrCpy $1 $4
+  Pop $4
+  Pop $3
+  Pop $2
+  Pop $0
+  Exch $1
+FunctionEnd
+
+!macro HoldsAnyOf RESULT TEXT SET
+  Push `${TEXT}`
+  Push `${SET}`
+  Call HoldsAnyOf
+  Pop ${RESULT}
+!macroend
+
+; The argument on the stack quoted as the C library and CommandLineToArgvW
+; read it back: in quotes, a quote escaped with a backslash, and the
+; backslashes before a quote or the closing quote doubled.
+Function QuoteArgument
+  Exch $0  ; the argument
+  Push $1  ; the quoted text
+  Push $2  ; the position
+  Push $3  ; the character
+  Push $4  ; backslashes waiting
+  StrCpy $1 '"'
+  StrCpy $2 0
+  StrCpy $4 ""
+  ${Do}
+    StrCpy $3 $0 1 $2
+    ${If} $3 == ""
+      ${Break}
+    ${EndIf}
+    ${If} $3 == "\"
+      StrCpy $4 "$4\"
+    ${ElseIf} $3 == '"'
+      StrCpy $1 '$1$4$4\"'
+      StrCpy $4 ""
+    ${Else}
+      StrCpy $1 "$1$4$3"
+      StrCpy $4 ""
+    ${EndIf}
+    IntOp $2 $2 + 1
+  ${Loop}
+  StrCpy $0 '$1$4$4"'
+  Pop $4
+  Pop $3
+  Pop $2
+  Pop $1
+  Exch $0
+FunctionEnd
+
+!macro AddArgument ARGUMENT
+  Push `${ARGUMENT}`
+  Call QuoteArgument
+  Pop $0
+  ${If} $Arguments == ""
+    StrCpy $Arguments $0
+  ${Else}
+    StrCpy $Arguments "$Arguments $0"
+  ${EndIf}
+!macroend
+
+; ---------------------------------------------------------------------------
+; The choices: from the last setup, then from the command line; checked.
+
+Function .onInit
+  SetShellVarContext all
+!ifdef WIN64
+  SetRegView 64
+!endif
+  ; The last setup's choices, or the defaults.
+  ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} $0 != ""
+    StrCpy $INSTDIR $0
+  ${EndIf}
+  ReadRegStr $DataFolder HKLM "${UNINSTALL_KEY}" "DataFolder"
+  ${If} $DataFolder == ""
+    StrCpy $DataFolder "$APPDATA\Tarnix"
+  ${EndIf}
+  ReadRegStr $Interval HKLM "${UNINSTALL_KEY}" "PollInterval"
+  ${If} $Interval == ""
+    StrCpy $Interval "${DEFAULT_INTERVAL}"
+  ${EndIf}
+  ReadRegStr $Historian HKLM "${UNINSTALL_KEY}" "Historian"
+  ReadRegStr $Station HKLM "${UNINSTALL_KEY}" "Station"
+  ReadRegStr $AutoStart HKLM "${UNINSTALL_KEY}" "AutoStart"
+  ${If} $AutoStart == ""
+    StrCpy $AutoStart 0
+  ${EndIf}
+
+  ; The command line's, over them.
+  Call ReadSwitches
+
+  ; Without a window, a refused choice ends the setup before it writes
+  ; anything; the exit code says so.
+  ${If} ${Silent}
+    Call CheckChoices
+    ${If} $Refusal != ""
+      SetErrorLevel ${SETUP_FAILED}
+      Quit
+    ${EndIf}
+  ${EndIf}
+FunctionEnd
+
+; The command line's choices, read as Windows splits a command line into
+; arguments (CommandLineToArgvW, as Tarnix reads its own): "/DATA=D:\Tarnix
+; data" in quotes and /DATA=D:\Tarnix data without them both name that
+; folder. The names are matched without regard to case; /S and /D= are
+; makensis's own.
+Function ReadSwitches
+  System::Call 'kernel32::GetCommandLineW() p .r0'
+  System::Call 'shell32::CommandLineToArgvW(p r0, *i .r1) p .r2'
+  ${If} $2 P= 0
+    Return
+  ${EndIf}
+  ; An argument without quotes and with blanks (/DATA=D:\Tarnix data) is
+  ; taken up to the next one that starts with a slash.
+  StrCpy $R1 ""  ; the switch being read
+  StrCpy $R2 ""  ; its value so far
+  StrCpy $3 1
+  ${DoWhile} $3 < $1
+    IntOp $4 $3 * ${NSIS_PTR_SIZE}
+    IntPtrOp $4 $2 + $4
+    System::Call '*$4(p .r5)'
+    System::Call '*$5(&w${NSIS_MAX_STRLEN} .r6)'
+    StrCpy $7 $6 1
+    ${If} $7 == "/"
+      Call TakeSwitch
+      StrCpy $R1 ""
+      StrCpy $R2 ""
+      ${ForEach} $8 0 4 + 1
+        ${Select} $8
+          ${Case} 0
+            StrCpy $9 "/DATA="
+          ${Case} 1
+            StrCpy $9 "/I="
+          ${Case} 2
+            StrCpy $9 "/H="
+          ${Case} 3
+            StrCpy $9 "/STATION="
+          ${Case} 4
+            StrCpy $9 "/AUTOSTART="
+        ${EndSelect}
+        StrLen $R3 $9
+        StrCpy $R4 $6 $R3
+        ${If} $R4 == $9
+          StrCpy $R1 $9
+          StrCpy $R2 $6 "" $R3
+          ${Break}
+        ${EndIf}
+      ${Next}
+    ${ElseIf} $R1 != ""
+      StrCpy $R2 "$R2 $6"
+    ${EndIf}
+    IntOp $3 $3 + 1
+  ${Loop}
+  Call TakeSwitch
+  System::Call 'kernel32::LocalFree(p r2)'
+FunctionEnd
+
+; The switch $R1 read with the value $R2, into its choice.
+Function TakeSwitch
+  ${Select} $R1
+    ${Case} "/DATA="
+      StrCpy $DataFolder $R2
+    ${Case} "/I="
+      StrCpy $Interval $R2
+    ${Case} "/H="
+      StrCpy $Historian $R2
+    ${Case} "/STATION="
+      StrCpy $Station $R2
+    ${Case} "/AUTOSTART="
+      StrCpy $AutoStart $R2
+  ${EndSelect}
+FunctionEnd
+
+; Sets $Refusal to why a choice cannot be used, or leaves it empty.
+Function CheckChoices
+  StrCpy $Refusal ""
+  ; The data folder: a whole path, never the program's folder (Tarnix writes
+  ; its files into the folder it starts in).
+  ; A drive's path (D:\…) or a share's (\\server\share\…), and no character
+  ; a folder's name cannot hold.
+  StrCpy $0 $DataFolder 2 1
+  StrCpy $1 $DataFolder 2
+  ${If} $0 == ":\"
+  ${OrIf} $1 == "\\"
+    !insertmacro HoldsAnyOf $2 $DataFolder '"<>|*?$\t$\r$\n'
+  ${Else}
+    StrCpy $2 1
+  ${EndIf}
+  ${If} $2 == 1
+    StrCpy $Refusal "The data folder must be a whole path, such as D:\Tarnix data."
+    Return
+  ${EndIf}
+  ${If} $DataFolder == $INSTDIR
+  ${OrIf} $DataFolder == "$INSTDIR\"
+    StrCpy $Refusal "The data folder must not be the program's folder."
+    Return
+  ${EndIf}
+  ; The interval: whole seconds, 1 to LONGEST_INTERVAL.
+  StrLen $0 $Interval
+  !insertmacro HoldsAnyOf $1 $Interval " +-.,$\t$\r$\nabcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+  ${If} $0 < 1
+  ${OrIf} $0 > 7
+  ${OrIf} $1 == 1
+    StrCpy $Refusal "The poll interval must be a whole number of seconds, 1 to ${LONGEST_INTERVAL}."
+    Return
+  ${EndIf}
+  IntOp $0 $Interval + 0
+  ${If} "$0" != "$Interval"
+  ${OrIf} $0 < 1
+  ${OrIf} $0 > ${LONGEST_INTERVAL}
+    StrCpy $Refusal "The poll interval must be a whole number of seconds, 1 to ${LONGEST_INTERVAL}."
+    Return
+  ${EndIf}
+  ; The historian's address: Tarnix checks it itself when it starts; here
+  ; only that it is an address at all.
+  ${If} $Historian != ""
+    StrCpy $0 $Historian 7
+    StrCpy $1 $Historian 8
+    ${If} $0 != "http://"
+    ${AndIf} $1 != "https://"
+      StrCpy $Refusal "The historian's address must start with http:// or https://."
+      Return
+    ${EndIf}
+  ${EndIf}
+  ; Quotes and blanks are fine in both (they are quoted in the shortcuts);
+  ; line breaks and tabs cannot stand in a shortcut's arguments.
+  !insertmacro HoldsAnyOf $0 "$Historian$Station" "$\t$\r$\n"
+  ${If} $0 == 1
+    StrCpy $Refusal "The historian's address and the station's name must be one line each."
+    Return
+  ${EndIf}
+  ${If} $AutoStart != 0
+  ${AndIf} $AutoStart != 1
+    StrCpy $Refusal "AUTOSTART must be 0 or 1."
+    Return
+  ${EndIf}
+FunctionEnd
+
+; ---------------------------------------------------------------------------
+; The pages.
+
+Function DataPage
+  !insertmacro MUI_HEADER_TEXT "Data folder" "Where Tarnix writes its hourly CSV files and records."
+  nsDialogs::Create 1018
+  Pop $0
+  ${NSD_CreateLabel} 0 0 100% 36u "Tarnix starts in this folder and writes its files there. It is made if it is not there, and every user may write into it. Installing again or removing Tarnix never deletes it."
+  Pop $0
+  ${NSD_CreateDirRequest} 0 44u 78% 12u "$DataFolder"
+  Pop $DataField
+  ${NSD_CreateBrowseButton} 80% 43u 20% 14u "Browse..."
+  Pop $0
+  ${NSD_OnClick} $0 BrowseDataFolder
+  nsDialogs::Show
+FunctionEnd
+
+Function BrowseDataFolder
+  ${NSD_GetText} $DataField $0
+  nsDialogs::SelectFolderDialog "Folder for Tarnix's CSV files" "$0"
+  Pop $0
+  ${If} $0 != "error"
+    ${NSD_SetText} $DataField "$0"
+  ${EndIf}
+FunctionEnd
+
+Function DataPageLeave
+  ${NSD_GetText} $DataField $DataFolder
+  Call CheckChoices
+  ${If} $Refusal != ""
+    MessageBox MB_ICONEXCLAMATION|MB_OK "$Refusal"
+    Abort
+  ${EndIf}
+FunctionEnd
+
+Function OptionsPage
+  !insertmacro MUI_HEADER_TEXT "Options" "How often Tarnix reads the board, and where else its readings go."
+  nsDialogs::Create 1018
+  Pop $0
+  ${NSD_CreateLabel} 0 2u 40% 12u "Poll interval (seconds):"
+  Pop $0
+  ${NSD_CreateNumber} 42% 0 20% 12u "$Interval"
+  Pop $IntervalField
+  ${NSD_CreateLabel} 0 22u 100% 12u "Historian's write address (optional), e.g. http://historian:8086/write?db=plant:"
+  Pop $0
+  ${NSD_CreateText} 0 36u 100% 12u "$Historian"
+  Pop $HistorianField
+  ${NSD_CreateLabel} 0 56u 100% 12u "Station name in the historian (optional; the computer's name if empty):"
+  Pop $0
+  ${NSD_CreateText} 0 70u 100% 12u "$Station"
+  Pop $StationField
+  ${NSD_CreateCheckbox} 0 94u 100% 12u "Start Tarnix with Windows, and again after a fault"
+  Pop $AutoStartBox
+  ${If} $AutoStart == 1
+    ${NSD_Check} $AutoStartBox
+  ${EndIf}
+  nsDialogs::Show
+FunctionEnd
+
+Function OptionsPageLeave
+  ${NSD_GetText} $IntervalField $Interval
+  ${NSD_GetText} $HistorianField $Historian
+  ${NSD_GetText} $StationField $Station
+  ${NSD_GetState} $AutoStartBox $0
+  ${If} $0 == ${BST_CHECKED}
+    StrCpy $AutoStart 1
+  ${Else}
+    StrCpy $AutoStart 0
+  ${EndIf}
+  Call CheckChoices
+  ${If} $Refusal != ""
+    MessageBox MB_ICONEXCLAMATION|MB_OK "$Refusal"
+    Abort
+  ${EndIf}
+FunctionEnd
+
+; ---------------------------------------------------------------------------
+; Installing.
+
+Section "Tarnix"
+  SetShellVarContext all
+!ifdef WIN64
+  SetRegView 64
+!endif
+  ; A Tarnix running from this folder keeps its files; it is asked to end
+  ; by its own window's close only through the user, so the files are
+  ; replaced where they can be and the setup fails where they cannot.
+  SetOverwrite on
+  SetOutPath "$INSTDIR"
+  ClearErrors
+  File "${PROGRAM}\tarnix.exe"
+  File "${PROGRAM}\tarnix-board.exe"
+  File "keep-tarnix-running.cmd"
+  File "/oname=manual.html" "${MANUAL}"
+  ${If} ${Errors}
+    DetailPrint "The program's files cannot be written into $INSTDIR (is Tarnix running from there?)."
+    SetErrorLevel ${SETUP_FAILED}
+    Abort "The program's files cannot be written into $INSTDIR."
+  ${EndIf}
+  WriteUninstaller "$INSTDIR\uninstall.exe"
+
+  ClearErrors
+  CreateDirectory "$DataFolder"
+  ${IfNot} ${FileExists} "$DataFolder\*.*"
+    SetErrorLevel ${SETUP_FAILED}
+    Abort "The data folder $DataFolder cannot be made."
+  ${EndIf}
+  ; Tarnix runs as the user who logs on, not as the one who installs it.
+  nsExec::ExecToLog 'icacls "$DataFolder" /grant ${USERS_GROUP}:(OI)(CI)M'
+  Pop $0
+
+  ; Tarnix's arguments, as its shortcuts pass them.
+  StrCpy $Arguments ""
+  !insertmacro AddArgument "/I=$Interval"
+  ${If} $Historian != ""
+    !insertmacro AddArgument "/H=$Historian"
+    ${If} $Station != ""
+      !insertmacro AddArgument "/S=$Station"
+    ${EndIf}
+  ${EndIf}
+
+  ; A shortcut's Start in folder is the output path when it is made.
+  SetOutPath "$DataFolder"
+  CreateDirectory "$SMPROGRAMS\Tarnix"
+  CreateShortCut "$SMPROGRAMS\Tarnix\Tarnix.lnk" "$INSTDIR\tarnix.exe" "$Arguments" \
+    "$INSTDIR\tarnix.exe" 0
+  CreateShortCut "$SMPROGRAMS\Tarnix\Tarnix manual.lnk" "$INSTDIR\manual.html"
+  CreateShortCut "$SMPROGRAMS\Tarnix\Uninstall Tarnix.lnk" "$INSTDIR\uninstall.exe"
+  ${If} $AutoStart == 1
+    CreateShortCut "$SMSTARTUP\Tarnix.lnk" "$INSTDIR\keep-tarnix-running.cmd" "$Arguments" \
+      "$INSTDIR\tarnix.exe" 0 SW_SHOWMINIMIZED
+  ${Else}
+    Delete "$SMSTARTUP\Tarnix.lnk"
+  ${EndIf}
+  SetOutPath "$INSTDIR"
+
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "Tarnix"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\tarnix.exe"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+  ; The choices, for the next setup; Tarnix itself reads none of them.
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DataFolder" "$DataFolder"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "PollInterval" "$Interval"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "Historian" "$Historian"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "Station" "$Station"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "AutoStart" "$AutoStart"
+SectionEnd
+
+; ---------------------------------------------------------------------------
+; Removing: the program, its shortcuts and its entry; never the data folder.
+
+Function un.onInit
+  SetShellVarContext all
+!ifdef WIN64
+  SetRegView 64
+!endif
+FunctionEnd
+
+Section "Uninstall"
+  Delete "$SMSTARTUP\Tarnix.lnk"
+  Delete "$SMPROGRAMS\Tarnix\Tarnix.lnk"
+  Delete "$SMPROGRAMS\Tarnix\Tarnix manual.lnk"
+  Delete "$SMPROGRAMS\Tarnix\Uninstall Tarnix.lnk"
+  RMDir "$SMPROGRAMS\Tarnix"
+  Delete "$INSTDIR\tarnix.exe"
+  Delete "$INSTDIR\tarnix-board.exe"
+  Delete "$INSTDIR\keep-tarnix-running.cmd"
+  Delete "$INSTDIR\manual.html"
+  Delete "$INSTDIR\uninstall.exe"
+  ; Only when empty: whatever else someone put there stays.
+  RMDir "$INSTDIR"
+  DeleteRegKey HKLM "${UNINSTALL_KEY}"
+SectionEnd

@@ -1,0 +1,374 @@
+// The setup program of this build, run as IT runs it: without a window, every
+// choice on its command line, into folders of the test's own. What it leaves
+// is read back from outside: the files, the shortcuts' target, arguments and
+// Start in folder, the uninstall entry, and a Tarnix started as the Startup
+// shortcut starts it.
+#include <windows.h>
+
+#include <objbase.h>
+#include <shlobj.h>
+#include <shellapi.h>
+#include <shobjidl.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/TarnixProcess.h"
+
+#ifndef TARNIX_SETUP
+#error "TARNIX_SETUP names the setup program built from package/tarnix.nsi"
+#endif
+
+namespace tarnix::test {
+namespace {
+
+constexpr char UninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tarnix";
+constexpr DWORD SetupRefused = 2;
+
+std::string WindowsPath(std::string path) {
+    for (char& c : path) {
+        c = c == '/' ? '\\' : c;
+    }
+    return path;
+}
+
+bool Exists(const std::string& path) {
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Runs a program with this command-line tail and waits for it; its exit code.
+DWORD RunProgram(const std::string& program, const std::string& arguments) {
+    std::string commandLine = "\"" + program + "\" " + arguments;
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info = {};
+    if (!CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        nullptr, &startup, &info)) {
+        ADD_FAILURE() << "cannot run " << program;
+        return 0xFFFFFFFF;
+    }
+    DWORD code = 0xFFFFFFFF;
+    if (WaitForSingleObject(info.hProcess, 120000) == WAIT_OBJECT_0) {
+        GetExitCodeProcess(info.hProcess, &code);
+    } else {
+        TerminateProcess(info.hProcess, 99);
+        ADD_FAILURE() << program << " did not end";
+    }
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+    return code;
+}
+
+std::string SpecialFolder(int which) {
+    char path[MAX_PATH] = {};
+    SHGetFolderPathA(nullptr, which, nullptr, SHGFP_TYPE_CURRENT, path);
+    return path;
+}
+std::string StartMenuFolder() {
+    return SpecialFolder(CSIDL_COMMON_PROGRAMS) + "\\Tarnix";
+}
+std::string StartupShortcut() {
+    return SpecialFolder(CSIDL_COMMON_STARTUP) + "\\Tarnix.lnk";
+}
+
+std::string Narrow(const wchar_t* text) {
+    char narrow[2048] = {};
+    WideCharToMultiByte(CP_ACP, 0, text, -1, narrow, sizeof narrow, nullptr, nullptr);
+    return narrow;
+}
+
+struct Shortcut {
+    bool read = false;
+    std::string target;
+    std::string arguments;
+    std::string startIn;
+    int show = 0;
+};
+
+Shortcut ReadShortcut(const std::string& path) {
+    Shortcut shortcut;
+    IShellLinkW* link = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                reinterpret_cast<void**>(&link)))) {
+        return shortcut;
+    }
+    IPersistFile* file = nullptr;
+    wchar_t widePath[MAX_PATH] = {};
+    MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, widePath, MAX_PATH);
+    if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))) &&
+        SUCCEEDED(file->Load(widePath, STGM_READ))) {
+        wchar_t text[2048] = {};
+        link->GetPath(text, 2048, nullptr, SLGP_RAWPATH);
+        shortcut.target = Narrow(text);
+        link->GetArguments(text, 2048);
+        shortcut.arguments = Narrow(text);
+        link->GetWorkingDirectory(text, 2048);
+        shortcut.startIn = Narrow(text);
+        shortcut.read = true;
+    }
+    if (file != nullptr) {
+        file->Release();
+    }
+    link->Release();
+    // How the window is shown, from the file's header (its 4 bytes at 0x3C):
+    // Wine's shell link does not give it back.
+    const std::string bytes = ReadWholeFile(path);
+    if (bytes.size() >= 0x40) {
+        shortcut.show = static_cast<unsigned char>(bytes[0x3C]);
+    }
+    return shortcut;
+}
+
+// A value of the uninstall entry, or "" without one.
+std::string EntryValue(const char* name) {
+    char value[1024] = {};
+    DWORD size = sizeof value;
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, UninstallKey, 0, KEY_READ | KEY_WOW64_64KEY, &key) !=
+        ERROR_SUCCESS) {
+        return "";
+    }
+    DWORD type = 0;
+    const LONG read = RegQueryValueExA(key, name, nullptr, &type,
+                                       reinterpret_cast<BYTE*>(value), &size);
+    RegCloseKey(key);
+    return read == ERROR_SUCCESS && type == REG_SZ ? value : "";
+}
+
+bool EntryExists() {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, UninstallKey, 0, KEY_READ | KEY_WOW64_64KEY, &key) !=
+        ERROR_SUCCESS) {
+        return false;
+    }
+    RegCloseKey(key);
+    return true;
+}
+
+// The lines of the files in folder whose names start with prefix.
+std::vector<std::string> LinesOfFiles(const std::string& folder, const std::string& prefix) {
+    std::vector<std::string> lines;
+    WIN32_FIND_DATAA found;
+    const HANDLE find = FindFirstFileA((folder + "\\" + prefix + "*").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE) {
+        return lines;
+    }
+    do {
+        const std::string text = ReadWholeFile(folder + "\\" + found.cFileName);
+        std::size_t start = 0;
+        for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+            lines.push_back(text.substr(start, end - start));
+        }
+    } while (FindNextFileA(find, &found));
+    FindClose(find);
+    return lines;
+}
+
+// Ends a Tarnix that runs from folder and is left over by a failed test, so
+// that no later test finds its window.
+void EndTarnixRunningFrom(const std::string& folder) {
+    for (HWND window; (window = FindWindowA("TMainForm", nullptr)) != nullptr;) {
+        DWORD id = 0;
+        GetWindowThreadProcessId(window, &id);
+        const HANDLE process =
+            OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+        if (process == nullptr) {
+            return;
+        }
+        char image[MAX_PATH] = {};
+        DWORD size = MAX_PATH;
+        const bool ours = QueryFullProcessImageNameA(process, 0, image, &size) &&
+                          std::string(image).rfind(folder, 0) == 0;
+        if (ours) {
+            PostMessageA(window, WM_CLOSE, 0, 0);
+            if (WaitForSingleObject(process, 20000) != WAIT_OBJECT_0) {
+                TerminateProcess(process, 99);
+                WaitForSingleObject(process, 10000);
+            }
+        }
+        CloseHandle(process);
+        if (!ours) {
+            return;
+        }
+    }
+}
+
+// Each test installs into folders of its own (with blanks in their names, as
+// Program Files has) and leaves the machine as it found it: the uninstall
+// entry and the shortcuts are the prefix's, shared by every test.
+class Setup : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        ASSERT_FALSE(EntryExists()) << "a Tarnix is installed before the test";
+        CreateDirectoryA((root_.Path() + "\\Program Files").c_str(), nullptr);
+    }
+    void TearDown() override {
+        EndTarnixRunningFrom(program_);
+        if (Exists(program_ + "\\uninstall.exe")) {
+            Uninstall();
+        }
+        RegDeleteKeyExA(HKEY_LOCAL_MACHINE, UninstallKey, KEY_WOW64_64KEY, 0);
+        DeleteFileA(StartupShortcut().c_str());
+        CoUninitialize();
+    }
+
+    DWORD Install(const std::string& choices) {
+        return RunProgram(WindowsPath(TARNIX_SETUP), "/S " + choices + " /D=" + program_);
+    }
+    // The uninstaller copies itself away and runs from there, so that it can
+    // delete itself: it has ended when its entry has gone.
+    void Uninstall() {
+        EXPECT_EQ(RunProgram(program_ + "\\uninstall.exe", "/S"), 0u);
+        EXPECT_TRUE(WaitFor([] { return !EntryExists(); }, 30000));
+        WaitFor([&] { return !Exists(program_ + "\\uninstall.exe"); }, 10000);
+    }
+
+    TempFolder root_;
+    const std::string program_ = root_.Path() + "\\Program Files\\Tarnix";
+    const std::string data_ = root_.Path() + "\\Tarnix data";
+    const std::string choices_ = "/DATA=" + data_ +
+                                 " /I=30 /AUTOSTART=1 /H=http://127.0.0.1:9/write?db=plant "
+                                 "\"/STATION=Kiln \\\"3\\\"\"";
+    // What the shortcuts pass to Tarnix for choices_, quoted as Windows reads
+    // arguments back.
+    const std::string arguments_ =
+        "\"/I=30\" \"/H=http://127.0.0.1:9/write?db=plant\" \"/S=Kiln \\\"3\\\"\"";
+};
+
+TEST_F(Setup, PutsTheProgramAndItsShortcutsWhereTheChoicesSay) {
+    ASSERT_EQ(Install(choices_), 0u);
+    for (const char* file : {"tarnix.exe", "tarnix-board.exe", "keep-tarnix-running.cmd",
+                             "manual.html", "uninstall.exe"}) {
+        EXPECT_TRUE(Exists(program_ + "\\" + file)) << file;
+    }
+    EXPECT_TRUE(Exists(data_));
+    // The manual is one page that needs no other file: its pictures are in it.
+    const std::string manual = ReadWholeFile(program_ + "\\manual.html");
+    EXPECT_NE(manual.find("<h2 id=\"installing-on-a-plant-pc\">"), std::string::npos);
+    std::size_t pictures = 0;
+    for (std::size_t at = 0; (at = manual.find("<img src=\"", at)) != std::string::npos; ++at) {
+        ++pictures;
+        EXPECT_EQ(manual.compare(at + 10, 22, "data:image/png;base64,"), 0);
+    }
+    EXPECT_EQ(pictures, 3u);
+    EXPECT_EQ(ReadShortcut(StartMenuFolder() + "\\Tarnix manual.lnk").target,
+              program_ + "\\manual.html");
+
+    const Shortcut menu = ReadShortcut(StartMenuFolder() + "\\Tarnix.lnk");
+    ASSERT_TRUE(menu.read);
+    EXPECT_EQ(menu.target, program_ + "\\tarnix.exe");
+    EXPECT_EQ(menu.arguments, arguments_);
+    EXPECT_EQ(menu.startIn, data_);
+    const Shortcut startup = ReadShortcut(StartupShortcut());
+    ASSERT_TRUE(startup.read);
+    EXPECT_EQ(startup.target, program_ + "\\keep-tarnix-running.cmd");
+    EXPECT_EQ(startup.arguments, arguments_);
+    EXPECT_EQ(startup.startIn, data_);
+    // "Run: Minimized", as Explorer writes it too.
+    EXPECT_EQ(startup.show, SW_SHOWMINNOACTIVE);
+    EXPECT_EQ(EntryValue("InstallLocation"), program_);
+    EXPECT_EQ(EntryValue("QuietUninstallString"), "\"" + program_ + "\\uninstall.exe\" /S");
+
+    // Started as Windows starts what the Startup folder holds, Tarnix runs in
+    // the data folder with every choice as given, the station's quotes too.
+    SHELLEXECUTEINFOA start = {};
+    start.cbSize = sizeof start;
+    start.fMask = SEE_MASK_NOCLOSEPROCESS;
+    const std::string shortcut = StartupShortcut();
+    start.lpFile = shortcut.c_str();
+    start.nShow = SW_SHOWNORMAL;
+    ASSERT_TRUE(ShellExecuteExA(&start));
+    if (start.hProcess != nullptr) {
+        CloseHandle(start.hProcess);
+    }
+    HWND window = nullptr;
+    EXPECT_TRUE(WaitFor([&] { return (window = FindWindowA("TMainForm", nullptr)) != nullptr; },
+                        30000));
+    EXPECT_TRUE(WaitFor([&] { return LinesOfFiles(data_, "Tarnix TC ").size() >= 2; }, 30000));
+    const std::vector<std::string> events = LinesOfFiles(data_, "Tarnix events ");
+    bool stationSaid = false;
+    for (const std::string& line : events) {
+        stationSaid |= line.find("as station \"\"Kiln \"\"3\"\"\"\"") != std::string::npos;
+    }
+    EXPECT_TRUE(stationSaid) << (events.empty() ? "no event record" : events.back());
+    ASSERT_NE(window, nullptr);
+    DWORD id = 0;
+    GetWindowThreadProcessId(window, &id);
+    const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, id);
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    if (process != nullptr) {
+        EXPECT_EQ(WaitForSingleObject(process, 20000), WAIT_OBJECT_0);
+        CloseHandle(process);
+    }
+}
+
+TEST_F(Setup, InstallingAgainKeepsTheDataAndTheChoicesMadeBefore) {
+    ASSERT_EQ(Install(choices_), 0u);
+    const std::string kept = data_ + "\\Tarnix TC 2024.03.07 09.csv";
+    const HANDLE file = CreateFileA(kept.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    CloseHandle(file);
+
+    // Only the interval is given again; the folder comes from the entry.
+    ASSERT_EQ(RunProgram(WindowsPath(TARNIX_SETUP), "/S /I=60"), 0u);
+    EXPECT_TRUE(Exists(kept));
+    const Shortcut startup = ReadShortcut(StartupShortcut());
+    EXPECT_EQ(startup.target, program_ + "\\keep-tarnix-running.cmd");
+    EXPECT_EQ(startup.arguments,
+              "\"/I=60\" \"/H=http://127.0.0.1:9/write?db=plant\" \"/S=Kiln \\\"3\\\"\"");
+    EXPECT_EQ(startup.startIn, data_);
+
+    // Without starting with Windows now: the Startup shortcut goes.
+    ASSERT_EQ(RunProgram(WindowsPath(TARNIX_SETUP), "/S /AUTOSTART=0"), 0u);
+    EXPECT_FALSE(Exists(StartupShortcut()));
+    EXPECT_EQ(ReadShortcut(StartMenuFolder() + "\\Tarnix.lnk").arguments,
+              "\"/I=60\" \"/H=http://127.0.0.1:9/write?db=plant\" \"/S=Kiln \\\"3\\\"\"");
+}
+
+TEST_F(Setup, TheUninstallerRemovesAllButTheData) {
+    ASSERT_EQ(Install(choices_), 0u);
+    const std::string kept = data_ + "\\Tarnix events 2024.03.csv";
+    const HANDLE file = CreateFileA(kept.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    CloseHandle(file);
+
+    Uninstall();
+    EXPECT_FALSE(Exists(program_ + "\\tarnix.exe"));
+    EXPECT_FALSE(Exists(program_));
+    EXPECT_FALSE(Exists(StartMenuFolder()));
+    EXPECT_FALSE(Exists(StartupShortcut()));
+    EXPECT_FALSE(EntryExists());
+    EXPECT_TRUE(Exists(kept));
+}
+
+// A choice that cannot work ends the silent setup before it writes anything,
+// with its own exit code.
+TEST_F(Setup, ARefusedChoiceWritesNothing) {
+    const std::string data = "/DATA=" + data_;
+    const std::vector<std::string> refused = {
+        data + " /I=0",
+        data + " /I=abc",
+        data + " /I=4294968",
+        data + " /I=",
+        "/DATA=relative\\folder /I=10",
+        "/DATA=" + program_ + " /I=10",
+        "\"/DATA=" + data_ + "\\\"quoted\\\"\" /I=10",
+        data + " /AUTOSTART=yes",
+        data + " /H=ftp://historian/write",
+    };
+    for (const std::string& choices : refused) {
+        SCOPED_TRACE(choices);
+        EXPECT_EQ(Install(choices), SetupRefused);
+        EXPECT_FALSE(Exists(program_));
+        EXPECT_FALSE(Exists(data_));
+        EXPECT_FALSE(EntryExists());
+    }
+}
+
+}  // namespace
+}  // namespace tarnix::test
