@@ -473,8 +473,13 @@ Section "Tarnix"
     Abort "The data folder $DataFolder cannot be made."
   ${EndIf}
   ; Tarnix runs as the user who logs on, not as the one who installs it.
+  ; Where the folder's rights cannot be changed (a share of another
+  ; computer's), it may still be writable: said, not refused.
   nsExec::ExecToLog 'icacls "$DataFolder" /grant ${USERS_GROUP}:(OI)(CI)M'
   Pop $0
+  ${If} $0 != 0
+    DetailPrint "Every user could not be given the right to write into $DataFolder ($0)."
+  ${EndIf}
 
   ; Tarnix's arguments, as its shortcuts pass them.
   StrCpy $Arguments ""
