@@ -64,6 +64,8 @@ Var Station
 Var AutoStart
 ; Why a choice was refused, or empty.
 Var Refusal
+; 1 when an argument was longer than a choice can hold: it is refused, not cut.
+Var TooLong
 ; The arguments of Tarnix's shortcuts, each quoted.
 Var Arguments
 
@@ -248,6 +250,10 @@ Function ReadSwitches
     IntOp $4 $3 * ${NSIS_PTR_SIZE}
     IntPtrOp $4 $2 + $4
     System::Call '*$4(p .r5)'
+    System::Call 'kernel32::lstrlenW(p r5) i .r7'
+    ${If} $7 >= ${NSIS_MAX_STRLEN}
+      StrCpy $TooLong 1
+    ${EndIf}
     System::Call '*$5(&w${NSIS_MAX_STRLEN} .r6)'
     StrCpy $7 $6 1
     ${If} $7 == "/"
@@ -303,6 +309,10 @@ FunctionEnd
 ; Sets $Refusal to why a choice cannot be used, or leaves it empty.
 Function CheckChoices
   StrCpy $Refusal ""
+  ${If} $TooLong == 1
+    StrCpy $Refusal "An option on the command line is too long."
+    Return
+  ${EndIf}
   ; The data folder: a whole path, never the program's folder (Tarnix writes
   ; its files into the folder it starts in).
   ; A drive's path (D:\…) or a share's (\\server\share\…), and no character

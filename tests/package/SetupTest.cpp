@@ -360,6 +360,8 @@ TEST_F(Setup, ARefusedChoiceWritesNothing) {
         "\"/DATA=" + data_ + "\\\"quoted\\\"\" /I=10",
         data + " /AUTOSTART=yes",
         data + " /H=ftp://historian/write",
+        // Longer than the setup's texts: refused, never cut to another folder.
+        "/DATA=" + data_ + "\\" + std::string(1100, 'a') + " /I=10",
     };
     for (const std::string& choices : refused) {
         SCOPED_TRACE(choices);
