@@ -334,19 +334,15 @@ Function CheckChoices
     StrCpy $Refusal "The data folder must not be the program's folder."
     Return
   ${EndIf}
-  ; The interval: whole seconds, 1 to LONGEST_INTERVAL.
+  ; The interval: whole seconds, 1 to LONGEST_INTERVAL, written as the number
+  ; it is (no sign, blank, leading zero or other character).
   StrLen $0 $Interval
-  !insertmacro HoldsAnyOf $1 $Interval " +-.,$\t$\r$\nabcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+  IntOp $1 $Interval + 0
   ${If} $0 < 1
   ${OrIf} $0 > 7
-  ${OrIf} $1 == 1
-    StrCpy $Refusal "The poll interval must be a whole number of seconds, 1 to ${LONGEST_INTERVAL}."
-    Return
-  ${EndIf}
-  IntOp $0 $Interval + 0
-  ${If} "$0" != "$Interval"
-  ${OrIf} $0 < 1
-  ${OrIf} $0 > ${LONGEST_INTERVAL}
+  ${OrIf} "$1" != "$Interval"
+  ${OrIf} $1 < 1
+  ${OrIf} $1 > ${LONGEST_INTERVAL}
     StrCpy $Refusal "The poll interval must be a whole number of seconds, 1 to ${LONGEST_INTERVAL}."
     Return
   ${EndIf}
