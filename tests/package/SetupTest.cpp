@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "support/TarnixProcess.h"
+#include "support/TempFolder.h"
 
 #ifndef TARNIX_SETUP
 #error "TARNIX_SETUP names the setup program built from package/tarnix.nsi"
@@ -308,34 +309,30 @@ TEST_F(Setup, PutsTheProgramAndItsShortcutsWhereTheChoicesSay) {
 TEST_F(Setup, InstallingAgainKeepsTheDataAndTheChoicesMadeBefore) {
     ASSERT_EQ(Install(choices_), 0u);
     const std::string kept = data_ + "\\Tarnix TC 2024.03.07 09.csv";
-    const HANDLE file = CreateFileA(kept.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    CloseHandle(file);
+    testing::WriteFileBytes(kept, "");
+    ASSERT_TRUE(Exists(kept));
 
     // Only the interval is given again; the folder comes from the entry.
     ASSERT_EQ(RunProgram(WindowsPath(TARNIX_SETUP), "/S /I=60"), 0u);
     EXPECT_TRUE(Exists(kept));
     const Shortcut startup = ReadShortcut(StartupShortcut());
     EXPECT_EQ(startup.target, program_ + "\\keep-tarnix-running.cmd");
-    EXPECT_EQ(startup.arguments,
-              "\"/I=60\" \"/H=http://127.0.0.1:9/write?db=plant\" \"/S=Kiln \\\"3\\\"\"");
+    const std::string everyMinute =
+        "\"/I=60\" \"/H=http://127.0.0.1:9/write?db=plant\" \"/S=Kiln \\\"3\\\"\"";
+    EXPECT_EQ(startup.arguments, everyMinute);
     EXPECT_EQ(startup.startIn, data_);
 
     // Without starting with Windows now: the Startup shortcut goes.
     ASSERT_EQ(RunProgram(WindowsPath(TARNIX_SETUP), "/S /AUTOSTART=0"), 0u);
     EXPECT_FALSE(Exists(StartupShortcut()));
-    EXPECT_EQ(ReadShortcut(StartMenuFolder() + "\\Tarnix.lnk").arguments,
-              "\"/I=60\" \"/H=http://127.0.0.1:9/write?db=plant\" \"/S=Kiln \\\"3\\\"\"");
+    EXPECT_EQ(ReadShortcut(StartMenuFolder() + "\\Tarnix.lnk").arguments, everyMinute);
 }
 
 TEST_F(Setup, TheUninstallerRemovesAllButTheData) {
     ASSERT_EQ(Install(choices_), 0u);
     const std::string kept = data_ + "\\Tarnix events 2024.03.csv";
-    const HANDLE file = CreateFileA(kept.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    CloseHandle(file);
+    testing::WriteFileBytes(kept, "");
+    ASSERT_TRUE(Exists(kept));
 
     Uninstall();
     EXPECT_FALSE(Exists(program_ + "\\tarnix.exe"));
