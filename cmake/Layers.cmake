@@ -8,7 +8,7 @@ set(TARNIX_LAYERS
   "measurement parsing"
   "board recording publish chart channels"
   "history boardlink"
-  "station trend feed"
+  "station trend feed modbus"
   "windows"
   "program boardhost")
 

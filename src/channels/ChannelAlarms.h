@@ -52,6 +52,7 @@ public:
         std::chrono::milliseconds now);
 
     AlarmKind StateOf(int channel) const { return states_[static_cast<std::size_t>(channel)]; }
+    const std::array<AlarmKind, ChannelCount>& States() const { return states_; }
     // The channels in alarm, in order.
     std::vector<int> InAlarm() const;
     std::bitset<ChannelCount> AlarmSet() const;

@@ -61,6 +61,9 @@ public:
     // waiting polls not yet sent.
     std::string StateWord(std::size_t waiting) const;
 
+    // The engine took the last batch sent, and no try has failed since.
+    bool GettingThrough() const { return sentOnce_ && !failure_; }
+
     // The lines to say since the last call.
     std::vector<std::string> TakeLines();
 

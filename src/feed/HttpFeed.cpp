@@ -113,6 +113,7 @@ public:
     void AddEarlier(const std::vector<FeedPoint>& points);
     std::vector<std::string> TakeLines();
     std::string StateText() const;
+    bool GettingThrough() const;
 
 private:
     // Sends body and waits for the answer until the deadline or a stop; the
@@ -211,6 +212,11 @@ std::vector<std::string> HttpFeed::Sender::TakeLines() {
 std::string HttpFeed::Sender::StateText() const {
     std::lock_guard<std::mutex> hold(lock_);
     return "Historian: " + health_.StateWord(queue_.Waiting());
+}
+
+bool HttpFeed::Sender::GettingThrough() const {
+    std::lock_guard<std::mutex> hold(lock_);
+    return health_.GettingThrough();
 }
 
 void HttpFeed::Sender::Run(const std::shared_ptr<Sender>& self) {
@@ -412,6 +418,10 @@ std::vector<std::string> HttpFeed::TakeLines() {
 
 std::string HttpFeed::StateText() const {
     return sender_->StateText();
+}
+
+bool HttpFeed::GettingThrough() const {
+    return sender_->GettingThrough();
 }
 
 }  // namespace tarnix

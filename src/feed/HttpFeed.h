@@ -55,6 +55,8 @@ public:
     std::vector<std::string> TakeLines();
     // "Historian: OK" and the like, for the main window.
     std::string StateText() const;
+    // The historian takes the polls sent to it (see FeedHealth::GettingThrough).
+    bool GettingThrough() const;
 
 private:
     struct Exchange;

@@ -1,5 +1,6 @@
 #include "program/Program.h"
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <utility>
@@ -48,6 +49,7 @@ Program::Program(const std::vector<std::string>& arguments)
     mainWindow_.SetChannelNames(channelFile_.Names());
     channelFile_.Look(decimalSymbol_.Get());
     feed_ = StartHistorianFeed(log_);
+    modbus_ = ModbusOutput::Start(arguments, log_);
     AddPollOutputs();
     TheApplication().SetOnIdle([this] {
         TheApplication().SetOnIdle(nullptr);
@@ -82,6 +84,7 @@ void Program::AddPollOutputs() {
         CheckAlarms(poll);
     });
     outputs_.Add("historian feed", [this](const PollRecord& poll) { Feed(poll); });
+    outputs_.Add("Modbus TCP server", [this](const PollRecord& poll) { ServeModbus(poll); });
     outputs_.Add("chart", [this](const PollRecord&) { mainWindow_.ShowPoll(); });
     outputs_.Add("trend", [this](const PollRecord& poll) {
         if (trendWindow_ != nullptr) {
@@ -159,6 +162,20 @@ void Program::Feed(const PollRecord& poll) {
     }
     mainWindow_.ShowFeedState(feed_->StateText());
     feed_->Add(poll);
+}
+
+void Program::ServeModbus(const PollRecord& poll) {
+    if (modbus_ == nullptr) {
+        return;
+    }
+    const bool anyReading = std::any_of(poll.thousandths.begin(), poll.thousandths.end(),
+                                        [](MilliDegrees t) { return t != NoMilliDegrees; });
+    std::uint16_t status = 0;
+    status |= anyReading ? BoardAnswering : 0;
+    status |= hourLog_.LastRowWritten() ? HourlyFileWritten : 0;
+    status |= feed_ != nullptr && feed_->GettingThrough() ? HistorianGettingThrough : 0;
+    status |= alarms_.AlarmSet().any() ? AnyAlarm : 0;
+    modbus_->Take(poll, alarms_.States(), status, log_);
 }
 
 void Program::OnChannelClick(int channel, bool withCtrl) {

@@ -1,9 +1,10 @@
 // The composition root: the program's parts and how they meet. The event log
 // every part reports to, the user's decimal symbol, the outputs each poll goes
-// to (hourly file, DDE, history, alarms, historian feed, chart, trend: see
-// AddPollOutputs), the board behind its host process, the station that polls
-// it, the main window and the event log window, the trend window once asked
-// for, and at start-up the reading of the earlier hours' files. The program
+// to (hourly file, DDE, history, alarms, historian feed, Modbus TCP server,
+// chart, trend: see AddPollOutputs), the board behind its host process, the
+// station that polls it, the main window and the event log window, the trend
+// window once asked for, and at start-up the reading of the earlier hours'
+// files. The program
 // entry makes one; every part lives as long as it does, and only it knows
 // them all.
 #pragma once
@@ -27,6 +28,7 @@
 #include "history/History.h"
 #include "history/HistoryReading.h"
 #include "program/AlarmOutputs.h"
+#include "program/ModbusOutput.h"
 #include "publish/DdeServer.h"
 #include "recording/EventRecord.h"
 #include "recording/HourLog.h"
@@ -77,6 +79,8 @@ private:
     void CheckAlarms(const PollRecord& poll);
     // What the feed did with the polls before this one, and this one to it.
     void Feed(const PollRecord& poll);
+    // The poll, its alarms and the outputs' state to the Modbus TCP server.
+    void ServeModbus(const PollRecord& poll);
     void OnLookAround();
     // Writes the lines added to the log since the last call to the record.
     void Record(const EventLog& log);
@@ -130,6 +134,8 @@ private:
     ThreadTimer lookAround_{log_, [this] { OnLookAround(); }};
     // Every poll to the historian, when the command line names one.
     std::unique_ptr<HttpFeed> feed_;
+    // Every poll's registers to Modbus TCP clients, when the command line asks.
+    std::unique_ptr<ModbusOutput> modbus_;
 };
 
 }  // namespace tarnix

@@ -102,6 +102,7 @@ void HourLog::PrepareFile(const std::string& name) {
 
 void HourLog::AppendRow(const PollRecord& poll) {
     const std::string_view row = poll.row;
+    lastRowWritten_ = false;
     if (!file_) {
         // This poll's row has nowhere to go; the next poll opens the file again.
         retryDue_ = true;
@@ -144,6 +145,7 @@ void HourLog::AppendRow(const PollRecord& poll) {
 }
 
 void HourLog::RowWritten() {
+    lastRowWritten_ = true;
     if (!writeErrors_.Going()) {
         return;
     }

@@ -52,6 +52,9 @@ public:
 
     bool IsOpen() const { return file_ != nullptr; }
 
+    // The last poll's row is in the file and on the disk.
+    bool LastRowWritten() const { return lastRowWritten_; }
+
     // The name of the file last opened, or tried at start-up.
     const std::string& CurrentFileName() const { return fileName_; }
 
@@ -77,6 +80,7 @@ private:
     // What the file needs before the next row starts a line: empty, or the
     // end of a line cut short (LineEndAfter).
     std::string lineEnd_;
+    bool lastRowWritten_ = false;
     // A poll went without a file: the next one tries to open it again.
     bool retryDue_ = false;
     // Polls without a file, and polls whose row did not reach the disk.

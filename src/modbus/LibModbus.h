@@ -1,0 +1,47 @@
+// libmodbus, which speaks the Modbus protocol for the server: loaded by its
+// full path from the program's own folder only (never from the current folder
+// or the PATH), and only when the command line asks for Modbus TCP. A missing
+// or foreign DLL is one line in the event log, never a system dialog at
+// start-up, as linking it at load time would give.
+#pragma once
+
+#include <windows.h>
+
+#include <modbus.h>
+
+#include <string>
+
+#include "common/LoadedModule.h"
+
+namespace tarnix {
+
+class LibModbus {
+public:
+    static constexpr const char* FileName = "libmodbus.dll";
+
+    // Loads folder + FileName (folder with its closing backslash); throws
+    // Exception saying why it cannot.
+    explicit LibModbus(const std::string& folder);
+
+    LibModbus(const LibModbus&) = delete;
+    LibModbus& operator=(const LibModbus&) = delete;
+
+    decltype(&modbus_new_tcp) newTcp = nullptr;
+    decltype(&modbus_set_socket) setSocket = nullptr;
+    decltype(&modbus_set_byte_timeout) setByteTimeout = nullptr;
+    decltype(&modbus_set_indication_timeout) setIndicationTimeout = nullptr;
+    decltype(&modbus_get_header_length) headerLength = nullptr;
+    decltype(&modbus_receive) receive = nullptr;
+    decltype(&modbus_reply) reply = nullptr;
+    decltype(&modbus_reply_exception) replyException = nullptr;
+    decltype(&modbus_free) free = nullptr;
+
+private:
+    template <class Function>
+    void Find(Function& function, const char* name);
+
+    std::string path_;
+    LoadedModule module_;
+};
+
+}  // namespace tarnix

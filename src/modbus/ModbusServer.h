@@ -1,0 +1,109 @@
+// The Modbus TCP server: answers reads of the last poll's registers (see
+// ModbusRegisters.h) to PLCs and panels, on threads of its own so that nothing
+// a client does touches a poll. A thread listens and takes connections; each
+// client has a thread that waits for its requests and has libmodbus read and
+// answer them, every answer from one poll's registers.
+//
+// Bounded whatever clients do: at most Limits::clients at once (the next is
+// closed; said when it first happens and when there is room again), a client
+// silent for Limits::idle is closed, a malformed or oversized request or one
+// cut short (no byte for half a second) closes that client only, and no line is
+// said per connection. An address that cannot be listened on is said once and
+// tried again every Limits::retry, said again once it listens. Ending the
+// server ends every thread within a second.
+//
+// Publish is called on the window's thread; the lines are taken there too.
+#pragma once
+
+#include <winsock2.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/CollectedLines.h"
+#include "modbus/LibModbus.h"
+#include "modbus/ModbusRegisters.h"
+#include "parsing/ModbusSwitch.h"
+
+namespace tarnix {
+
+class ModbusServer {
+public:
+    struct Limits {
+        int clients = 32;
+        std::chrono::milliseconds idle{60000};
+        std::chrono::milliseconds retry{60000};
+    };
+
+    // Starts listening on endpoint, answering NoPollImage until the first
+    // Publish. The library must outlive the server.
+    ModbusServer(const ModbusEndpoint& endpoint, const LibModbus& library, Limits limits);
+    ModbusServer(const ModbusEndpoint& endpoint, const LibModbus& library)
+        : ModbusServer(endpoint, library, Limits{}) {}
+    ~ModbusServer();
+
+    ModbusServer(const ModbusServer&) = delete;
+    ModbusServer& operator=(const ModbusServer&) = delete;
+
+    // The registers every request from now on is answered from.
+    void Publish(ModbusImage image);
+
+    // What the server said since the last take, for the event log.
+    std::vector<std::string> TakeLines() { return lines_.Take(); }
+
+    // Whether it listens now (a client may connect).
+    bool Listening() const { return listening_; }
+
+private:
+    struct Client {
+        SOCKET socket = INVALID_SOCKET;
+        std::thread thread;
+        std::atomic<bool> ended{false};
+    };
+
+    // The listening thread: opens the listening socket (again and again while
+    // it cannot), takes clients, and at the end ends them all.
+    void Listen();
+    SOCKET OpenListener(std::string& why) const;
+    void TakeClient(SOCKET socket);
+    // Joins the clients' threads that ended and frees their sockets.
+    void ReapClients();
+    void EndClients();
+    // A client's thread.
+    void Serve(Client& client);
+    // Answers one request of length bytes; false when the client is to be
+    // closed (a malformed request, or an answer that could not be sent).
+    bool Answer(modbus_t* context, const std::uint8_t* request, int length);
+    std::shared_ptr<const ModbusImage> CurrentImage() const;
+    // Waits on the stop word; true when the server is ending.
+    bool WaitStopping(std::chrono::milliseconds wait);
+
+    const ModbusEndpoint endpoint_;
+    const LibModbus& library_;
+    const Limits limits_;
+    CollectedLines lines_;
+
+    mutable std::mutex imageLock_;
+    std::shared_ptr<const ModbusImage> image_;
+
+    std::mutex stopLock_;
+    std::condition_variable stopSignal_;
+    std::atomic<bool> stopping_{false};
+    std::atomic<bool> listening_{false};
+
+    // The listening thread's own.
+    std::list<Client> clients_;
+    bool full_ = false;
+
+    bool winsockStarted_ = false;
+    std::thread listener_;
+};
+
+}  // namespace tarnix

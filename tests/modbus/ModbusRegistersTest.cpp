@@ -1,0 +1,120 @@
+#include "modbus/ModbusRegisters.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+#include "station/MakePollRecord.h"
+
+namespace tarnix {
+namespace {
+
+std::uint16_t At(const ModbusImage& image, int address) {
+    return image.registers[static_cast<std::size_t>(address)];
+}
+
+float FloatAt(const ModbusImage& image, int address) {
+    return std::bit_cast<float>(static_cast<std::uint32_t>(At(image, address)) << 16 |
+                                At(image, address + 1));
+}
+
+TEST(ModbusRegisters, TenthsAreRoundedHalfAwayFromZeroFromTheRowsThousandths) {
+    const struct {
+        MilliDegrees thousandths;
+        std::int16_t tenths;
+    } cases[] = {
+        {71327, 713},     {71350, 714},   {71349, 713},  {-71350, -714}, {-71349, -713},
+        {0, 0},           {-49, 0},       {-50, -1},     {2499999, 25000},
+        {-450000, -4500}, {3276749, 32767}, {4000000, 32767}, {-4000000, -32767},
+        {NoMilliDegrees, NoTenths},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TenthsOf(c.thousandths), c.tenths) << c.thousandths;
+    }
+}
+
+TEST(ModbusRegisters, APollIsLaidOutAsTheMapSays) {
+    Readings readings = NoReadings();
+    readings[0] = 71.3274;   // written as 71.327
+    readings[7] = -12.0005;  // written as -12.001
+    readings[119] = 2012.5;
+    const PollRecord poll = MakePollRecord(LocalTime{2026, 12, 17, 9, 5, 59}, readings, '.');
+    std::array<AlarmKind, ChannelCount> alarms{};
+    alarms[0] = AlarmKind::High;
+    alarms[7] = AlarmKind::Low;
+    alarms[8] = AlarmKind::Sensor;
+
+    const ModbusImage image =
+        MakeModbusImage(poll, alarms, 0x12345678u, HourlyFileWritten | AnyAlarm);
+
+    EXPECT_EQ(static_cast<std::int16_t>(At(image, 0)), 713);
+    EXPECT_EQ(static_cast<std::int16_t>(At(image, 7)), -120);
+    EXPECT_EQ(static_cast<std::int16_t>(At(image, 1)), NoTenths);
+    EXPECT_EQ(static_cast<std::int16_t>(At(image, 119)), 20125);
+    // The float of the text the row holds, high word first.
+    EXPECT_EQ(FloatAt(image, 1000), 71.327f);
+    EXPECT_EQ(FloatAt(image, 1014), -12.001f);
+    EXPECT_EQ(FloatAt(image, 1238), 2012.5f);
+    EXPECT_TRUE(std::isnan(FloatAt(image, 1002)));
+    EXPECT_EQ(At(image, 2000), 1);
+    EXPECT_EQ(At(image, 2007), 2);
+    EXPECT_EQ(At(image, 2008), 3);
+    EXPECT_EQ(At(image, 2001), 0);
+    EXPECT_EQ(image.alarmInputs[0] + image.alarmInputs[7] + image.alarmInputs[8], 3);
+    EXPECT_EQ(image.alarmInputs[1], 0);
+    const int time[] = {2026, 12, 17, 9, 5, 59};
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_EQ(At(image, 3000 + k), time[k]);
+    }
+    EXPECT_EQ(At(image, 3006), 0x1234);
+    EXPECT_EQ(At(image, 3007), 0x5678);
+    EXPECT_EQ(At(image, 3008), 0b1010);
+}
+
+TEST(ModbusRegisters, BeforeTheFirstPollThereIsNoReading) {
+    const ModbusImage image = NoPollImage();
+    for (int k = 0; k < ChannelCount; ++k) {
+        EXPECT_EQ(static_cast<std::int16_t>(At(image, k)), NoTenths);
+        EXPECT_TRUE(std::isnan(FloatAt(image, 1000 + 2 * k)));
+    }
+    EXPECT_EQ(At(image, 3000), 0);
+    EXPECT_EQ(At(image, 3008), 0);
+}
+
+TEST(ModbusRegisters, OnlyReadsInsideTheMapAreAnswered) {
+    using A = ModbusAnswer;
+    const struct {
+        int function, address, count;
+        ModbusAnswer answer;
+    } cases[] = {
+        {4, 0, 120, A::Values},        {3, 0, 120, A::Values},
+        {4, 1000, 125, A::Values},     {3, 1115, 125, A::Values},
+        {4, 2000, 120, A::Values},     {4, 3000, 9, A::Values},
+        {4, 3008, 1, A::Values},       {4, 1239, 1, A::Values},
+        {2, 0, 120, A::Values},        {2, 119, 1, A::Values},
+        {4, 119, 2, A::IllegalAddress}, {4, 120, 1, A::IllegalAddress},
+        {4, 999, 2, A::IllegalAddress}, {3, 1239, 2, A::IllegalAddress},
+        {4, 2119, 2, A::IllegalAddress}, {4, 3009, 1, A::IllegalAddress},
+        {4, 3000, 10, A::IllegalAddress}, {4, 65535, 1, A::IllegalAddress},
+        {2, 120, 1, A::IllegalAddress}, {2, 0, 121, A::IllegalAddress},
+        {4, 0, 126, A::IllegalCount},   {3, 1000, 0, A::IllegalCount},
+        {2, 0, 2001, A::IllegalCount},  {2, 0, 0, A::IllegalCount},
+        {1, 0, 1, A::IllegalFunction},  {5, 0, 1, A::IllegalFunction},
+        {6, 0, 1, A::IllegalFunction},  {15, 0, 1, A::IllegalFunction},
+        {16, 0, 1, A::IllegalFunction}, {22, 0, 1, A::IllegalFunction},
+        {23, 0, 1, A::IllegalFunction}, {43, 0, 1, A::IllegalFunction},
+        {0, 0, 1, A::IllegalFunction},  {0x84, 0, 1, A::IllegalFunction},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(AnswerOf(static_cast<std::uint8_t>(c.function),
+                           static_cast<std::uint16_t>(c.address),
+                           static_cast<std::uint16_t>(c.count)),
+                  c.answer)
+            << "function " << c.function << " at " << c.address << " for " << c.count;
+    }
+}
+
+}  // namespace
+}  // namespace tarnix
