@@ -1,0 +1,292 @@
+// The server on real sockets under Wine, with a client of the test's own that
+// can do what a Modbus client must not: stop half-way, send garbage, never go.
+#include "modbus/ModbusServer.h"
+
+#include <gtest/gtest.h>
+
+#include <ws2tcpip.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tarnix {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string LibraryFolder() {
+    std::string folder = LIBMODBUS_FOLDER;
+    std::replace(folder.begin(), folder.end(), '/', '\\');
+    return folder;
+}
+
+const LibModbus& Library() {
+    static const LibModbus library(LibraryFolder());
+    return library;
+}
+
+class Winsock {
+public:
+    Winsock() {
+        WSADATA data;
+        WSAStartup(MAKEWORD(2, 2), &data);
+    }
+    ~Winsock() { WSACleanup(); }
+};
+
+sockaddr_in Loopback(int port) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<u_short>(port));
+    inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+    return address;
+}
+
+// A port nothing listens on now.
+int FreePort() {
+    const SOCKET probe = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in address = Loopback(0);
+    bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    int length = sizeof address;
+    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+    closesocket(probe);
+    return ntohs(address.sin_port);
+}
+
+class TestClient {
+public:
+    explicit TestClient(int port) : socket_(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP)) {
+        const sockaddr_in address = Loopback(port);
+        connected_ = connect(socket_, reinterpret_cast<const sockaddr*>(&address),
+                             sizeof address) == 0;
+        const DWORD wait = 3000;
+        setsockopt(socket_, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&wait),
+                   sizeof wait);
+    }
+    ~TestClient() { closesocket(socket_); }
+
+    bool Connected() const { return connected_; }
+
+    void Send(const std::string& bytes) {
+        send(socket_, bytes.data(), static_cast<int>(bytes.size()), 0);
+    }
+
+    // A read request of the function; the answer's PDU (function and data),
+    // empty when the server closed the connection or said nothing.
+    std::string Read(int function, int address, int count) {
+        Send(Frame(function, address, count));
+        return Answer();
+    }
+
+    static std::string Frame(int function, int address, int count) {
+        const unsigned char bytes[] = {0x12, 0x34, 0, 0, 0, 6, 0x11,
+                                       static_cast<unsigned char>(function),
+                                       static_cast<unsigned char>(address >> 8),
+                                       static_cast<unsigned char>(address),
+                                       static_cast<unsigned char>(count >> 8),
+                                       static_cast<unsigned char>(count)};
+        return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
+    }
+
+    std::string Answer() {
+        std::string header = Receive(7);
+        if (header.size() < 7) {
+            return "";
+        }
+        const int length = static_cast<unsigned char>(header[4]) << 8 |
+                           static_cast<unsigned char>(header[5]);
+        return Receive(length - 1);
+    }
+
+    // True when the server closes the connection within the socket's wait.
+    bool Closed() {
+        char byte;
+        return recv(socket_, &byte, 1, 0) == 0;
+    }
+
+private:
+    std::string Receive(int wanted) {
+        std::string bytes;
+        while (static_cast<int>(bytes.size()) < wanted) {
+            char buffer[512];
+            const int got = recv(socket_, buffer,
+                                 std::min(wanted - static_cast<int>(bytes.size()), 512), 0);
+            if (got <= 0) {
+                break;
+            }
+            bytes.append(buffer, static_cast<std::size_t>(got));
+        }
+        return bytes;
+    }
+
+    SOCKET socket_;
+    bool connected_ = false;
+};
+
+std::string Pdu(std::initializer_list<int> bytes) {
+    std::string text;
+    for (const int b : bytes) {
+        text.push_back(static_cast<char>(b));
+    }
+    return text;
+}
+
+class ModbusServerTest : public ::testing::Test {
+protected:
+    // Waits until the server's lines include one containing text; all lines
+    // taken so far stay in lines_.
+    bool AwaitLine(ModbusServer& server, const std::string& text,
+                   std::chrono::milliseconds wait = 5s) {
+        const auto until = std::chrono::steady_clock::now() + wait;
+        do {
+            for (std::string& line : server.TakeLines()) {
+                lines_.push_back(std::move(line));
+            }
+            if (Count(text) > 0) {
+                return true;
+            }
+            std::this_thread::sleep_for(20ms);
+        } while (std::chrono::steady_clock::now() < until);
+        return false;
+    }
+
+    int Count(const std::string& text) const {
+        return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const auto& line) {
+            return line.find(text) != std::string::npos;
+        }));
+    }
+
+    ModbusEndpoint Endpoint() const { return {"127.0.0.1", static_cast<std::uint16_t>(port_)}; }
+
+    Winsock winsock_;
+    int port_ = FreePort();
+    std::vector<std::string> lines_;
+};
+
+TEST_F(ModbusServerTest, AnswersFromTheLastPublishedPollAndRefusesTheRest) {
+    ModbusServer server(Endpoint(), Library());
+    ASSERT_TRUE(AwaitLine(server, "Modbus TCP serves the readings on 127.0.0.1 port"));
+    TestClient client(port_);
+    ASSERT_TRUE(client.Connected());
+    // Before the first poll: no reading.
+    EXPECT_EQ(client.Read(4, 0, 1), Pdu({4, 2, 0x80, 0}));
+
+    ModbusImage image = NoPollImage();
+    image.registers[0] = 713;
+    image.registers[3008] = 3;
+    image.alarmInputs[9] = 1;
+    server.Publish(image);
+    EXPECT_EQ(client.Read(4, 0, 1), Pdu({4, 2, 0x02, 0xC9}));
+    EXPECT_EQ(client.Read(3, 3008, 1), Pdu({3, 2, 0, 3}));
+    EXPECT_EQ(client.Read(2, 8, 3), Pdu({2, 1, 0b010}));
+    EXPECT_EQ(client.Read(4, 120, 1), Pdu({0x84, 2}));
+    EXPECT_EQ(client.Read(4, 0, 126), Pdu({0x84, 3}));
+    EXPECT_EQ(client.Read(6, 0, 1), Pdu({0x86, 1}));  // write single register
+    EXPECT_EQ(client.Read(1, 0, 1), Pdu({0x81, 1}));  // coils: there are none
+    // The write changed nothing.
+    EXPECT_EQ(client.Read(3, 0, 1), Pdu({3, 2, 0x02, 0xC9}));
+}
+
+TEST_F(ModbusServerTest, AHalfFrameOrGarbageClosesOnlyThatClient) {
+    ModbusServer server(Endpoint(), Library());
+    ASSERT_TRUE(AwaitLine(server, "serves the readings"));
+    TestClient half(port_);
+    TestClient garbage(port_);
+    TestClient good(port_);
+    // A request sent a byte at a time, never finished: it holds up no one
+    // while it trickles in, and is closed once it stops.
+    std::atomic<bool> trickling{true};
+    std::thread trickle([&] {
+        const std::string frame = TestClient::Frame(4, 0, 1);
+        for (std::size_t k = 0; k + 1 < frame.size(); ++k) {
+            half.Send(frame.substr(k, 1));
+            std::this_thread::sleep_for(250ms);
+        }
+        trickling = false;
+    });
+    garbage.Send(std::string("GET / HTTP/1.1\r\nHost: plant\r\n\r\n") + std::string(300, '\xff'));
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_EQ(good.Read(4, 3008, 1), Pdu({4, 2, 0, 0}));
+    }
+    EXPECT_TRUE(trickling);
+    trickle.join();
+    EXPECT_TRUE(half.Closed());
+    EXPECT_TRUE(garbage.Closed());
+    EXPECT_EQ(good.Read(4, 3008, 1), Pdu({4, 2, 0, 0}));
+    EXPECT_TRUE(lines_.size() == 1) << "no line per client";
+}
+
+TEST_F(ModbusServerTest, ASilentClientIsClosedAfterTheIdleTime) {
+    ModbusServer server(Endpoint(), Library(), {32, 300ms, 60s});
+    ASSERT_TRUE(AwaitLine(server, "serves the readings"));
+    TestClient silent(port_);
+    TestClient talking(port_);
+    for (int k = 0; k < 5; ++k) {
+        std::this_thread::sleep_for(100ms);
+        EXPECT_EQ(talking.Read(4, 3008, 1), Pdu({4, 2, 0, 0}));
+    }
+    EXPECT_TRUE(silent.Closed());
+    EXPECT_EQ(talking.Read(4, 3008, 1), Pdu({4, 2, 0, 0}));
+}
+
+TEST_F(ModbusServerTest, ClientsBeyondTheLimitAreClosedAndThatIsSaidOncePerIncident) {
+    ModbusServer server(Endpoint(), Library(), {2, 60s, 60s});
+    ASSERT_TRUE(AwaitLine(server, "serves the readings"));
+    auto first = std::make_unique<TestClient>(port_);
+    TestClient second(port_);
+    ASSERT_EQ(first->Read(4, 3008, 1), Pdu({4, 2, 0, 0}));
+    ASSERT_EQ(second.Read(4, 3008, 1), Pdu({4, 2, 0, 0}));
+    for (int k = 0; k < 3; ++k) {
+        TestClient more(port_);
+        EXPECT_TRUE(more.Closed());
+    }
+    ASSERT_TRUE(AwaitLine(server, "2 clients are connected, as many as are served"));
+    first.reset();
+    ASSERT_TRUE(AwaitLine(server, "fewer than 2 clients are connected"));
+    TestClient next(port_);
+    EXPECT_EQ(next.Read(4, 3008, 1), Pdu({4, 2, 0, 0}));
+    EXPECT_EQ(Count("as many as are served"), 1);
+    EXPECT_EQ(Count("fewer than"), 1);
+}
+
+TEST_F(ModbusServerTest, APortInUseIsSaidOnceAndTriedAgainUntilItListens) {
+    const SOCKET holder = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    const sockaddr_in address = Loopback(port_);
+    ASSERT_EQ(bind(holder, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    listen(holder, 1);
+    ModbusServer server(Endpoint(), Library(), {32, 60s, 200ms});
+    ASSERT_TRUE(AwaitLine(server, "Modbus TCP cannot listen on 127.0.0.1 port"));
+    std::this_thread::sleep_for(1s);
+    EXPECT_FALSE(server.Listening());
+    closesocket(holder);
+    ASSERT_TRUE(AwaitLine(server, "serves the readings"));
+    EXPECT_EQ(Count("cannot listen"), 1);
+    TestClient client(port_);
+    EXPECT_EQ(client.Read(4, 3008, 1), Pdu({4, 2, 0, 0}));
+}
+
+TEST_F(ModbusServerTest, EndsWithinASecondWhateverItsClientsDo) {
+    auto server = std::make_unique<ModbusServer>(Endpoint(), Library());
+    ASSERT_TRUE(AwaitLine(*server, "serves the readings"));
+    TestClient idle(port_);
+    TestClient half(port_);
+    TestClient reading(port_);
+    ASSERT_EQ(reading.Read(4, 0, 1), Pdu({4, 2, 0x80, 0}));
+    half.Send(TestClient::Frame(16, 0, 1).substr(0, 9));
+    std::this_thread::sleep_for(100ms);
+    const auto ending = std::chrono::steady_clock::now();
+    server.reset();
+    // Within a second by design (every wait looks for the end five times a
+    // second); the bound leaves room for a busy machine.
+    EXPECT_LT(std::chrono::steady_clock::now() - ending, 3s);
+    EXPECT_TRUE(idle.Closed());
+    EXPECT_TRUE(reading.Closed());
+}
+
+}  // namespace
+}  // namespace tarnix
