@@ -31,9 +31,9 @@ public:
 
     // How long the sender waits before the next try after a failure: 1, 2,
     // 4, 8, then every 15 s while unreachable; every minute while refused.
-    static constexpr Milliseconds UnreachablePauses[] = {
-        Milliseconds{0},     Milliseconds{1'000}, Milliseconds{2'000},
-        Milliseconds{4'000}, Milliseconds{8'000}, Milliseconds{15'000}};
+    static constexpr Milliseconds UnreachablePauses[] = {Milliseconds{0},     Milliseconds{1'000},
+                                                         Milliseconds{2'000}, Milliseconds{4'000},
+                                                         Milliseconds{8'000}, Milliseconds{15'000}};
     static constexpr Milliseconds RefusedPause{60'000};
 
     // A batch of polls was accepted at now (on the steady clock); waiting

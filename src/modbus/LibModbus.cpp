@@ -27,8 +27,8 @@ LibModbus::LibModbus(const std::string& folder)
 
 template <class Function>
 void LibModbus::Find(Function& function, const char* name) {
-    function = reinterpret_cast<Function>(
-        reinterpret_cast<void*>(GetProcAddress(module_.Get(), name)));
+    function =
+        reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module_.Get(), name)));
     if (function == nullptr) {
         throw Exception("Modbus TCP is off: " + path_ + " has no " + name +
                         " (a libmodbus older than 3.1.5, or another library of that name).");

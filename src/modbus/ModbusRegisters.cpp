@@ -96,21 +96,21 @@ ModbusImage MakeModbusImage(const PollRecord& poll,
 
 ModbusAnswer AnswerOf(std::uint8_t function, std::uint16_t address, std::uint16_t count) {
     switch (function) {
-    case ReadDiscreteInputs:
-        if (count < 1 || count > MostInputsRead) {
-            return ModbusAnswer::IllegalCount;
-        }
-        return address + count <= ChannelCount ? ModbusAnswer::Values
-                                               : ModbusAnswer::IllegalAddress;
-    case ReadHoldingRegisters:
-    case ReadInputRegisters:
-        if (count < 1 || count > MostRegistersRead) {
-            return ModbusAnswer::IllegalCount;
-        }
-        return WithinOneBlock(address, count) ? ModbusAnswer::Values
-                                              : ModbusAnswer::IllegalAddress;
-    default:
-        return ModbusAnswer::IllegalFunction;
+        case ReadDiscreteInputs:
+            if (count < 1 || count > MostInputsRead) {
+                return ModbusAnswer::IllegalCount;
+            }
+            return address + count <= ChannelCount ? ModbusAnswer::Values
+                                                   : ModbusAnswer::IllegalAddress;
+        case ReadHoldingRegisters:
+        case ReadInputRegisters:
+            if (count < 1 || count > MostRegistersRead) {
+                return ModbusAnswer::IllegalCount;
+            }
+            return WithinOneBlock(address, count) ? ModbusAnswer::Values
+                                                  : ModbusAnswer::IllegalAddress;
+        default:
+            return ModbusAnswer::IllegalFunction;
     }
 }
 

@@ -34,8 +34,7 @@ std::uint16_t Word(const std::uint8_t* bytes) {
 
 }  // namespace
 
-ModbusServer::ModbusServer(const ModbusEndpoint& endpoint, const LibModbus& library,
-                           Limits limits)
+ModbusServer::ModbusServer(const ModbusEndpoint& endpoint, const LibModbus& library, Limits limits)
     : endpoint_(endpoint),
       library_(library),
       limits_(limits),
@@ -226,30 +225,30 @@ bool ModbusServer::Answer(modbus_t* context, const std::uint8_t* request, int le
                                          addressed ? Word(request + header + 3) : 0);
     int sent = 0;
     switch (answer) {
-    case ModbusAnswer::Values: {
-        // A copy of one poll's registers: the request is answered from that
-        // poll alone, and nothing libmodbus does can reach the published ones.
-        const std::shared_ptr<const ModbusImage> image = CurrentImage();
-        ModbusImage values = *image;
-        modbus_mapping_t mapping{};
-        mapping.nb_input_bits = ChannelCount;
-        mapping.tab_input_bits = values.alarmInputs.data();
-        mapping.nb_registers = RegisterSpan;
-        mapping.tab_registers = values.registers.data();
-        mapping.nb_input_registers = RegisterSpan;
-        mapping.tab_input_registers = values.registers.data();
-        sent = library_.reply(context, request, length, &mapping);
-        break;
-    }
-    case ModbusAnswer::IllegalFunction:
-        sent = library_.replyException(context, request, MODBUS_EXCEPTION_ILLEGAL_FUNCTION);
-        break;
-    case ModbusAnswer::IllegalAddress:
-        sent = library_.replyException(context, request, MODBUS_EXCEPTION_ILLEGAL_DATA_ADDRESS);
-        break;
-    case ModbusAnswer::IllegalCount:
-        sent = library_.replyException(context, request, MODBUS_EXCEPTION_ILLEGAL_DATA_VALUE);
-        break;
+        case ModbusAnswer::Values: {
+            // A copy of one poll's registers: the request is answered from that
+            // poll alone, and nothing libmodbus does can reach the published ones.
+            const std::shared_ptr<const ModbusImage> image = CurrentImage();
+            ModbusImage values = *image;
+            modbus_mapping_t mapping{};
+            mapping.nb_input_bits = ChannelCount;
+            mapping.tab_input_bits = values.alarmInputs.data();
+            mapping.nb_registers = RegisterSpan;
+            mapping.tab_registers = values.registers.data();
+            mapping.nb_input_registers = RegisterSpan;
+            mapping.tab_input_registers = values.registers.data();
+            sent = library_.reply(context, request, length, &mapping);
+            break;
+        }
+        case ModbusAnswer::IllegalFunction:
+            sent = library_.replyException(context, request, MODBUS_EXCEPTION_ILLEGAL_FUNCTION);
+            break;
+        case ModbusAnswer::IllegalAddress:
+            sent = library_.replyException(context, request, MODBUS_EXCEPTION_ILLEGAL_DATA_ADDRESS);
+            break;
+        case ModbusAnswer::IllegalCount:
+            sent = library_.replyException(context, request, MODBUS_EXCEPTION_ILLEGAL_DATA_VALUE);
+            break;
     }
     return sent > 0;
 }

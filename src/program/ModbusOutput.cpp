@@ -27,9 +27,8 @@ std::unique_ptr<ModbusOutput> ModbusOutput::Start(const std::vector<std::string>
 ModbusOutput::ModbusOutput(const ModbusEndpoint& endpoint, std::unique_ptr<LibModbus> library)
     : library_(std::move(library)), server_(endpoint, *library_) {}
 
-void ModbusOutput::Take(const PollRecord& poll,
-                        const std::array<AlarmKind, ChannelCount>& alarms, std::uint16_t status,
-                        Reporter& reporter) {
+void ModbusOutput::Take(const PollRecord& poll, const std::array<AlarmKind, ChannelCount>& alarms,
+                        std::uint16_t status, Reporter& reporter) {
     for (const std::string& line : server_.TakeLines()) {
         reporter.Report(line);
     }

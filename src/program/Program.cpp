@@ -99,8 +99,8 @@ void Program::StartUp() {
     // files are read up to the second before it.
     const LocalTime now = CurrentLocalTime();
     try {
-        historyReading_ = std::make_unique<HistoryReading>(
-            folder_.PathOf(""), ToLocalSeconds(now), [this] { historyRead_.Post(); });
+        historyReading_ = std::make_unique<HistoryReading>(folder_.PathOf(""), ToLocalSeconds(now),
+                                                           [this] { historyRead_.Post(); });
     } catch (const std::exception& e) {
         log_.Report(HistoryReading::FailureText + std::string(e.what()));
     }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "e2e/SystemText.h"
+#include "support/LinuxClients.h"
 #include "support/ProgramOutputs.h"
 
 namespace tarnix::test {
@@ -296,25 +297,6 @@ TEST(EndToEnd, ASecondProgramInTheFolderShowsTheFirstAndEnds) {
 // One Tarnix per folder however the folder is reached. The link and the drive
 // letter are made as on the Linux machine running these tests under Wine: a
 // Unix symbolic link, and one in the prefix's dosdevices folder.
-
-// The Unix path of a Windows one, as Wine maps it.
-std::string UnixPathOf(const std::string& path) {
-    using UnixFileName = char*(CDECL*)(const WCHAR*);
-    const auto unixFileName = reinterpret_cast<UnixFileName>(
-        GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name"));
-    if (unixFileName == nullptr) {
-        return {};
-    }
-    std::wstring wide(path.size() + 1, L'\0');
-    MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide.data(), static_cast<int>(wide.size()));
-    char* unix = unixFileName(wide.c_str());
-    if (unix == nullptr) {
-        return {};
-    }
-    std::string result = unix;
-    HeapFree(GetProcessHeap(), 0, unix);
-    return result;
-}
 
 // Starts a Unix shell command: Wine starts a Unix program like any other, but
 // says nothing of how it ended, so the caller looks for what it did.

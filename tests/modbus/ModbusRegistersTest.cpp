@@ -25,10 +25,13 @@ TEST(ModbusRegisters, TenthsAreRoundedHalfAwayFromZeroFromTheRowsThousandths) {
         MilliDegrees thousandths;
         std::int16_t tenths;
     } cases[] = {
-        {71327, 713},     {71350, 714},   {71349, 713},  {-71350, -714}, {-71349, -713},
-        {0, 0},           {-49, 0},       {-50, -1},     {2499999, 25000},
-        {-450000, -4500}, {3276749, 32767}, {4000000, 32767}, {-4000000, -32767},
-        {NoMilliDegrees, NoTenths},
+        {71327, 713},       {71350, 714},
+        {71349, 713},       {-71350, -714},
+        {-71349, -713},     {0, 0},
+        {-49, 0},           {-50, -1},
+        {2499999, 25000},   {-450000, -4500},
+        {3276749, 32767},   {4000000, 32767},
+        {-4000000, -32767}, {NoMilliDegrees, NoTenths},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(TenthsOf(c.thousandths), c.tenths) << c.thousandths;
@@ -89,29 +92,29 @@ TEST(ModbusRegisters, OnlyReadsInsideTheMapAreAnswered) {
         int function, address, count;
         ModbusAnswer answer;
     } cases[] = {
-        {4, 0, 120, A::Values},        {3, 0, 120, A::Values},
-        {4, 1000, 125, A::Values},     {3, 1115, 125, A::Values},
-        {4, 2000, 120, A::Values},     {4, 3000, 9, A::Values},
-        {4, 3008, 1, A::Values},       {4, 1239, 1, A::Values},
-        {2, 0, 120, A::Values},        {2, 119, 1, A::Values},
-        {4, 119, 2, A::IllegalAddress}, {4, 120, 1, A::IllegalAddress},
-        {4, 999, 2, A::IllegalAddress}, {3, 1239, 2, A::IllegalAddress},
-        {4, 2119, 2, A::IllegalAddress}, {4, 3009, 1, A::IllegalAddress},
+        {4, 0, 120, A::Values},           {3, 0, 120, A::Values},
+        {4, 1000, 125, A::Values},        {3, 1115, 125, A::Values},
+        {4, 2000, 120, A::Values},        {4, 3000, 9, A::Values},
+        {4, 3008, 1, A::Values},          {4, 1239, 1, A::Values},
+        {2, 0, 120, A::Values},           {2, 119, 1, A::Values},
+        {4, 119, 2, A::IllegalAddress},   {4, 120, 1, A::IllegalAddress},
+        {4, 999, 2, A::IllegalAddress},   {3, 1239, 2, A::IllegalAddress},
+        {4, 2119, 2, A::IllegalAddress},  {4, 3009, 1, A::IllegalAddress},
         {4, 3000, 10, A::IllegalAddress}, {4, 65535, 1, A::IllegalAddress},
-        {2, 120, 1, A::IllegalAddress}, {2, 0, 121, A::IllegalAddress},
-        {4, 0, 126, A::IllegalCount},   {3, 1000, 0, A::IllegalCount},
-        {2, 0, 2001, A::IllegalCount},  {2, 0, 0, A::IllegalCount},
-        {1, 0, 1, A::IllegalFunction},  {5, 0, 1, A::IllegalFunction},
-        {6, 0, 1, A::IllegalFunction},  {15, 0, 1, A::IllegalFunction},
-        {16, 0, 1, A::IllegalFunction}, {22, 0, 1, A::IllegalFunction},
-        {23, 0, 1, A::IllegalFunction}, {43, 0, 1, A::IllegalFunction},
-        {0, 0, 1, A::IllegalFunction},  {0x84, 0, 1, A::IllegalFunction},
+        {2, 120, 1, A::IllegalAddress},   {2, 0, 121, A::IllegalAddress},
+        {4, 0, 126, A::IllegalCount},     {3, 1000, 0, A::IllegalCount},
+        {2, 0, 2001, A::IllegalCount},    {2, 0, 0, A::IllegalCount},
+        {1, 0, 1, A::IllegalFunction},    {5, 0, 1, A::IllegalFunction},
+        {6, 0, 1, A::IllegalFunction},    {15, 0, 1, A::IllegalFunction},
+        {16, 0, 1, A::IllegalFunction},   {22, 0, 1, A::IllegalFunction},
+        {23, 0, 1, A::IllegalFunction},   {43, 0, 1, A::IllegalFunction},
+        {0, 0, 1, A::IllegalFunction},    {0x84, 0, 1, A::IllegalFunction},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(AnswerOf(static_cast<std::uint8_t>(c.function),
-                           static_cast<std::uint16_t>(c.address),
-                           static_cast<std::uint16_t>(c.count)),
-                  c.answer)
+        EXPECT_EQ(
+            AnswerOf(static_cast<std::uint8_t>(c.function), static_cast<std::uint16_t>(c.address),
+                     static_cast<std::uint16_t>(c.count)),
+            c.answer)
             << "function " << c.function << " at " << c.address << " for " << c.count;
     }
 }

@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/FreeLoopbackPort.h"
+
 namespace tarnix {
 namespace {
 
@@ -47,23 +49,12 @@ sockaddr_in Loopback(int port) {
     return address;
 }
 
-// A port nothing listens on now.
-int FreePort() {
-    const SOCKET probe = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in address = Loopback(0);
-    bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    int length = sizeof address;
-    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    closesocket(probe);
-    return ntohs(address.sin_port);
-}
-
 class TestClient {
 public:
     explicit TestClient(int port) : socket_(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP)) {
         const sockaddr_in address = Loopback(port);
-        connected_ = connect(socket_, reinterpret_cast<const sockaddr*>(&address),
-                             sizeof address) == 0;
+        connected_ =
+            connect(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
         const DWORD wait = 3000;
         setsockopt(socket_, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&wait),
                    sizeof wait);
@@ -84,7 +75,13 @@ public:
     }
 
     static std::string Frame(int function, int address, int count) {
-        const unsigned char bytes[] = {0x12, 0x34, 0, 0, 0, 6, 0x11,
+        const unsigned char bytes[] = {0x12,
+                                       0x34,
+                                       0,
+                                       0,
+                                       0,
+                                       6,
+                                       0x11,
                                        static_cast<unsigned char>(function),
                                        static_cast<unsigned char>(address >> 8),
                                        static_cast<unsigned char>(address),
@@ -98,8 +95,8 @@ public:
         if (header.size() < 7) {
             return "";
         }
-        const int length = static_cast<unsigned char>(header[4]) << 8 |
-                           static_cast<unsigned char>(header[5]);
+        const int length =
+            static_cast<unsigned char>(header[4]) << 8 | static_cast<unsigned char>(header[5]);
         return Receive(length - 1);
     }
 
@@ -114,8 +111,8 @@ private:
         std::string bytes;
         while (static_cast<int>(bytes.size()) < wanted) {
             char buffer[512];
-            const int got = recv(socket_, buffer,
-                                 std::min(wanted - static_cast<int>(bytes.size()), 512), 0);
+            const int got =
+                recv(socket_, buffer, std::min(wanted - static_cast<int>(bytes.size()), 512), 0);
             if (got <= 0) {
                 break;
             }
@@ -164,7 +161,7 @@ protected:
     ModbusEndpoint Endpoint() const { return {"127.0.0.1", static_cast<std::uint16_t>(port_)}; }
 
     Winsock winsock_;
-    int port_ = FreePort();
+    int port_ = test::FreeLoopbackPort();
     std::vector<std::string> lines_;
 };
 

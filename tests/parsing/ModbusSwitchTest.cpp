@@ -39,10 +39,28 @@ TEST(ModbusSwitch, WithoutTheSwitchNothingListensAndNothingIsSaid) {
 }
 
 TEST(ModbusSwitch, AMalformedValueIsOneLineAndNoServer) {
-    for (const char* value :
-         {"", "0", "65536", "99999999999", "-1", "+502", " 502", "502 ", "0x1F6", "502:",
-          ":502", "localhost:502", "1.2.3:502", "1.2.3.4.5:502", "1.2.3.256:502", "1..3.4:502",
-          "1.2.3.4:502:1", "::1:502", "[::1]:502", "1.2.3.4:0", "1.2.3.4:5o2", "1234.2.3.4:502"}) {
+    for (const char* value : {"",
+                              "0",
+                              "65536",
+                              "99999999999",
+                              "-1",
+                              "+502",
+                              " 502",
+                              "502 ",
+                              "0x1F6",
+                              "502:",
+                              ":502",
+                              "localhost:502",
+                              "1.2.3:502",
+                              "1.2.3.4.5:502",
+                              "1.2.3.256:502",
+                              "1..3.4:502",
+                              "1.2.3.4:502:1",
+                              "::1:502",
+                              "[::1]:502",
+                              "1.2.3.4:0",
+                              "1.2.3.4:5o2",
+                              "1234.2.3.4:502"}) {
         const ModbusSwitch read = ReadModbusSwitch({std::string("/M=") + value});
         EXPECT_FALSE(read.endpoint) << value;
         ASSERT_TRUE(read.error) << value;
