@@ -39,3 +39,7 @@ set_target_properties(modbus PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINAR
 # signatures it loads by name.
 add_library(modbus_headers INTERFACE)
 target_include_directories(modbus_headers SYSTEM INTERFACE ${modbus_source} ${modbus_generated})
+
+# Its licence, beside the DLL in the build and in the package.
+configure_file(${TARNIX_LIBMODBUS_DIR}/COPYING.LESSER
+  ${PROJECT_BINARY_DIR}/libmodbus-COPYING.LESSER.txt COPYONLY)

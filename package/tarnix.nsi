@@ -1,5 +1,6 @@
 ; Tarnix's setup program, built by makensis from the files of a build:
-;   makensis -DVERSION=1.2.3 -DPROGRAM=<folder of tarnix.exe and tarnix-board.exe>
+;   makensis -DVERSION=1.2.3 -DPROGRAM=<folder of tarnix.exe, tarnix-board.exe,
+;            libmodbus.dll and libmodbus-COPYING.LESSER.txt>
 ;            -DMANUAL=<manual.html> -DOUTFILE=<setup.exe> [-DWIN64] package/tarnix.nsi
 ; The manual is docs/manual.md made into one page by pandoc; the restart
 ; recipe is this folder's.
@@ -7,11 +8,13 @@
 ;
 ; It asks for what Tarnix needs and nothing more: the program's folder, the
 ; folder for the CSV files (Tarnix's Start in folder), the poll interval, the
-; historian's address and station name, and whether Tarnix starts with
+; historian's address and station name, the Modbus TCP server's port, and
+; whether Tarnix starts with
 ; Windows through keep-tarnix-running.cmd. The same choices can be given on
 ; the command line, for IT to run it without a window:
 ;   Tarnix-1.2.3-setup.exe /S /DATA=D:\Tarnix data /I=30 /AUTOSTART=1
-;       [/H=http://historian:8086/write?db=plant] [/STATION=Kiln-3] [/D=C:\Tarnix]
+;       [/H=http://historian:8086/write?db=plant] [/STATION=Kiln-3] [/MODBUS=502]
+;       [/D=C:\Tarnix]
 ; (/D= comes last and stands without quotes; a value with blanks may stand
 ; in quotes or without them.) The exit code is 0 when it
 ; worked and 2 when a choice was refused or the setup failed.
@@ -61,6 +64,7 @@ Var DataFolder
 Var Interval
 Var Historian
 Var Station
+Var Modbus
 Var AutoStart
 ; Why a choice was refused, or empty.
 Var Refusal
@@ -74,6 +78,7 @@ Var DataField
 Var IntervalField
 Var HistorianField
 Var StationField
+Var ModbusField
 Var AutoStartBox
 
 !define MUI_ABORTWARNING
@@ -211,6 +216,7 @@ Function .onInit
   ${EndIf}
   ReadRegStr $Historian HKLM "${UNINSTALL_KEY}" "Historian"
   ReadRegStr $Station HKLM "${UNINSTALL_KEY}" "Station"
+  ReadRegStr $Modbus HKLM "${UNINSTALL_KEY}" "Modbus"
   ReadRegStr $AutoStart HKLM "${UNINSTALL_KEY}" "AutoStart"
   ${If} $AutoStart == ""
     StrCpy $AutoStart 0
@@ -260,7 +266,7 @@ Function ReadSwitches
       Call TakeSwitch
       StrCpy $R1 ""
       StrCpy $R2 ""
-      ${ForEach} $8 0 4 + 1
+      ${ForEach} $8 0 5 + 1
         ${Select} $8
           ${Case} 0
             StrCpy $9 "/DATA="
@@ -272,6 +278,8 @@ Function ReadSwitches
             StrCpy $9 "/STATION="
           ${Case} 4
             StrCpy $9 "/AUTOSTART="
+          ${Case} 5
+            StrCpy $9 "/MODBUS="
         ${EndSelect}
         StrLen $R3 $9
         StrCpy $R4 $6 $R3
@@ -303,6 +311,8 @@ Function TakeSwitch
       StrCpy $Station $R2
     ${Case} "/AUTOSTART="
       StrCpy $AutoStart $R2
+    ${Case} "/MODBUS="
+      StrCpy $Modbus $R2
   ${EndSelect}
 FunctionEnd
 
@@ -369,6 +379,23 @@ Function CheckChoices
     StrCpy $Refusal "AUTOSTART must be 0 or 1."
     Return
   ${EndIf}
+  ; Modbus TCP: a port, or an IPv4 address and a port: digits, dots and a
+  ; colon only. Tarnix checks the numbers itself when it starts.
+  StrCpy $0 0
+  ${Do}
+    StrCpy $1 $Modbus 1 $0
+    ${If} $1 == ""
+      ${Break}
+    ${EndIf}
+    IntOp $0 $0 + 1
+    IntOp $2 $1 + 0
+    ${If} "$2" != "$1"
+    ${AndIf} $1 != "."
+    ${AndIf} $1 != ":"
+      StrCpy $Refusal "The Modbus TCP port must be a port (502) or an IPv4 address and a port (192.168.1.20:502)."
+      Return
+    ${EndIf}
+  ${Loop}
 FunctionEnd
 
 ; ---------------------------------------------------------------------------
@@ -422,7 +449,11 @@ Function OptionsPage
   Pop $0
   ${NSD_CreateText} 0 70u 100% 12u "$Station"
   Pop $StationField
-  ${NSD_CreateCheckbox} 0 94u 100% 12u "Start Tarnix with Windows, and again after a fault"
+  ${NSD_CreateLabel} 0 90u 100% 12u "Modbus TCP server for PLCs and panels (optional): a port, or address:port:"
+  Pop $0
+  ${NSD_CreateText} 0 104u 40% 12u "$Modbus"
+  Pop $ModbusField
+  ${NSD_CreateCheckbox} 0 124u 100% 12u "Start Tarnix with Windows, and again after a fault"
   Pop $AutoStartBox
   ${If} $AutoStart == 1
     ${NSD_Check} $AutoStartBox
@@ -434,6 +465,7 @@ Function OptionsPageLeave
   ${NSD_GetText} $IntervalField $Interval
   ${NSD_GetText} $HistorianField $Historian
   ${NSD_GetText} $StationField $Station
+  ${NSD_GetText} $ModbusField $Modbus
   ${NSD_GetState} $AutoStartBox $0
   ${If} $0 == ${BST_CHECKED}
     StrCpy $AutoStart 1
@@ -463,6 +495,8 @@ Section "Tarnix"
   ClearErrors
   File "${PROGRAM}\tarnix.exe"
   File "${PROGRAM}\tarnix-board.exe"
+  File "${PROGRAM}\libmodbus.dll"
+  File "${PROGRAM}\libmodbus-COPYING.LESSER.txt"
   File "keep-tarnix-running.cmd"
   File "/oname=manual.html" "${MANUAL}"
   ${If} ${Errors}
@@ -496,6 +530,9 @@ Section "Tarnix"
       !insertmacro AddArgument "/S=$Station"
     ${EndIf}
   ${EndIf}
+  ${If} $Modbus != ""
+    !insertmacro AddArgument "/M=$Modbus"
+  ${EndIf}
 
   ; A shortcut's Start in folder is the output path when it is made.
   SetOutPath "$DataFolder"
@@ -525,6 +562,7 @@ Section "Tarnix"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "PollInterval" "$Interval"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "Historian" "$Historian"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "Station" "$Station"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "Modbus" "$Modbus"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "AutoStart" "$AutoStart"
 SectionEnd
 
@@ -546,6 +584,8 @@ Section "Uninstall"
   RMDir "$SMPROGRAMS\Tarnix"
   Delete "$INSTDIR\tarnix.exe"
   Delete "$INSTDIR\tarnix-board.exe"
+  Delete "$INSTDIR\libmodbus.dll"
+  Delete "$INSTDIR\libmodbus-COPYING.LESSER.txt"
   Delete "$INSTDIR\keep-tarnix-running.cmd"
   Delete "$INSTDIR\manual.html"
   Delete "$INSTDIR\uninstall.exe"

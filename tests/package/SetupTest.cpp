@@ -232,16 +232,18 @@ protected:
     const std::string data_ = root_.Path() + "\\Tarnix data";
     const std::string choices_ = "/DATA=" + data_ +
                                  " /I=30 /AUTOSTART=1 /H=http://127.0.0.1:9/write?db=plant "
-                                 "\"/STATION=Kiln \\\"3\\\"\"";
+                                 "\"/STATION=Kiln \\\"3\\\"\" /MODBUS=127.0.0.1:1502";
     // What the shortcuts pass to Tarnix for choices_, quoted as Windows reads
     // arguments back.
     const std::string arguments_ =
-        "\"/I=30\" \"/H=http://127.0.0.1:9/write?db=plant\" \"/S=Kiln \\\"3\\\"\"";
+        "\"/I=30\" \"/H=http://127.0.0.1:9/write?db=plant\" \"/S=Kiln \\\"3\\\"\" "
+        "\"/M=127.0.0.1:1502\"";
 };
 
 TEST_F(Setup, PutsTheProgramAndItsShortcutsWhereTheChoicesSay) {
     ASSERT_EQ(Install(choices_), 0u);
-    for (const char* file : {"tarnix.exe", "tarnix-board.exe", "keep-tarnix-running.cmd",
+    for (const char* file : {"tarnix.exe", "tarnix-board.exe", "libmodbus.dll",
+                             "libmodbus-COPYING.LESSER.txt", "keep-tarnix-running.cmd",
                              "manual.html", "uninstall.exe"}) {
         EXPECT_TRUE(Exists(program_ + "\\" + file)) << file;
     }
@@ -318,7 +320,8 @@ TEST_F(Setup, InstallingAgainKeepsTheDataAndTheChoicesMadeBefore) {
     const Shortcut startup = ReadShortcut(StartupShortcut());
     EXPECT_EQ(startup.target, program_ + "\\keep-tarnix-running.cmd");
     const std::string everyMinute =
-        "\"/I=60\" \"/H=http://127.0.0.1:9/write?db=plant\" \"/S=Kiln \\\"3\\\"\"";
+        "\"/I=60\" \"/H=http://127.0.0.1:9/write?db=plant\" \"/S=Kiln \\\"3\\\"\" "
+        "\"/M=127.0.0.1:1502\"";
     EXPECT_EQ(startup.arguments, everyMinute);
     EXPECT_EQ(startup.startIn, data_);
 
@@ -357,6 +360,8 @@ TEST_F(Setup, ARefusedChoiceWritesNothing) {
         "\"/DATA=" + data_ + "\\\"quoted\\\"\" /I=10",
         data + " /AUTOSTART=yes",
         data + " /H=ftp://historian/write",
+        data + " /MODBUS=localhost:502",
+        data + " \"/MODBUS=502 & calc\"",
         // Longer than the setup's texts: refused, never cut to another folder.
         "/DATA=" + data_ + "\\" + std::string(1100, 'a') + " /I=10",
     };
