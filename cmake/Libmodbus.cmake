@@ -20,6 +20,7 @@ endforeach()
 set(LIBMODBUS_VERSION
   ${LIBMODBUS_VERSION_MAJOR}.${LIBMODBUS_VERSION_MINOR}.${LIBMODBUS_VERSION_MICRO})
 set(TARNIX_LIBMODBUS_VERSION ${LIBMODBUS_VERSION} CACHE INTERNAL "libmodbus's version")
+message(STATUS "libmodbus ${LIBMODBUS_VERSION} from ${TARNIX_LIBMODBUS_DIR}")
 
 set(modbus_generated ${PROJECT_BINARY_DIR}/libmodbus)
 configure_file(${modbus_source}/win32/config.h.win32 ${modbus_generated}/config.h @ONLY)

@@ -82,8 +82,9 @@ void ModbusServer::Listen() {
             break;
         }
         if (!refusalSaid) {
-            lines_.Report("Modbus TCP cannot listen on " + endpoint_.Text() + ": " + why +
-                          " It is tried again every minute.");
+            const char* stop = !why.empty() && why.back() == '.' ? " " : ". ";
+            lines_.Report("Modbus TCP cannot listen on " + endpoint_.Text() + ": " + why + stop +
+                          "It is tried again every minute.");
             refusalSaid = true;
         }
         if (WaitStopping(limits_.retry)) {
