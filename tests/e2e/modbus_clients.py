@@ -17,13 +17,13 @@ Prints what it found and exits 1 on the first difference.
 """
 import glob
 import math
+import multiprocessing
 import os
 import socket
 import statistics
 import struct
 import subprocess
 import sys
-import threading
 import time
 from decimal import Decimal, ROUND_HALF_UP
 
@@ -271,37 +271,44 @@ def hostile(port):
     print("half frame, garbage, an oversized frame and a killed client each closed alone")
 
 
-def load(port, count, seconds):
+def load_client(port, seconds, results):
+    """One client's reads for seconds; its answer times and failures to results."""
+    c = client(port)
     times = []
-    lock = threading.Lock()
-    failures = []
+    failures = 0
     end = time.monotonic() + seconds
+    next_read = time.monotonic()
+    while time.monotonic() < end:
+        for address in (1000, 1120):
+            started = time.perf_counter()
+            answer = c.read_input_registers(address, 120, slave=1)
+            times.append(time.perf_counter() - started)
+            failures += 1 if answer.isError() else 0
+        next_read += 0.1
+        time.sleep(max(0.0, next_read - time.monotonic()))
+    c.close()
+    results.put((times, failures))
 
-    def run():
-        c = client(port)
-        mine = []
-        next_read = time.monotonic()
-        while time.monotonic() < end:
-            for address in (1000, 1120):
-                started = time.perf_counter()
-                answer = c.read_input_registers(address, 120, slave=1)
-                mine.append(time.perf_counter() - started)
-                if answer.isError():
-                    failures.append(str(answer))
-            next_read += 0.1
-            time.sleep(max(0.0, next_read - time.monotonic()))
-        c.close()
-        with lock:
-            times.extend(mine)
 
-    threads = [threading.Thread(target=run) for _ in range(count)]
-    for t in threads:
-        t.start()
-    for t in threads:
-        t.join()
+def load(port, count, seconds):
+    # A process per client, as separate panels are: no client waits for
+    # another's turn at the interpreter.
+    results = multiprocessing.Queue()
+    clients = [multiprocessing.Process(target=load_client, args=(port, seconds, results))
+               for _ in range(count)]
+    for c in clients:
+        c.start()
+    times = []
+    failures = 0
+    for _ in clients:
+        mine, failed = results.get()
+        times.extend(mine)
+        failures += failed
+    for c in clients:
+        c.join()
     times.sort()
     print("%d clients, %d reads of 120 registers in %d s, %d failed" % (
-        count, len(times), seconds, len(failures)))
+        count, len(times), seconds, failures))
     print("answer time: median %.2f ms, 99th percentile %.2f ms, slowest %.2f ms" % (
         statistics.median(times) * 1000, times[int(len(times) * 0.99)] * 1000, times[-1] * 1000))
 
