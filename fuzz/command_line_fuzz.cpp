@@ -1,6 +1,8 @@
 // Feeds arbitrary argument lists (NUL-separated) to the command-line reader:
 // it never crashes, the interval box ends up holding "10" or a valid number,
-// and every complaint is one event-log line of the one form.
+// and every complaint is one event-log line of the one form. The Modbus TCP
+// switch read from the same list gives a port and a dotted address, or one
+// line and none.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -9,6 +11,7 @@
 #include "common/Exception.h"
 #include "parsing/CommandLine.h"
 #include "parsing/IntegerText.h"
+#include "parsing/ModbusSwitch.h"
 
 namespace {
 
@@ -44,6 +47,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)tarnix::TextToInteger(result.intervalText);
     } catch (const tarnix::ConvertError&) {
         __builtin_trap();  // the box never keeps a text that is not a number
+    }
+
+    const tarnix::ModbusSwitch modbus = tarnix::ReadModbusSwitch(arguments);
+    if (modbus.endpoint && modbus.error) {
+        __builtin_trap();
+    }
+    if (modbus.endpoint) {
+        const std::string& address = modbus.endpoint->address;
+        if (modbus.endpoint->port == 0 || address.size() > 15 ||
+            address.find_first_not_of("0123456789.") != std::string::npos) {
+            __builtin_trap();
+        }
     }
     return 0;
 }
