@@ -187,16 +187,9 @@ TEST(EndToEnd, AMalformedModbusSwitchOrABusyPortIsOneLineAndTheProgramRunsOn) {
         EXPECT_EQ(tarnix.Close(), 0u);
     }
     {
-        WSADATA data;
-        WSAStartup(MAKEWORD(2, 2), &data);
         const int port = FreeLoopbackPort();
-        const SOCKET holder = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<u_short>(port));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ASSERT_EQ(bind(holder, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-        listen(holder, 1);
+        const HeldLoopbackPort holder(port);
+        ASSERT_TRUE(holder.Held());
         TempFolder folder;
         TarnixProcess tarnix("/I=1 /M=127.0.0.1:" + std::to_string(port), folder.Path());
         tarnix.WaitForStartUp();
@@ -210,8 +203,6 @@ TEST(EndToEnd, AMalformedModbusSwitchOrABusyPortIsOneLineAndTheProgramRunsOn) {
         EXPECT_EQ(CountLines(lines, "Modbus"), 1);
         EXPECT_FALSE(CsvRows(folder).empty());
         EXPECT_EQ(tarnix.Close(), 0u);
-        closesocket(holder);
-        WSACleanup();
     }
 }
 

@@ -41,18 +41,10 @@ public:
     ~Winsock() { WSACleanup(); }
 };
 
-sockaddr_in Loopback(int port) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<u_short>(port));
-    inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
-    return address;
-}
-
 class TestClient {
 public:
     explicit TestClient(int port) : socket_(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP)) {
-        const sockaddr_in address = Loopback(port);
+        const sockaddr_in address = test::LoopbackAddress(port);
         connected_ =
             connect(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
         const DWORD wait = 3000;
@@ -252,15 +244,13 @@ TEST_F(ModbusServerTest, ClientsBeyondTheLimitAreClosedAndThatIsSaidOncePerIncid
 }
 
 TEST_F(ModbusServerTest, APortInUseIsSaidOnceAndTriedAgainUntilItListens) {
-    const SOCKET holder = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    const sockaddr_in address = Loopback(port_);
-    ASSERT_EQ(bind(holder, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    listen(holder, 1);
+    auto holder = std::make_unique<test::HeldLoopbackPort>(port_);
+    ASSERT_TRUE(holder->Held());
     ModbusServer server(Endpoint(), Library(), {32, 60s, 200ms});
     ASSERT_TRUE(AwaitLine(server, "Modbus TCP cannot listen on 127.0.0.1 port"));
     std::this_thread::sleep_for(1s);
     EXPECT_FALSE(server.Listening());
-    closesocket(holder);
+    holder.reset();
     ASSERT_TRUE(AwaitLine(server, "serves the readings"));
     EXPECT_EQ(Count("cannot listen"), 1);
     TestClient client(port_);
