@@ -184,6 +184,8 @@ void ModbusServer::Serve(Client& client) {
     // The address and port are not used: the context only speaks on the
     // socket it is given.
     if (modbus_t* context = library_.newTcp("127.0.0.1", endpoint_.port)) {
+        // libmodbus keeps a socket as an int, as its own accept does: a
+        // Windows socket's value is a small handle number.
         library_.setSocket(context, static_cast<int>(client.socket));
         library_.setByteTimeout(context, 0, RequestByteWaitMicroseconds);
         library_.setIndicationTimeout(context, 0, RequestByteWaitMicroseconds);
