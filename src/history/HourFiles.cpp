@@ -164,15 +164,21 @@ void HourFileReader::Skipped(bool firstLine) {
     ++skips_.lines;
 }
 
-HourFileSkips HourFileReader::Finish(History& history) {
+HourFileSkips HourFileReader::Finish(const Row& row) {
     // A last line without its line end was cut short: it is left as it is.
     for (LocalSeconds intoHour = 0; intoHour < SecondsPerHour; ++intoHour) {
         if (const std::optional<MilliReadings>& readings =
                 seconds_[static_cast<std::size_t>(intoHour)]) {
-            history.Add(startOfHour_ + intoHour, *readings);
+            row(startOfHour_ + intoHour, *readings);
         }
     }
     return skips_;
+}
+
+HourFileSkips HourFileReader::Finish(History& history) {
+    return Finish([&history](LocalSeconds time, const MilliReadings& readings) {
+        history.Add(time, readings);
+    });
 }
 
 HourFileSkips ReadHourFile(std::string_view bytes, const LocalTime& fileHour, LocalSeconds from,
@@ -182,26 +188,36 @@ HourFileSkips ReadHourFile(std::string_view bytes, const LocalTime& fileHour, Lo
     return reader.Finish(history);
 }
 
-RecentHours ReadRecentHours(const std::string& folder, LocalSeconds before,
-                            const std::atomic<bool>& cancel) {
-    RecentHours read;
-    const LocalSeconds from = before - History::KeptSeconds;
+std::string HourFileNote(const HourFileOutcome& outcome) {
+    const std::string name = "\"" + outcome.name + "\"";
+    if (!outcome.whyNot.empty()) {
+        return name + " cannot be read (" + outcome.whyNot + ")";
+    }
+    if (outcome.skips.notHourly) {
+        return name + " is not an hourly file";
+    }
+    if (outcome.skips.lines > 0) {
+        return name + " was read without " + std::to_string(outcome.skips.lines) +
+               (outcome.skips.lines == 1 ? " line" : " lines") +
+               " that are no rows of its hour (too long, not a row, or a second repeated)";
+    }
+    return "";
+}
+
+void ReadHourFiles(const std::string& folder, LocalSeconds from, LocalSeconds before,
+                   const std::atomic<bool>& cancel, const HourFileReader::Row& row,
+                   const std::function<void(const HourFileOutcome& outcome)>& done) {
     std::vector<char> chunk(ReadChunkBytes);
-    for (LocalSeconds hour = StartOfHour(from); hour <= StartOfHour(before);
+    for (LocalSeconds hour = StartOfHour(from); hour < before && !cancel;
          hour += SecondsPerHour) {
-        if (cancel) {
-            break;
-        }
         const LocalTime fileHour = ToLocalTime(hour);
-        const std::string name = LogFileName(fileHour);
-        // The hour the program starts in is its hourly log's, which says
-        // itself what is wrong with its file.
-        const bool said = hour < StartOfHour(before);
-        SharedFileReader file(PathIn(folder, name));
+        HourFileOutcome outcome;
+        outcome.name = LogFileName(fileHour);
+        SharedFileReader file(PathIn(folder, outcome.name));
         if (!file.IsOpen()) {
-            if (!file.Missing() && said) {
-                read.notes.push_back("Earlier hours: \"" + name + "\" cannot be read (" +
-                                     file.WhyNot() + "); its rows are not in the trend.");
+            if (!file.Missing()) {
+                outcome.whyNot = file.WhyNot();
+                done(outcome);
             }
             continue;  // a missing hour
         }
@@ -213,21 +229,30 @@ RecentHours ReadRecentHours(const std::string& folder, LocalSeconds before,
                (got = file.Read(chunk.data(), chunk.size())) > 0) {
             reader.Feed(std::string_view(chunk.data(), got));
         }
-        const HourFileSkips skips = reader.Finish(read.history);
-        if (!said) {
-            continue;
-        }
-        if (skips.notHourly) {
-            read.notes.push_back("Earlier hours: \"" + name +
-                                 "\" is not an hourly file; its rows are not in the trend.");
-        } else if (skips.lines > 0) {
-            read.notes.push_back("Earlier hours: \"" + name + "\" was read without " +
-                                 std::to_string(skips.lines) +
-                                 (skips.lines == 1 ? " line" : " lines") +
-                                 " that are no rows of its hour (too long, not a row, or a "
-                                 "second repeated).");
-        }
+        outcome.skips = reader.Finish(row);
+        done(outcome);
     }
+}
+
+RecentHours ReadRecentHours(const std::string& folder, LocalSeconds before,
+                            const std::atomic<bool>& cancel) {
+    RecentHours read;
+    // The hour the program starts in is its hourly log's, which says itself
+    // what is wrong with its file.
+    const std::string ownFile = LogFileName(ToLocalTime(before));
+    ReadHourFiles(
+        folder, before - History::KeptSeconds, before, cancel,
+        [&read](LocalSeconds time, const MilliReadings& readings) {
+            read.history.Add(time, readings);
+        },
+        [&](const HourFileOutcome& outcome) {
+            const std::string note = HourFileNote(outcome);
+            if (outcome.name != ownFile && !note.empty()) {
+                read.notes.push_back("Earlier hours: " + note +
+                                     (NoRowsRead(outcome) ? "; its rows are not in the trend."
+                                                          : "."));
+            }
+        });
     return read;
 }
 

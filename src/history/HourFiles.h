@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,7 +47,11 @@ public:
     void Feed(std::string_view piece);
     // The file is none of the program's: the rest need not be fed.
     bool NotHourly() const { return skips_.notHourly; }
-    // Adds the rows kept to history, in time order; what was left out.
+    using Row = std::function<void(LocalSeconds time, const MilliReadings& readings)>;
+
+    // Hands the rows kept to row, in time order; what was left out.
+    HourFileSkips Finish(const Row& row);
+    // Adds the rows kept to history.
     HourFileSkips Finish(History& history);
 
 private:
@@ -68,6 +73,34 @@ private:
 // The same for the whole of a file's bytes.
 HourFileSkips ReadHourFile(std::string_view bytes, const LocalTime& fileHour, LocalSeconds from,
                            LocalSeconds before, History& history);
+
+// What became of one hour's file that exists.
+struct HourFileOutcome {
+    std::string name;
+    // Why it could not be opened; empty when it was read.
+    std::string whyNot;
+    HourFileSkips skips;
+};
+
+// "\"Tarnix TC 2024.03.07 09.csv\" cannot be read (Permission denied)", "… is
+// not an hourly file", "… was read without 3 lines that are no rows of its
+// hour (too long, not a row, or a second repeated)"; empty for a file read
+// whole.
+std::string HourFileNote(const HourFileOutcome& outcome);
+
+// Whether the file's rows were left out altogether.
+inline bool NoRowsRead(const HourFileOutcome& outcome) {
+    return !outcome.whyNot.empty() || outcome.skips.notHourly;
+}
+
+// Reads the hourly files in folder ("" for the current folder) of every hour
+// that [from, before) touches, in time order, each in pieces of 1 MiB: a file
+// of any size or content takes a fixed working space. Each file's kept rows go
+// to row (see HourFileReader); then done is told what became of it (a missing
+// hour is not told). Stops early once cancel becomes true.
+void ReadHourFiles(const std::string& folder, LocalSeconds from, LocalSeconds before,
+                   const std::atomic<bool>& cancel, const HourFileReader::Row& row,
+                   const std::function<void(const HourFileOutcome& outcome)>& done);
 
 // The earlier hours read back: their polls, and a line for each file of an
 // hour before the one the program starts in that could not be read whole (the
