@@ -1,6 +1,7 @@
 #include "history/HourFiles.h"
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "common/SharedFileReader.h"
@@ -76,11 +77,13 @@ std::string PathIn(const std::string& folder, const std::string& name) {
 
 }  // namespace
 
-HourFileReader::HourFileReader(const LocalTime& fileHour, LocalSeconds from, LocalSeconds before)
+HourFileReader::HourFileReader(const LocalTime& fileHour, LocalSeconds from, LocalSeconds before,
+                               RowLine rowLine)
     : startOfDay_(ToLocalSeconds({fileHour.year, fileHour.month, fileHour.day})),
       startOfHour_(startOfDay_ + fileHour.hour * SecondsPerHour),
       from_(from),
       before_(before),
+      rowLine_(std::move(rowLine)),
       seconds_(SecondsPerHour) {
     line_.reserve(MaxLineBytes);
 }
@@ -138,10 +141,15 @@ void HourFileReader::EndLine() {
         line_.clear();
         return;
     }
-    line_.clear();
     const LocalSeconds time = startOfDay_ + timeOfDay;
     const LocalSeconds intoHour = time - startOfHour_;
-    if (intoHour < 0 || intoHour >= SecondsPerHour) {
+    const bool ofTheHour = intoHour >= 0 && intoHour < SecondsPerHour;
+    if (ofTheHour && time >= from_ && time < before_ && rowLine_) {
+        rowLine_(time, line);
+    }
+    // line views line_ until here.
+    line_.clear();
+    if (!ofTheHour) {
         Skipped(first);  // a row of another hour
         return;
     }
@@ -150,7 +158,9 @@ void HourFileReader::EndLine() {
     }
     std::optional<MilliReadings>& second = seconds_[static_cast<std::size_t>(intoHour)];
     if (second) {
-        ++skips_.lines;  // a time repeated: the first row of it counts
+        // A time repeated: the first row of it counts.
+        ++skips_.lines;
+        ++skips_.repeated;
         return;
     }
     second = readings;
@@ -206,12 +216,13 @@ std::string HourFileNote(const HourFileOutcome& outcome) {
 
 void ReadHourFiles(const std::string& folder, LocalSeconds from, LocalSeconds before,
                    const std::atomic<bool>& cancel, const HourFileReader::Row& row,
-                   const std::function<void(const HourFileOutcome& outcome)>& done) {
+                   const std::function<void(const HourFileOutcome& outcome)>& done,
+                   const HourFileReader::RowLine& rowLine) {
     std::vector<char> chunk(ReadChunkBytes);
-    for (LocalSeconds hour = StartOfHour(from); hour < before && !cancel;
-         hour += SecondsPerHour) {
+    for (LocalSeconds hour = StartOfHour(from); hour < before && !cancel; hour += SecondsPerHour) {
         const LocalTime fileHour = ToLocalTime(hour);
         HourFileOutcome outcome;
+        outcome.hour = hour;
         outcome.name = LogFileName(fileHour);
         SharedFileReader file(PathIn(folder, outcome.name));
         if (!file.IsOpen()) {
@@ -223,7 +234,7 @@ void ReadHourFiles(const std::string& folder, LocalSeconds from, LocalSeconds be
         }
         // In pieces of a fixed size, whatever the file's: a file of the wrong
         // size or content takes no more memory than one of the program's.
-        HourFileReader reader(fileHour, from, before);
+        HourFileReader reader(fileHour, from, before, rowLine);
         std::size_t got = 0;
         while (!reader.NotHourly() && !cancel &&
                (got = file.Read(chunk.data(), chunk.size())) > 0) {
@@ -248,9 +259,9 @@ RecentHours ReadRecentHours(const std::string& folder, LocalSeconds before,
         [&](const HourFileOutcome& outcome) {
             const std::string note = HourFileNote(outcome);
             if (outcome.name != ownFile && !note.empty()) {
-                read.notes.push_back("Earlier hours: " + note +
-                                     (NoRowsRead(outcome) ? "; its rows are not in the trend."
-                                                          : "."));
+                read.notes.push_back(
+                    "Earlier hours: " + note +
+                    (NoRowsRead(outcome) ? "; its rows are not in the trend." : "."));
             }
         });
     return read;

@@ -22,6 +22,9 @@ struct HourFileSkips {
     // row (a second header, text cut short in its time), a row of another
     // hour, or a second already taken by a row before.
     std::int64_t lines = 0;
+    // Of those, the rows of a second already taken (a clock set back, the
+    // hour a summer-time change repeats).
+    std::int64_t repeated = 0;
     // The first line is neither a header ("Time", and the channels) nor a
     // row: nothing was read.
     bool notHourly = false;
@@ -42,7 +45,12 @@ public:
     // Longer than any row of 120 readings.
     static constexpr std::size_t MaxLineBytes = 4096;
 
-    HourFileReader(const LocalTime& fileHour, LocalSeconds from, LocalSeconds before);
+    // Each row of [from, before) as the file holds it, in the file's order,
+    // repeated seconds included, before the reader keeps it or not.
+    using RowLine = std::function<void(LocalSeconds time, std::string_view line)>;
+
+    HourFileReader(const LocalTime& fileHour, LocalSeconds from, LocalSeconds before,
+                   RowLine rowLine = nullptr);
 
     void Feed(std::string_view piece);
     // The file is none of the program's: the rest need not be fed.
@@ -62,6 +70,7 @@ private:
     LocalSeconds startOfHour_;
     LocalSeconds from_;
     LocalSeconds before_;
+    RowLine rowLine_;
     // The readings of each second of the hour that has a row.
     std::vector<std::optional<MilliReadings>> seconds_;
     std::string line_;
@@ -76,6 +85,8 @@ HourFileSkips ReadHourFile(std::string_view bytes, const LocalTime& fileHour, Lo
 
 // What became of one hour's file that exists.
 struct HourFileOutcome {
+    // The hour it holds, and its name.
+    LocalSeconds hour = 0;
     std::string name;
     // Why it could not be opened; empty when it was read.
     std::string whyNot;
@@ -96,11 +107,13 @@ inline bool NoRowsRead(const HourFileOutcome& outcome) {
 // Reads the hourly files in folder ("" for the current folder) of every hour
 // that [from, before) touches, in time order, each in pieces of 1 MiB: a file
 // of any size or content takes a fixed working space. Each file's kept rows go
-// to row (see HourFileReader); then done is told what became of it (a missing
-// hour is not told). Stops early once cancel becomes true.
+// to row, and each of its rows as written to rowLine when given (see
+// HourFileReader); then done is told what became of it (a missing hour is not
+// told). Stops early once cancel becomes true.
 void ReadHourFiles(const std::string& folder, LocalSeconds from, LocalSeconds before,
                    const std::atomic<bool>& cancel, const HourFileReader::Row& row,
-                   const std::function<void(const HourFileOutcome& outcome)>& done);
+                   const std::function<void(const HourFileOutcome& outcome)>& done,
+                   const HourFileReader::RowLine& rowLine = nullptr);
 
 // The earlier hours read back: their polls, and a line for each file of an
 // hour before the one the program starts in that could not be read whole (the

@@ -1,0 +1,91 @@
+#include "history/PeriodExport.h"
+
+#include <cstdio>
+
+#include "history/HourFiles.h"
+#include "recording/CsvText.h"
+
+namespace tarnix {
+
+namespace {
+
+// Where each field of a row's line after its time starts and ends, quotes
+// kept; a decimal comma stands only inside quotes.
+void SplitFields(std::string_view fields, std::vector<std::string_view>& out) {
+    out.clear();
+    std::size_t start = 0;
+    bool quoted = false;
+    for (std::size_t k = 0; k <= fields.size(); ++k) {
+        if (k == fields.size() || (fields[k] == ',' && !quoted)) {
+            out.push_back(fields.substr(start, k - start));
+            start = k + 1;
+        } else if (fields[k] == '"') {
+            quoted = !quoted;
+        }
+    }
+}
+
+std::string DateText(LocalSeconds time) {
+    const LocalTime t = ToLocalTime(time);
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d ", t.year, t.month, t.day);
+    return text;
+}
+
+}  // namespace
+
+PeriodExport ExportPeriod(
+    const std::string& folder, LocalSeconds start, LocalSeconds end,
+    const std::vector<int>& channels, ExportSink& sink, const std::atomic<bool>& cancel,
+    const std::function<void(std::int64_t done, std::int64_t total)>& progress) {
+    PeriodExport result;
+    std::atomic<bool> stop{!sink.Write(CsvHeaderOf(channels))};
+    if (stop) {
+        result.end = PeriodExport::End::WriteFailed;
+        return result;
+    }
+    const LocalSeconds firstHour =
+        start - ((start % SecondsPerHour) + SecondsPerHour) % SecondsPerHour;
+    const std::int64_t hours = (end - firstHour + SecondsPerHour - 1) / SecondsPerHour;
+    std::vector<std::string_view> fields;
+    std::string row;
+    ReadHourFiles(
+        folder, start, end, stop, [](LocalSeconds, const MilliReadings&) {},
+        [&](const HourFileOutcome& outcome) {
+            HourFileOutcome exported = outcome;
+            // Repeated seconds are exported: only lines that are no rows go.
+            exported.skips.lines -= exported.skips.repeated;
+            if (const std::string note = HourFileNote(exported); !note.empty()) {
+                result.notes.push_back(note + ".");
+            }
+            progress((outcome.hour - firstHour) / SecondsPerHour + 1, hours);
+            stop = stop || cancel;
+        },
+        [&](LocalSeconds time, std::string_view line) {
+            if (stop || cancel) {
+                stop = true;
+                return;
+            }
+            // "hh:mm:ss," then the fields, one per channel: the reader checked.
+            SplitFields(line.substr(9), fields);
+            row = DateText(time);
+            row.append(line.substr(0, 8));
+            for (const int channel : channels) {
+                row += ',';
+                row.append(fields[static_cast<std::size_t>(channel)]);
+            }
+            row += "\r\n";
+            if (!sink.Write(row)) {
+                result.end = PeriodExport::End::WriteFailed;
+                stop = true;
+                return;
+            }
+            ++result.rows;
+        });
+    if (result.end == PeriodExport::End::Written && cancel) {
+        result.end = PeriodExport::End::Cancelled;
+    }
+    return result;
+}
+
+}  // namespace tarnix
