@@ -2,17 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "recording/CsvText.h"
+#include "support/ScratchFolder.h"
 
 namespace tarnix {
 namespace {
-
-namespace fs = std::filesystem;
 
 // A row of 120 fields: channel 0 holds first, channel 17 seventeenth, the
 // others "1.000".
@@ -41,26 +38,20 @@ public:
 
 class PeriodExportTest : public ::testing::Test {
 protected:
-    PeriodExportTest() { fs::create_directories(folder_); }
-    ~PeriodExportTest() override { fs::remove_all(folder_); }
-
     void WriteHour(const LocalTime& hour, const std::string& bytes) {
-        std::ofstream(folder_ / LogFileName(hour), std::ios::binary) << bytes;
+        folder_.Write(LogFileName(hour), bytes);
     }
 
     PeriodExport Export(LocalSeconds start, LocalSeconds end, const std::vector<int>& channels) {
         return ExportPeriod(
-            folder_.string(), start, end, channels, sink_, cancel_,
+            folder_.Path(), start, end, channels, sink_, cancel_,
             [this](std::int64_t done, std::int64_t total) {
                 progress_.push_back(std::to_string(done) + "/" + std::to_string(total));
             });
     }
 
     const std::string header_ = CsvHeader();
-    fs::path folder_ =
-        fs::temp_directory_path() /
-        ("tarnix-export-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    testing::ScratchFolder folder_;
     StringSink sink_;
     std::atomic<bool> cancel_{false};
     std::vector<std::string> progress_;
