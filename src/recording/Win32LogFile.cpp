@@ -16,9 +16,18 @@ std::string ErrorText(DWORD code, const std::string& fileName) {
     return "error " + std::to_string(code) + ": " + SystemErrorText(code, {fileName});
 }
 
-// Writes bytes at handle's position, in pieces where one call cannot take them
-// all, until done or one falls short; how many were written, and the system's
-// error when a call failed (0 when one merely fell short).
+HANDLE OpenForAppending(const std::string& path, const std::string& name) {
+    const HANDLE handle =
+        CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        throw FileOpenError("Cannot open file " + name + ", " + ErrorText(GetLastError(), name));
+    }
+    return handle;
+}
+
+}  // namespace
+
 std::size_t WriteAll(HANDLE handle, std::string_view bytes, DWORD& error) {
     constexpr std::size_t MaxPiece = 0x7FFFFFFF;
     std::size_t written = 0;
@@ -37,18 +46,6 @@ std::size_t WriteAll(HANDLE handle, std::string_view bytes, DWORD& error) {
     }
     return written;
 }
-
-HANDLE OpenForAppending(const std::string& path, const std::string& name) {
-    const HANDLE handle =
-        CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-        throw FileOpenError("Cannot open file " + name + ", " + ErrorText(GetLastError(), name));
-    }
-    return handle;
-}
-
-}  // namespace
 
 Win32LogFile::Win32LogFile(const std::string& path, const std::string& name)
     : path_(path),

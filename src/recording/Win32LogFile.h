@@ -62,6 +62,11 @@ private:
     std::string folder_;  // with its closing backslash
 };
 
+// Writes bytes at handle's position, in pieces where one call cannot take them
+// all, until done or one falls short; how many were written, and the system's
+// error when a call failed (0 when one merely fell short).
+std::size_t WriteAll(HANDLE handle, std::string_view bytes, DWORD& error);
+
 // How writing a whole file went: error is 0 when it was written; otherwise the
 // system's error code, and opened tells whether the file could be made at all.
 struct WholeFileWrite {
