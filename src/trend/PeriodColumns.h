@@ -67,6 +67,9 @@ public:
     const ChannelFigures& Figures(int channel) const {
         return figures_[static_cast<std::size_t>(channel)];
     }
+    const PeriodLimits& Limits(int channel) const {
+        return limits_[static_cast<std::size_t>(channel)];
+    }
 
 private:
     LocalSeconds start_;

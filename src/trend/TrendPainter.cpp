@@ -4,7 +4,7 @@
 
 #include "common/Exception.h"
 #include "common/SystemErrorText.h"
-#include "trend/HoverPoll.h"
+#include "trend/HistorySource.h"
 #include "trend/TimeAxis.h"
 #include "trend/TrendLayout.h"
 #include "trend/TrendText.h"
@@ -109,6 +109,11 @@ void TrendPainter::DrawTextAt(int x, int y, const std::string& text) {
 }
 
 void TrendPainter::Draw(int width, int height, const History& history, const TrendView& view) {
+    HistorySource source(history);
+    Draw(width, height, source, view);
+}
+
+void TrendPainter::Draw(int width, int height, TrendSource& source, const TrendView& view) {
     HDC dc = bitmap_.Canvas();
     SelectObject(dc, GetStockObject(WHITE_BRUSH));
     if (width != bitmap_.Width() || height != bitmap_.Height()) {
@@ -120,12 +125,12 @@ void TrendPainter::Draw(int width, int height, const History& history, const Tre
     // from the readings in the plot's columns; the readings' range does not
     // depend on the column width, so the labels of a trace at the last width
     // settle the layout, and only a changed width is traced again.
-    PlaceLegend(history, view, width);
+    PlaceLegend(source, view, width);
     const int legendLines = legendPlaces_.empty() ? 1 : legendPlaces_.back().line + 1;
     TrendLayout layout = LayOutTrend(width, height, lineHeight_, 0, timeLabelWidth_, legendLines);
     int plotWidth = tracedPlotWidth_ > 0 ? tracedPlotWidth_ : layout.plot.Width();
     for (int attempt = 0; attempt < 2; ++attempt) {
-        Trace(history, view, plotWidth, layout.plot.Height());
+        Trace(source, view, plotWidth, layout.plot.Height());
         int labelWidth = 0;
         for (int k = 0; k < valueTicks_.Count(); ++k) {
             labelWidth =
@@ -157,20 +162,20 @@ void TrendPainter::Draw(int width, int height, const History& history, const Tre
                    (plot_.top + plot_.bottom - lineHeight_) / 2, hint);
     }
     if (view.hoverColumn >= 0 && view.hoverColumn < plotWidth) {
-        DrawReadout(history, view, start, layout.readoutTop);
+        DrawReadout(source, view, layout.readoutTop);
     }
 }
 
-void TrendPainter::Trace(const History& history, const TrendView& view, int plotWidth,
+void TrendPainter::Trace(TrendSource& source, const TrendView& view, int plotWidth,
                          int plotHeight) {
     tracedPlotWidth_ = plotWidth;
-    polls_ = PlacePolls(history, view.end - view.span, view.span, plotWidth);
+    source.Place(view.end - view.span, view.span, plotWidth);
     range_ = ValueRange{};
     const std::size_t shown =
         std::min(view.channels.size(), static_cast<std::size_t>(MaxTrendChannels));
     traces_.resize(shown);
     for (std::size_t k = 0; k < shown; ++k) {
-        traces_[k] = TraceChannel(history, view.channels[k], polls_, range_);
+        traces_[k] = source.Columns(view.channels[k], range_);
     }
     valueTicks_ = ChooseValueTicks(range_, plotHeight);
 }
@@ -232,19 +237,15 @@ void TrendPainter::DrawLines() {
     }
 }
 
-void TrendPainter::PlaceLegend(const History& history, const TrendView& view, int width) {
+void TrendPainter::PlaceLegend(const TrendSource& source, const TrendView& view, int width) {
     const std::size_t shown =
         std::min(view.channels.size(), static_cast<std::size_t>(MaxTrendChannels));
     legendTexts_.clear();
     std::vector<int> widths;
     for (std::size_t k = 0; k < shown; ++k) {
-        const MilliDegrees latest = history.Empty()
-                                        ? NoMilliDegrees
-                                        : history.ReadingAt(history.Size() - 1, view.channels[k]);
-        legendTexts_.push_back(
-            ChannelReadingText(view.channels[k],
-                               (*view.names)[static_cast<std::size_t>(view.channels[k])], latest,
-                               view.decimalSeparator));
+        legendTexts_.push_back(source.LegendText(
+            view.channels[k], (*view.names)[static_cast<std::size_t>(view.channels[k])],
+            view.decimalSeparator));
         widths.push_back(SwatchWidth + LabelGap + TextWidth(legendTexts_.back()));
     }
     legendPlaces_ = FlowLegend(widths, TrendMargin, width - TrendMargin, LegendSpace);
@@ -262,21 +263,11 @@ void TrendPainter::DrawLegend(int top) {
     }
 }
 
-void TrendPainter::DrawReadout(const History& history, const TrendView& view, LocalSeconds start,
-                               int top) {
-    const LocalSeconds columnTime =
-        ColumnTime(view.hoverColumn, start, view.span, plot_.right - plot_.left);
-    const std::size_t poll = NearestPoll(history, columnTime, polls_.from, polls_.to);
-    std::vector<MilliDegrees> readings(traces_.size(), NoMilliDegrees);
-    LocalSeconds time = columnTime;
-    if (poll < polls_.to) {
-        time = history.TimeAt(poll);
-        for (std::size_t k = 0; k < traces_.size(); ++k) {
-            readings[k] = history.ReadingAt(poll, view.channels[k]);
-        }
-    }
+void TrendPainter::DrawReadout(const TrendSource& source, const TrendView& view, int top) {
     const std::vector<int> shown(
         view.channels.begin(), view.channels.begin() + static_cast<std::ptrdiff_t>(traces_.size()));
+    std::vector<MilliDegrees> readings;
+    const LocalSeconds time = source.ReadoutAt(view.hoverColumn, shown, readings);
     DrawTextAt(plot_.left, top,
                ReadoutText(time, shown, *view.names, readings, view.decimalSeparator));
 }

@@ -13,6 +13,7 @@
 #include "common/GdiOwners.h"
 #include "history/History.h"
 #include "trend/TrendLayout.h"
+#include "trend/TrendSource.h"
 #include "trend/TrendTrace.h"
 #include "trend/TrendView.h"
 #include "trend/ValueAxis.h"
@@ -29,9 +30,11 @@ public:
     TrendPainter(const TrendPainter&) = delete;
     TrendPainter& operator=(const TrendPainter&) = delete;
 
-    // Draws view of history for a paint area of width × height into
+    // Draws view of source for a paint area of width × height into
     // TrendBitmap, which then has exactly that size. Raises Exception when the
     // bitmap cannot be made.
+    void Draw(int width, int height, TrendSource& source, const TrendView& view);
+    // The same for the live history.
     void Draw(int width, int height, const History& history, const TrendView& view);
 
     Bitmap& TrendBitmap() { return bitmap_; }
@@ -43,18 +46,20 @@ public:
     // The °F ticks and the labelled clock times of the last Draw.
     const ValueTicks& LastValueTicks() const { return valueTicks_; }
     const std::vector<LocalSeconds>& LastTimeTicks() const { return timeTicks_; }
+    // The legend's entries of the last Draw, in the channels' order.
+    const std::vector<std::string>& LegendTexts() const { return legendTexts_; }
 
 private:
     // Gathers the shown channels' polls into plotWidth columns and fits the
     // °F ticks to them.
-    void Trace(const History& history, const TrendView& view, int plotWidth, int plotHeight);
+    void Trace(TrendSource& source, const TrendView& view, int plotWidth, int plotHeight);
     void DrawGridAndLabels(const TrendView& view, LocalSeconds start);
     void DrawLines();
     // The legend's entries, "#17 1296.731°F" with the latest reading, placed in
     // lines across the width.
-    void PlaceLegend(const History& history, const TrendView& view, int width);
+    void PlaceLegend(const TrendSource& source, const TrendView& view, int width);
     void DrawLegend(int top);
-    void DrawReadout(const History& history, const TrendView& view, LocalSeconds start, int top);
+    void DrawReadout(const TrendSource& source, const TrendView& view, int top);
     void DrawTextAt(int x, int y, const std::string& text);
     int TextWidth(const std::string& text) const;
 
@@ -72,7 +77,6 @@ private:
     int timeLabelWidth_ = 0;
 
     // The last Draw's findings, kept to spare allocations at every paint.
-    PollColumns polls_;
     std::vector<std::vector<ColumnExtent>> traces_;
     ValueRange range_;
     ValueTicks valueTicks_;

@@ -14,6 +14,10 @@ constexpr char DegreesF[] =
 
 }  // namespace
 
+std::string DegreesText(MilliDegrees reading, char decimalSeparator) {
+    return FormatMilliDegrees(reading, decimalSeparator) + DegreesF;
+}
+
 std::string ChannelReadingText(int channel, const std::string& name, MilliDegrees reading,
                                char decimalSeparator) {
     std::string text = "#" + std::to_string(channel);
@@ -26,8 +30,7 @@ std::string ChannelReadingText(int channel, const std::string& name, MilliDegree
     }
     if (reading != NoMilliDegrees) {
         text += ' ';
-        text += FormatMilliDegrees(reading, decimalSeparator);
-        text += DegreesF;
+        text += DegreesText(reading, decimalSeparator);
     }
     return text;
 }

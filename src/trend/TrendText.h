@@ -10,6 +10,10 @@
 
 namespace tarnix {
 
+// "1296.731°F" (degree sign 0xB0, the system's 8-bit text), the reading as
+// FormatReading shows it with decimalSeparator.
+std::string DegreesText(MilliDegrees reading, char decimalSeparator);
+
 // "#17 1296.731°F" (degree sign 0xB0, the system's 8-bit text), or "#17" for
 // NoMilliDegrees; the reading as FormatReading shows it with decimalSeparator.
 // A channel with a name has it after its number: "#17 Kiln 3 top: 1296.731°F".

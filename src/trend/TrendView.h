@@ -12,8 +12,7 @@ namespace tarnix {
 constexpr int MaxTrendChannels = 8;
 
 // The spans the trend offers, in seconds: 10 minutes, 1 hour, 8 hours, 24 hours.
-constexpr LocalSeconds TrendSpans[] = {10 * 60, SecondsPerHour, 8 * SecondsPerHour,
-                                       SecondsPerDay};
+constexpr LocalSeconds TrendSpans[] = {10 * 60, SecondsPerHour, 8 * SecondsPerHour, SecondsPerDay};
 
 struct TrendView {
     // Channel numbers (0 … 119) in legend order, at most MaxTrendChannels.

@@ -1,5 +1,7 @@
 #include "trend/PeriodColumns.h"
 
+#include "trend/PeriodSource.h"
+
 #include <gtest/gtest.h>
 
 #include "history/History.h"
@@ -90,10 +92,18 @@ TEST(PeriodColumns, FiguresCountTheTimeOutsideTheLimitsBetweenJoinedPollsOnly) {
         LocalSeconds time;
         MilliDegrees reading;
     } polls[] = {
-        {0, 70'000},   {10, 120'000},        {20, 130'000}, {30, 80'000}, {40, 40'000},
-        {50, 30'000},  {60, NoMilliDegrees}, {70, 120'000},  // above, but the next poll comes after
-                                                             // a gap
-        {500, 45'000}, {510, 45'000},        {520, 60'000},
+        {0, 70'000},
+        {10, 120'000},
+        {20, 130'000},
+        {30, 80'000},
+        {40, 40'000},
+        {50, 30'000},
+        {60, NoMilliDegrees},
+        {70, 120'000},  // above, but the next poll comes after
+                        // a gap
+        {500, 45'000},
+        {510, 45'000},
+        {520, 60'000},
     };
     for (const auto& poll : polls) {
         period.Add(poll.time, Readings(poll.reading));
@@ -114,6 +124,42 @@ TEST(ChannelFigures, TheMeanIsRoundedHalfAwayFromZero) {
     EXPECT_EQ((ChannelFigures{0, 0, 3, 2, 0, 0}.Mean()), 2);
     EXPECT_EQ((ChannelFigures{0, 0, -3, 2, 0, 0}.Mean()), -2);
     EXPECT_EQ((ChannelFigures{0, 0, 10, 3, 0, 0}.Mean()), 3);
+}
+
+TEST(PeriodFiguresText, GivesTheFiguresAndTheTimesOutsideTheLimitsTheFileGives) {
+    const ChannelFigures figures{70'125, 1'296'731, 3 * 400'250, 3, 7505, 10};
+    const struct {
+        const char* name;
+        PeriodLimits limits;
+        char separator;
+        const char* text;
+    } cases[] = {
+        {"Kiln 3 top",
+         {},
+         '.',
+         "#17 Kiln 3 top: low 70.125\xB0"
+         "F, high 1296.731\xB0"
+         "F, mean 400.250\xB0"
+         "F"},
+        {"",
+         {50'000, 1'000'000},
+         ',',
+         "#17 low 70,125\xB0"
+         "F, high 1296,731\xB0"
+         "F, mean 400,250\xB0"
+         "F, above its high limit 2 h 5 min 5 s, below its low limit 10 s"},
+        {"",
+         {std::nullopt, 1'000'000},
+         '.',
+         "#17 low 70.125\xB0"
+         "F, high 1296.731\xB0"
+         "F, mean 400.250\xB0"
+         "F, above its high limit 2 h 5 min 5 s"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PeriodFiguresText(17, c.name, figures, c.limits, c.separator), c.text);
+    }
+    EXPECT_EQ(PeriodFiguresText(17, "Kiln 3 top", ChannelFigures{}, {}, '.'), "#17 Kiln 3 top");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 
+#include "trend/PeriodSource.h"
 #include "trend/TimeAxis.h"
 
 namespace tarnix {
@@ -230,6 +231,47 @@ TEST_F(TrendPainting, ASpikeOfOnePollInADayReachesItsRow) {
         evenHours.push_back(At(h, 0, 0));
     }
     EXPECT_EQ(painter.LastTimeTicks(), evenHours);
+}
+
+// A week reviewed from the files draws as the live trend does: one poll's
+// spike among 20,160 reaches its row, and the legend gives the figures.
+TEST_F(TrendPainting, AReviewedWeekDrawsItsSpikeAndTheLegendItsFigures) {
+    const LocalSeconds start = At(9, 0, 0);
+    const LocalSeconds spike = start + 3 * SecondsPerDay + 4321 * 30;
+    PeriodColumns period(start, 7 * SecondsPerDay, {});
+    MilliReadings readings;
+    readings.fill(NoMilliDegrees);
+    for (LocalSeconds t = start; t <= start + 7 * SecondsPerDay; t += 30) {
+        readings[5] = t == spike ? 1'500'000 : 100'000;
+        period.Add(t, readings);
+    }
+    PeriodSource source(period);
+    ChannelNames names;
+    names[5] = "Kiln 3 top";
+    TrendView view;
+    view.channels = {5};
+    view.end = start + 7 * SecondsPerDay;
+    view.span = 7 * SecondsPerDay;
+    view.names = &names;
+    painter.Draw(Width, Height, source, view);
+
+    const RECT plot = painter.PlotArea();
+    // The period is read into columns finer than the plot's and combined:
+    // the spike's column is its time's, or the one before where a fine
+    // column straddles two of the plot's.
+    int x = Column(spike, view);
+    if (Pixel(painter.TrendBitmap(), x, Row(1'500'000)) != FirstChannel) {
+        --x;
+    }
+    for (int y = Row(1'500'000); y <= Row(100'000); ++y) {
+        ASSERT_EQ(Pixel(painter.TrendBitmap(), x, y), FirstChannel) << "row " << y;
+    }
+    EXPECT_EQ(CountColour(plot.left, plot.right, FirstChannel),
+              plot.right - plot.left + Row(100'000) - Row(1'500'000));
+    EXPECT_EQ(painter.LegendTexts(), std::vector<std::string>{"#5 Kiln 3 top: low 100.000\xB0"
+                                                              "F, high 1500.000\xB0"
+                                                              "F, mean 100.069\xB0"
+                                                              "F"});
 }
 
 TEST_F(TrendPainting, PointerDrawsACursorAndTheReadout) {
