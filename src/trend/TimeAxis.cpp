@@ -46,4 +46,14 @@ std::string ClockText(LocalSeconds time) {
     return text;
 }
 
+std::string TimeLabelText(LocalSeconds time, LocalSeconds step) {
+    if (step % SecondsPerDay != 0) {
+        return ClockText(time);
+    }
+    const LocalTime day = ToLocalTime(time);
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d-%02d", day.month, day.day);
+    return text;
+}
+
 }  // namespace tarnix

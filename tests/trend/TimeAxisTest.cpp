@@ -19,9 +19,19 @@ TEST(TimeStep, TheShortestRoundStepWhoseLabelsDoNotCollide) {
     };
     // Labels 46 pixels apart at least.
     const Case cases[] = {
-        {600, 1000, 60},     {3600, 1000, 300},   {8 * 3600, 1000, 1800},
-        {86400, 1000, 7200}, {600, 200, 300},     {86400, 100, 43200},
-        {86400, 50, 43200},  {86400, 3000, 1800}, {600, 460, 60},
+        {600, 1000, 60},
+        {3600, 1000, 300},
+        {8 * 3600, 1000, 1800},
+        {86400, 1000, 7200},
+        {600, 200, 300},
+        {86400, 100, 43200},
+        {86400, 50, 86400},
+        {86400, 3000, 1800},
+        {600, 460, 60},
+        // A reviewed week and month: steps of whole days.
+        {7 * 86400, 1000, 86400},
+        {31 * 86400, 1000, 172800},
+        {31 * 86400, 100, 604800},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ChooseTimeStep(c.span, c.width, 46), c.step)
@@ -68,6 +78,12 @@ TEST(TimeColumn, SpanSpreadOverTheColumns) {
                              SecondsPerDay, 1000),
                   column);
     }
+}
+
+TEST(TimeLabelText, TheClockOrForWholeDaysTheDate) {
+    EXPECT_EQ(TimeLabelText(At(9, 15, 2), 3600), "09:15");
+    EXPECT_EQ(TimeLabelText(At(24, 0, 0), SecondsPerDay), "03-08");
+    EXPECT_EQ(TimeLabelText(At(24, 0, 0), 7 * SecondsPerDay), "03-08");
 }
 
 TEST(ClockText, HoursAndMinutes) {
