@@ -46,8 +46,8 @@ std::string ClockText(LocalSeconds time) {
     return text;
 }
 
-std::string TimeLabelText(LocalSeconds time, LocalSeconds step) {
-    if (step % SecondsPerDay != 0) {
+std::string TimeLabelText(LocalSeconds time, LocalSeconds span) {
+    if (span <= SecondsPerDay || (time % SecondsPerDay + SecondsPerDay) % SecondsPerDay != 0) {
         return ClockText(time);
     }
     const LocalTime day = ToLocalTime(time);

@@ -12,8 +12,8 @@ namespace tarnix {
 // The steps between labelled clock times, in seconds: 1, 2, 5, 10, 15 and 30
 // minutes, 1, 2, 3, 6 and 12 hours. Each divides a day, so that a multiple of
 // the step since 1970 is a multiple of it since midnight.
-constexpr LocalSeconds TimeSteps[] = {60,    120,   300,   600,   900,    1800,   3600,
-                                      7200,  10800, 21600, 43200, 86400, 172800, 604800};
+constexpr LocalSeconds TimeSteps[] = {60,   120,   300,   600,   900,   1800,   3600,
+                                      7200, 10800, 21600, 43200, 86400, 172800, 604800};
 
 // The shortest step whose labels lie at least labelSpacing pixels apart when
 // span seconds fill width columns; the longest step when none does.
@@ -33,8 +33,8 @@ LocalSeconds ColumnTime(int column, LocalSeconds start, LocalSeconds span, int w
 // "09:15", the label of a clock time.
 std::string ClockText(LocalSeconds time);
 
-// A time axis label: the clock time, or for steps of whole days the month and
-// day ("03-07"), each as wide as "00:00".
-std::string TimeLabelText(LocalSeconds time, LocalSeconds step);
+// A time axis label: the clock time; over a span longer than a day, a
+// midnight is labelled with its month and day ("03-07", as wide as "00:00").
+std::string TimeLabelText(LocalSeconds time, LocalSeconds span);
 
 }  // namespace tarnix

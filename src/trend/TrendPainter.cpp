@@ -146,8 +146,8 @@ void TrendPainter::Draw(int width, int height, TrendSource& source, const TrendV
     plot_ = RECT{layout.plot.left, layout.plot.top, layout.plot.right, layout.plot.bottom};
 
     const LocalSeconds start = view.end - view.span;
-    timeStep_ = ChooseTimeStep(view.span, plotWidth, timeLabelWidth_ + TimeLabelSpace);
-    timeTicks_ = TimeTicks(start, view.end, timeStep_);
+    timeTicks_ = TimeTicks(start, view.end,
+                           ChooseTimeStep(view.span, plotWidth, timeLabelWidth_ + TimeLabelSpace));
     DrawGridAndLabels(view, start);
     if (view.hoverColumn >= 0 && view.hoverColumn < plotWidth) {
         SelectObject(dc, cursorPen_.Get());
@@ -188,7 +188,7 @@ void TrendPainter::DrawGridAndLabels(const TrendView& view, LocalSeconds start) 
         const int x = plot_.left + TimeColumn(tick, start, view.span, plotWidth);
         MoveToEx(dc, x, plot_.top, nullptr);
         LineTo(dc, x, plot_.bottom);
-        const std::string label = TimeLabelText(tick, timeStep_);
+        const std::string label = TimeLabelText(tick, view.span);
         DrawTextAt(x - TextWidth(label) / 2, plot_.bottom + LabelGap, label);
     }
     for (int k = 0; k < valueTicks_.Count(); ++k) {

@@ -80,7 +80,6 @@ private:
     std::vector<std::vector<ColumnExtent>> traces_;
     ValueRange range_;
     ValueTicks valueTicks_;
-    LocalSeconds timeStep_ = 60;
     std::vector<LocalSeconds> timeTicks_;
     std::vector<POINT> points_;
     std::vector<DWORD> runLengths_;

@@ -29,7 +29,7 @@ TEST(TimeStep, TheShortestRoundStepWhoseLabelsDoNotCollide) {
         {86400, 3000, 1800},
         {600, 460, 60},
         // A reviewed week and month: steps of whole days.
-        {7 * 86400, 1000, 86400},
+        {7 * 86400, 1000, 43200},
         {31 * 86400, 1000, 172800},
         {31 * 86400, 100, 604800},
     };
@@ -80,10 +80,11 @@ TEST(TimeColumn, SpanSpreadOverTheColumns) {
     }
 }
 
-TEST(TimeLabelText, TheClockOrForWholeDaysTheDate) {
-    EXPECT_EQ(TimeLabelText(At(9, 15, 2), 3600), "09:15");
-    EXPECT_EQ(TimeLabelText(At(24, 0, 0), SecondsPerDay), "03-08");
-    EXPECT_EQ(TimeLabelText(At(24, 0, 0), 7 * SecondsPerDay), "03-08");
+TEST(TimeLabelText, TheClockOrOverMoreThanADayTheDateOfAMidnight) {
+    EXPECT_EQ(TimeLabelText(At(9, 15, 2), 7 * SecondsPerDay), "09:15");
+    EXPECT_EQ(TimeLabelText(At(24, 0, 0), SecondsPerDay), "00:00");
+    EXPECT_EQ(TimeLabelText(At(24, 0, 0), SecondsPerDay + 1), "03-08");
+    EXPECT_EQ(TimeLabelText(At(48, 0, 0), 31 * SecondsPerDay), "03-09");
 }
 
 TEST(ClockText, HoursAndMinutes) {
