@@ -38,8 +38,8 @@ bool Append(const std::string& name, const std::string& text) {
 int main(int argc, char** argv) {
     const long hours = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 3;
     const long interval = argc > 2 ? std::strtol(argv[2], nullptr, 10) : 10;
-    if (hours < 1 || hours > 48 || interval < 1 || interval > 3600) {
-        std::fprintf(stderr, "usage: demo_history [HOURS 1-48 [INTERVAL 1-3600 s]]\n");
+    if (hours < 1 || hours > 62 * 24 || interval < 1 || interval > 3600) {
+        std::fprintf(stderr, "usage: demo_history [HOURS 1-1488 [INTERVAL 1-3600 s]]\n");
         return 2;
     }
     const tarnix::LocalSeconds now = NowSeconds();

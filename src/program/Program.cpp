@@ -203,6 +203,8 @@ TrendWindow* Program::EnsureTrend() {
         try {
             trendWindow_ = std::make_unique<TrendWindow>(history_, decimalSymbol_, log_);
             trendWindow_->SetChannelNames(channelFile_.Names());
+            trendWindow_->SetChannelSettings(channelFile_.Settings());
+            trendWindow_->SetReviewFolder(folder_.PathOf(""));
             trendWindow_->Follow(ToLocalSeconds(CurrentLocalTime()));
         } catch (const Exception& e) {
             log_.Report(e.Message());

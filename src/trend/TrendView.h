@@ -14,6 +14,12 @@ constexpr int MaxTrendChannels = 8;
 // The spans the trend offers, in seconds: 10 minutes, 1 hour, 8 hours, 24 hours.
 constexpr LocalSeconds TrendSpans[] = {10 * 60, SecondsPerHour, 8 * SecondsPerHour, SecondsPerDay};
 
+// The spans a reviewed period is offered in: 1 hour, 8 hours, 24 hours, 7
+// days, 31 days; the wheel zooms to any span between the shortest live span
+// and the longest of these.
+constexpr LocalSeconds ReviewSpans[] = {SecondsPerHour, 8 * SecondsPerHour, SecondsPerDay,
+                                        7 * SecondsPerDay, 31 * SecondsPerDay};
+
 struct TrendView {
     // Channel numbers (0 … 119) in legend order, at most MaxTrendChannels.
     std::vector<int> channels;

@@ -1,9 +1,12 @@
 #include "windows/TrendWindow.h"
 
+#include <commctrl.h>
 #include <commdlg.h>
 #include <windowsx.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 #include "common/ClipboardOwners.h"
@@ -11,9 +14,12 @@
 #include "common/SystemErrorText.h"
 #include "history/TrendCsv.h"
 #include "recording/Win32LogFile.h"
+#include "trend/PeriodSource.h"
+#include "trend/TimeAxis.h"
 #include "trend/TrendChoice.h"
 #include "windows/Application.h"
 #include "windows/Button.h"
+#include "windows/Label.h"
 
 namespace tarnix {
 
@@ -22,13 +28,42 @@ namespace {
 constexpr char Caption[] = "Tarnix - Trend";
 constexpr int Width = 900;  // outer size when first shown
 constexpr int Height = 520;
-// The strip of buttons above the drawing.
-constexpr int StripHeight = 41;
+// The two strips of controls above the drawing: the live spans, saving and
+// copying; the review.
 constexpr int ButtonHeight = 25;
 constexpr int Margin = 8;
+constexpr int ReviewStripTop = Margin + ButtonHeight + 4;
+constexpr int StripHeight = ReviewStripTop + ButtonHeight + Margin;
 
 constexpr const char* SpanCaptions[] = {"10 min", "1 h", "8 h", "24 h"};
 constexpr LocalSeconds DefaultSpan = SecondsPerHour;
+constexpr const char* ReviewSpanCaptions[] = {"1 h", "8 h", "24 h", "7 days", "31 days"};
+// The wheel's step: one notch shows a span this much shorter or longer.
+constexpr double ZoomStep = 1.5;
+constexpr LocalSeconds ShortestReviewSpan = 10 * 60;
+// A drag shorter than this is a click.
+constexpr int LeastDrag = 3;
+
+SYSTEMTIME SystemTimeOf(LocalSeconds time) {
+    const LocalTime t = ToLocalTime(time);
+    SYSTEMTIME system{};
+    system.wYear = static_cast<WORD>(t.year);
+    system.wMonth = static_cast<WORD>(t.month);
+    system.wDay = static_cast<WORD>(t.day);
+    system.wHour = static_cast<WORD>(t.hour);
+    system.wMinute = static_cast<WORD>(t.minute);
+    system.wSecond = static_cast<WORD>(t.second);
+    return system;
+}
+
+// "2024-03-07 09:00"
+std::string DateTimeText(LocalSeconds time) {
+    const LocalTime t = ToLocalTime(time);
+    char text[24];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", t.year, t.month, t.day, t.hour,
+                  t.minute);
+    return text;
+}
 
 // A button of the strip above the drawing.
 HWND CreateStripButton(HWND parent, int id, const char* caption, DWORD style, int x, int width) {
@@ -84,6 +119,33 @@ LRESULT TrendWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_MOUSEMOVE:
             OnMouseMove(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
             return 0;
+        case WM_LBUTTONDOWN:
+            if (PlotColumnAt(GET_X_LPARAM(lParam)) >= 0 && view_.hoverColumn >= 0) {
+                dragFrom_ = GET_X_LPARAM(lParam);
+                SetCapture(handle_);
+            }
+            return 0;
+        case WM_LBUTTONUP:
+            if (dragFrom_ >= 0) {
+                ReleaseCapture();
+                OnDragEnd(GET_X_LPARAM(lParam));
+            }
+            return 0;
+        case WM_CAPTURECHANGED:
+            dragFrom_ = -1;
+            return 0;
+        case WM_MOUSEWHEEL: {
+            POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            ScreenToClient(handle_, &point);
+            OnWheel(GET_WHEEL_DELTA_WPARAM(wParam), point.x);
+            return 0;
+        }
+        case WM_NOTIFY:
+            if (reinterpret_cast<const NMHDR*>(lParam)->idFrom == ReviewStartId &&
+                reinterpret_cast<const NMHDR*>(lParam)->code == DTN_DATETIMECHANGE) {
+                OnStartPicked();
+            }
+            return 0;
         case WM_TIMER:
             if (wParam == leaveWatch_.TimerId()) {
                 OnLeaveTimer();
@@ -100,6 +162,9 @@ LRESULT TrendWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 } else if (id == CopyButtonId) {
                     CopyBitmap();
                 }
+            }
+            if (LOWORD(wParam) >= ReviewStartId && LOWORD(wParam) <= LiveButtonId) {
+                OnReviewCommand(LOWORD(wParam), HIWORD(wParam));
             }
             return 0;
         case WM_SETFOCUS:
@@ -138,6 +203,44 @@ void TrendWindow::CreateControls() {
     font_.ApplyTo(save);
     font_.ApplyTo(copy);
     CheckSpanButton();
+    CreateReviewControls();
+}
+
+void TrendWindow::CreateReviewControls() {
+    INITCOMMONCONTROLSEX classes{sizeof classes, ICC_DATE_CLASSES};
+    InitCommonControlsEx(&classes);
+    int x = Margin;
+    startPicker_ = CreateWindowExA(
+        0, DATETIMEPICK_CLASSA, "",
+        WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP | DTS_SHORTDATEFORMAT, x, ReviewStripTop, 140,
+        ButtonHeight, handle_, ControlMenu(ReviewStartId), GetModuleHandleA(nullptr), nullptr);
+    // The start to the minute, in the form the hourly files write dates.
+    SendMessageA(startPicker_, DTM_SETFORMATA, 0,
+                 reinterpret_cast<LPARAM>("yyyy'-'MM'-'dd HH':'mm"));
+    x += 140 + 2;
+    spanList_ = CreateWindowExA(0, "COMBOBOX", "",
+                                WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST,
+                                x, ReviewStripTop, 70, 200, handle_, ControlMenu(ReviewSpanId),
+                                GetModuleHandleA(nullptr), nullptr);
+    for (const char* caption : ReviewSpanCaptions) {
+        SendMessageA(spanList_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(caption));
+    }
+    x += 70 + 2;
+    const HWND earlier = CreateButton(handle_, EarlierButtonId, "<", BS_PUSHBUTTON, x,
+                                      ReviewStripTop, 28, ButtonHeight);
+    x += 28 + 2;
+    const HWND later = CreateButton(handle_, LaterButtonId, ">", BS_PUSHBUTTON, x, ReviewStripTop,
+                                    28, ButtonHeight);
+    x += 28 + Margin;
+    const HWND live = CreateButton(handle_, LiveButtonId, "Live", BS_PUSHBUTTON, x, ReviewStripTop,
+                                   57, ButtonHeight);
+    x += 57 + Margin;
+    reviewStatus_ = CreateLabel(handle_, ReviewStatusId, LabelAlignment::Left, x, ReviewStripTop,
+                                Width - x, ButtonHeight);
+    for (HWND control : {startPicker_, spanList_, earlier, later, live, reviewStatus_}) {
+        font_.ApplyTo(control);
+    }
+    ShowReviewState();
 }
 
 void TrendWindow::OnFocus() {
@@ -182,6 +285,10 @@ void TrendWindow::Open(bool activate) {
 }
 
 void TrendWindow::Follow(LocalSeconds end) {
+    liveEnd_ = end;
+    if (Reviewing()) {
+        return;
+    }
     view_.end = end;
     if (OnScreen()) {
         Redraw();
@@ -189,9 +296,152 @@ void TrendWindow::Follow(LocalSeconds end) {
 }
 
 void TrendWindow::SetSpan(LocalSeconds span) {
+    reading_.reset();
+    view_.end = liveEnd_;
     view_.span = span;
     CheckSpanButton();
+    ShowReviewState();
     Redraw();
+}
+
+void TrendWindow::Review(LocalSeconds start, LocalSeconds span) {
+    span = std::clamp(span, ShortestReviewSpan, std::end(ReviewSpans)[-1]);
+    std::array<PeriodLimits, ChannelCount> limits{};
+    if (settings_ != nullptr) {
+        for (std::size_t k = 0; k < limits.size(); ++k) {
+            if (const std::optional<ChannelSetting>& setting = (*settings_)[k]) {
+                limits[k] = {setting->low, setting->high};
+            }
+        }
+    }
+    // The reading before goes first: it stops at its next piece of a file.
+    reading_.reset();
+    reading_ = std::make_unique<PeriodReading>(folder_, start, span, limits,
+                                               [this] { readingTold_.Post(); });
+    view_.end = start + span;
+    view_.span = span;
+    CheckSpanButton();
+    ShowReviewState();
+    Redraw();
+}
+
+void TrendWindow::ReturnToLive() {
+    SetSpan(std::find(std::begin(TrendSpans), std::end(TrendSpans), view_.span) !=
+                    std::end(TrendSpans)
+                ? view_.span
+                : DefaultSpan);
+}
+
+void TrendWindow::OnReviewCommand(int id, int code) {
+    const LocalSeconds start = ShownStart();
+    switch (id) {
+        case ReviewSpanId:
+            if (code == CBN_SELCHANGE) {
+                const LRESULT picked = SendMessageA(spanList_, CB_GETCURSEL, 0, 0);
+                if (picked >= 0 && picked < static_cast<LRESULT>(std::size(ReviewSpans))) {
+                    Review(start, ReviewSpans[picked]);
+                }
+            }
+            break;
+        case EarlierButtonId:
+            if (code == BN_CLICKED) {
+                Review(start - view_.span, view_.span);
+            }
+            break;
+        case LaterButtonId:
+            if (code == BN_CLICKED && Reviewing()) {
+                Review(start + view_.span, view_.span);
+            }
+            break;
+        case LiveButtonId:
+            if (code == BN_CLICKED) {
+                ReturnToLive();
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void TrendWindow::OnStartPicked() {
+    SYSTEMTIME picked{};
+    if (SendMessageA(startPicker_, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&picked)) !=
+        GDT_VALID) {
+        return;
+    }
+    const LocalSeconds start =
+        ToLocalSeconds({picked.wYear, picked.wMonth, picked.wDay, picked.wHour, picked.wMinute, 0});
+    if (start != ShownStart()) {
+        Review(start, Reviewing() ? view_.span : ReviewSpans[0]);
+    }
+}
+
+int TrendWindow::PlotColumnAt(int x) const {
+    const RECT plot = painter_.PlotArea();
+    const int column = x - PlotPlace().left - plot.left;
+    return column >= 0 && column < plot.right - plot.left ? column : -1;
+}
+
+void TrendWindow::OnWheel(int delta, int x) {
+    const int column = PlotColumnAt(x);
+    if (column < 0 || delta == 0) {
+        return;
+    }
+    const RECT plot = painter_.PlotArea();
+    const int width = plot.right - plot.left;
+    // The time under the pointer stays under it.
+    const LocalSeconds pointed = ShownStart() + LocalSeconds{column} * view_.span / width;
+    const double factor = delta > 0 ? 1.0 / ZoomStep : ZoomStep;
+    const auto span =
+        std::clamp(static_cast<LocalSeconds>(static_cast<double>(view_.span) * factor),
+                   ShortestReviewSpan, std::end(ReviewSpans)[-1]);
+    if (span != view_.span) {
+        Review(pointed - LocalSeconds{column} * span / width, span);
+    }
+}
+
+void TrendWindow::OnDragEnd(int x) {
+    const int moved = x - dragFrom_;
+    dragFrom_ = -1;
+    const RECT plot = painter_.PlotArea();
+    const int width = plot.right - plot.left;
+    if (std::abs(moved) < LeastDrag || width <= 0) {
+        return;
+    }
+    // The plot follows the pointer: dragged right, earlier times come in.
+    Review(ShownStart() - LocalSeconds{moved} * view_.span / width, view_.span);
+}
+
+void TrendWindow::OnReadingTold() {
+    ShowReviewState();
+    Redraw();
+}
+
+void TrendWindow::ShowReviewState() {
+    if (startPicker_ == nullptr) {
+        return;
+    }
+    const SYSTEMTIME start = SystemTimeOf(ShownStart());
+    SendMessageA(startPicker_, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&start));
+    const auto offered = std::find(std::begin(ReviewSpans), std::end(ReviewSpans), view_.span);
+    SendMessageA(spanList_, CB_SETCURSEL,
+                 Reviewing() && offered != std::end(ReviewSpans)
+                     ? static_cast<WPARAM>(offered - std::begin(ReviewSpans))
+                     : static_cast<WPARAM>(-1),
+                 0);
+    std::string status = "Live";
+    if (Reviewing()) {
+        const PeriodReading::Progress progress = reading_->CurrentProgress();
+        status = DateTimeText(ShownStart()) + " to " + DateTimeText(ShownEnd());
+        if (!progress.finished) {
+            status += ": reading the hourly files, " + std::to_string(progress.hoursRead) + " of " +
+                      std::to_string(progress.hours) + " hours";
+        }
+        for (const std::string& note : progress.notes) {
+            status += "  " + note;
+        }
+    }
+    SetWindowTextA(reviewStatus_, status.c_str());
 }
 
 bool TrendWindow::OnScreen() const {
@@ -216,7 +466,14 @@ void TrendWindow::Redraw() {
 void TrendWindow::Paint(HDC target) {
     const RECT place = PlotPlace();
     try {
-        painter_.Draw(place.right - place.left, place.bottom - place.top, history_, view_);
+        if (reading_ != nullptr) {
+            reading_->WithColumns([&](const PeriodColumns& columns) {
+                PeriodSource source(columns);
+                painter_.Draw(place.right - place.left, place.bottom - place.top, source, view_);
+            });
+        } else {
+            painter_.Draw(place.right - place.left, place.bottom - place.top, history_, view_);
+        }
         BitBlt(target, place.left, place.top, place.right - place.left, place.bottom - place.top,
                painter_.TrendBitmap().Canvas(), 0, 0, SRCCOPY);
     } catch (const std::exception& e) {
@@ -227,6 +484,15 @@ void TrendWindow::Paint(HDC target) {
 }
 
 void TrendWindow::OnSize() {
+    if (reviewStatus_ != nullptr) {
+        RECT client{};
+        GetClientRect(handle_, &client);
+        RECT status{};
+        GetWindowRect(reviewStatus_, &status);
+        MapWindowPoints(nullptr, handle_, reinterpret_cast<POINT*>(&status), 2);
+        MoveWindow(reviewStatus_, status.left, status.top,
+                   std::max<LONG>(0, client.right - Margin - status.left), ButtonHeight, TRUE);
+    }
     RedrawWindow(handle_, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
@@ -300,8 +566,8 @@ void TrendWindow::CopyBitmap() {
         const MemoryDc copyDc(screen.Get());
         if (copy && copyDc.Get() != nullptr) {
             const SelectedObject selected(copyDc.Get(), copy.Get());
-            ready = BitBlt(copyDc.Get(), 0, 0, drawn.Width(), drawn.Height(), drawn.Canvas(), 0,
-                           0, SRCCOPY) != FALSE;
+            ready = BitBlt(copyDc.Get(), 0, 0, drawn.Width(), drawn.Height(), drawn.Canvas(), 0, 0,
+                           SRCCOPY) != FALSE;
         }
     }
     if (!ready) {

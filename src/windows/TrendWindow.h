@@ -1,18 +1,26 @@
 // The trend window: the readings of up to eight channels over the last
 // 10 minutes, hour, 8 hours or 24 hours, following every poll; buttons to pick
 // the span, to save what is shown as a CSV file and to copy the plot as a
-// bitmap. A top-level window of its own (no owner), so that it stays on screen
-// and goes on following the polls while the main window is minimised; closing
-// it only hides it.
+// bitmap. Or any period reviewed from the hourly files: a start and a span
+// picked, stepped back and forth a span at a time, zoomed with the wheel
+// around the pointer and panned by dragging, read on a thread of its own and
+// drawn as the files come (see PeriodReading); "Live" returns to the polls. A top-level window of
+// its own (no owner), so that it stays on screen and goes on following the polls while the main
+// window is minimised; closing it only hides it.
 #pragma once
 
 #include <windows.h>
 
+#include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "channels/ChannelFileWatch.h"
+#include "common/HandOver.h"
 #include "common/Observers.h"
 #include "history/History.h"
+#include "trend/PeriodReading.h"
 #include "trend/TrendPainter.h"
 #include "trend/TrendView.h"
 #include "windows/PaintFailures.h"
@@ -30,6 +38,13 @@ public:
         SpanButtonId = 200,  // one per span, in the order of TrendSpans
         SaveButtonId = SpanButtonId + 4,
         CopyButtonId,
+        // The second strip: the review.
+        ReviewStartId,  // date and time picker
+        ReviewSpanId,   // drop-down list of ReviewSpans
+        EarlierButtonId,
+        LaterButtonId,
+        LiveButtonId,
+        ReviewStatusId,
     };
 
     static constexpr const char* ClassName = "TarnixTrend";
@@ -61,7 +76,26 @@ public:
     void SetChannelNames(const ChannelNames& names) { view_.names = &names; }
 
     LocalSeconds Span() const { return view_.span; }
+    // A live span: back to the polls, if a period was reviewed.
     void SetSpan(LocalSeconds span);
+
+    // Where a review reads the hourly files ("" for the current folder), and
+    // the channel file's settings whose limits its figures count (both must
+    // outlive the window).
+    void SetReviewFolder(std::string folder) { folder_ = std::move(folder); }
+    void SetChannelSettings(const ChannelSettings& settings) { settings_ = &settings; }
+
+    // Shows [start, start + span] from the hourly files; its reading starts at
+    // once, and one going on is abandoned.
+    void Review(LocalSeconds start, LocalSeconds span);
+    // Back to the polls, following them again.
+    void ReturnToLive();
+    bool Reviewing() const { return reading_ != nullptr; }
+    // The reviewed period's reading; null while live.
+    const PeriodReading* Reading() const { return reading_.get(); }
+    // The start and the end of what is shown.
+    LocalSeconds ShownStart() const { return view_.end - view_.span; }
+    LocalSeconds ShownEnd() const { return view_.end; }
 
     // Writes the shown span and channels to path as CSV; a failure is
     // reported. True when the file was written whole.
@@ -82,6 +116,18 @@ private:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
     void CreateControls();
+    void CreateReviewControls();
+    // A click or key on the review's strip.
+    void OnReviewCommand(int id, int code);
+    void OnStartPicked();
+    // The wheel over the plot: zooms around the time under the pointer.
+    void OnWheel(int delta, int x);
+    void OnDragEnd(int x);
+    // The reading has more to show, or has ended.
+    void OnReadingTold();
+    void ShowReviewState();
+    // The plot's column under x in the window, and the plot's width.
+    int PlotColumnAt(int x) const;
     void OnSize();
     void OnMouseMove(int x, int y);
     void OnLeaveTimer();
@@ -94,11 +140,23 @@ private:
     RECT PlotPlace() const;
 
     const History& history_;
+    std::string folder_;
+    const ChannelSettings* settings_ = nullptr;
+    // The end of the live span, as the last poll set it.
+    LocalSeconds liveEnd_ = 0;
     TrendPainter painter_;
     PaintFailures paintFailures_{reporter_, "trend"};
     TrendView view_;
     UiFont font_;
     std::vector<HWND> spanButtons_;
+    HWND startPicker_ = nullptr;
+    HWND spanList_ = nullptr;
+    HWND reviewStatus_ = nullptr;
+    // Where a drag over the plot started, while the button is down.
+    int dragFrom_ = -1;
+    // Before the reading: its thread posts to it until it ends.
+    HandOver readingTold_{reporter_, [this] { OnReadingTold(); }};
+    std::unique_ptr<PeriodReading> reading_;
     PointerLeaveWatch leaveWatch_{LeaveTimerId};
     Subscription decimalSymbolSubscription_;
 };

@@ -25,6 +25,11 @@ constexpr int SpanButton8h = 202;
 constexpr int SpanButton24h = 203;
 constexpr int SaveCsvButton = 204;
 constexpr int CopyButton = 205;
+constexpr int ReviewStart = 206;
+constexpr int ReviewSpan = 207;
+constexpr int EarlierButton = 208;
+constexpr int LaterButton = 209;
+constexpr int LiveButton = 210;
 
 LocalSeconds NowSeconds() {
     SYSTEMTIME now;
@@ -210,7 +215,7 @@ TEST(EndToEnd, TheTrendsButtonsAnswerTheKeyboard) {
     ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == trend; }, 5000));
 
     // The span shown has the focus; an arrow picks the next span, Tab leads on
-    // to the other buttons and back.
+    // to the other buttons, the review's controls and back.
     ASSERT_TRUE(WaitFor([&] { return tarnix.Focus() == GetDlgItem(trend, SpanButton1h); }, 5000));
     PressKey(VK_RIGHT);
     EXPECT_TRUE(WaitFor(
@@ -222,8 +227,9 @@ TEST(EndToEnd, TheTrendsButtonsAnswerTheKeyboard) {
     const struct {
         bool shift;
         int next;
-    } steps[] = {
-        {false, SaveCsvButton}, {false, CopyButton}, {false, SpanButton8h}, {true, CopyButton}};
+    } steps[] = {{false, SaveCsvButton}, {false, CopyButton},    {false, ReviewStart},
+                 {false, ReviewSpan},    {false, EarlierButton}, {false, LaterButton},
+                 {false, LiveButton},    {false, SpanButton8h},  {true, LiveButton}};
     for (const auto& step : steps) {
         PressKey(VK_TAB, step.shift);
         EXPECT_TRUE(WaitFor([&] { return tarnix.Focus() == GetDlgItem(trend, step.next); }, 5000))

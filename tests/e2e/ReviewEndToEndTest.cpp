@@ -1,0 +1,193 @@
+// A week reviewed from the hourly files in the running program's trend window,
+// as a user reviews it: the 7-day span picked, a step back, the files read
+// while the polls go on. Its plot shows a spike of one row in 10,000, and
+// its status line names each file that could not be read whole, once.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "common/LocalSeconds.h"
+#include "e2e/KnownWords.h"
+#include "recording/CsvText.h"
+#include "support/ProgramOutputs.h"
+#include "support/TempFolder.h"
+
+namespace tarnix::test {
+namespace {
+
+constexpr int ReviewSpan = 207;
+constexpr int EarlierButton = 208;
+constexpr int ReviewStatus = 211;
+constexpr int WeekInTheList = 3;
+// The trend's first channel's colour, as a screen pixel.
+constexpr COLORREF FirstChannel = RGB(0x1F, 0x77, 0xB4);
+
+LocalSeconds NowSeconds() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    return ToLocalSeconds(
+        LocalTime{now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond});
+}
+
+std::string Row(LocalSeconds time, const std::string& t17) {
+    std::vector<std::string> values = KnownWordsReadings();
+    values[17] = t17;
+    std::string row = CsvTimeText(ToLocalTime(time));
+    for (const std::string& value : values) {
+        AddCsvField(row, value);
+    }
+    return row + "\r\n";
+}
+
+void ClickBar(TarnixProcess& tarnix, int channel) {
+    HWND chart = tarnix.Control(MainPaint);
+    RECT client;
+    GetClientRect(chart, &client);
+    const int cell = client.right / 40;
+    const LPARAM at = MAKELPARAM(cell * channel + cell / 2, 20);
+    PostMessageA(chart, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageA(chart, WM_LBUTTONUP, 0, at);
+}
+
+std::string WindowText(HWND window) {
+    char text[4096] = {};
+    SendMessageA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+// Which pixels of the window's client area have colour: [row][column].
+std::vector<std::vector<bool>> PixelsOf(HWND window, COLORREF colour) {
+    RECT client;
+    GetClientRect(window, &client);
+    const int width = client.right;
+    const int height = client.bottom;
+    HDC source = GetDC(window);
+    HDC memory = CreateCompatibleDC(source);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, source, 0, 0, SRCCOPY);
+    const auto* pixels = static_cast<const std::uint32_t*>(bits);
+    const std::uint32_t wanted = std::uint32_t{GetRValue(colour)} << 16 |
+                                 std::uint32_t{GetGValue(colour)} << 8 | GetBValue(colour);
+    std::vector<std::vector<bool>> found(static_cast<std::size_t>(height),
+                                         std::vector<bool>(static_cast<std::size_t>(width)));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            found[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] =
+                (pixels[y * width + x] & 0xFFFFFF) == wanted;
+        }
+    }
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(window, source);
+    return found;
+}
+
+TEST(EndToEnd, ReviewsAWeekFromTheHourlyFilesAndNamesTheFilesItCannotRead) {
+    TempFolder folder;
+    ScriptedBoard board(folder, KnownWordsScript());
+    // Nine days of rows a minute apart, up to the hour before this one; one
+    // row of them a spike, four days ago.
+    const LocalSeconds now = NowSeconds();
+    const LocalSeconds lastHour = now / SecondsPerHour * SecondsPerHour - SecondsPerHour;
+    const LocalSeconds first = lastHour - 9 * SecondsPerDay;
+    const LocalSeconds spike = now / 60 * 60 - 4 * SecondsPerDay;
+    for (LocalSeconds hour = first; hour < lastHour; hour += SecondsPerHour) {
+        std::string bytes = CsvHeader();
+        for (LocalSeconds t = hour; t < hour + SecondsPerHour; t += 60) {
+            bytes += Row(t, t == spike ? "1500.000" : "100.000");
+        }
+        tarnix::testing::WriteFileBytes(folder.File(LogFileName(ToLocalTime(hour))), bytes);
+    }
+    // Two days ago, a file another program holds, and one that is not ours.
+    const std::string held = LogFileName(ToLocalTime(lastHour - 2 * SecondsPerDay));
+    const HANDLE holder = CreateFileA(folder.File(held).c_str(), GENERIC_READ, 0, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    const std::string foreign =
+        LogFileName(ToLocalTime(lastHour - 3 * SecondsPerDay + SecondsPerHour));
+    tarnix::testing::WriteFileBytes(folder.File(foreign), "PK\x03\x04 not a CSV file\r\n");
+
+    TarnixProcess tarnix("/I=60", folder.Path());
+    tarnix.WaitForStartUp();
+    ClickBar(tarnix, 17);
+    HWND trend = tarnix.WaitForOtherWindow("TarnixTrend", 10000);
+    ASSERT_NE(trend, nullptr);
+    SetForegroundWindow(trend);
+
+    // 7 days from the live hour's start, then a week back: the week before
+    // the live hour, whose files end with the hour before this one.
+    HWND spans = GetDlgItem(trend, ReviewSpan);
+    SendMessageA(spans, CB_SETCURSEL, WeekInTheList, 0);
+    SendMessageA(trend, WM_COMMAND, MAKEWPARAM(ReviewSpan, CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(spans));
+    SendMessageA(GetDlgItem(trend, EarlierButton), BM_CLICK, 0, 0);
+    HWND status = GetDlgItem(trend, ReviewStatus);
+    ASSERT_TRUE(WaitFor(
+        [&] { return WindowText(status).find("reading the hourly files") == std::string::npos; },
+        60000))
+        << WindowText(status);
+    Sleep(500);
+    const std::string said = WindowText(status);
+    const auto count = [&](const std::string& text) {
+        std::size_t n = 0;
+        for (std::size_t at = said.find(text); at != std::string::npos;
+             at = said.find(text, at + 1)) {
+            ++n;
+        }
+        return n;
+    };
+    EXPECT_EQ(count("\"" + held + "\" cannot be read ("), 1u) << said;
+    EXPECT_EQ(count("\"" + foreign + "\" is not an hourly file."), 1u) << said;
+
+    // The flat line across the plot, and the spike's column alone far above
+    // it, where its time lies between the line's ends.
+    const std::vector<std::vector<bool>> pixels = PixelsOf(trend, FirstChannel);
+    const auto line =
+        std::max_element(pixels.begin(), pixels.end(), [](const auto& a, const auto& b) {
+            return std::count(a.begin(), a.end(), true) < std::count(b.begin(), b.end(), true);
+        });
+    const auto left = std::find(line->begin(), line->end(), true) - line->begin();
+    const auto right = line->rend() - std::find(line->rbegin(), line->rend(), true) - 1;
+    EXPECT_GT(right - left, 300);
+    std::vector<int> above(line->size());
+    for (auto row = pixels.begin(); row != line; ++row) {
+        for (std::size_t x = 0; x < row->size(); ++x) {
+            above[x] += (*row)[x] ? 1 : 0;
+        }
+    }
+    const auto spikeColumn = std::max_element(above.begin(), above.end()) - above.begin();
+    EXPECT_GT(above[static_cast<std::size_t>(spikeColumn)], 100);
+    EXPECT_EQ(
+        std::count_if(above.begin() + left, above.begin() + right + 1, [](int n) { return n > 5; }),
+        1);
+    const LocalSeconds weekStart = now - SecondsPerHour - 7 * SecondsPerDay;
+    const LocalSeconds lastRow = lastHour - 60;
+    EXPECT_NEAR(static_cast<double>(spikeColumn - left) / static_cast<double>(right - left),
+                static_cast<double>(spike - weekStart) / static_cast<double>(lastRow - weekStart),
+                0.01);
+
+    // Reviewing said nothing in the event log; the polls went on.
+    for (const std::string& line : EventLogLines(tarnix)) {
+        EXPECT_EQ(line.find(held), std::string::npos) << line;
+    }
+    CloseHandle(holder);
+    EXPECT_EQ(tarnix.Close(), 0u);
+}
+
+}  // namespace
+}  // namespace tarnix::test
