@@ -161,6 +161,8 @@ LRESULT TrendWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                     OnSaveClicked();
                 } else if (id == CopyButtonId) {
                     CopyBitmap();
+                } else if (id == CancelExportId && export_ != nullptr) {
+                    export_->Cancel();
                 }
             }
             if (LOWORD(wParam) >= ReviewStartId && LOWORD(wParam) <= LiveButtonId) {
@@ -183,6 +185,8 @@ LRESULT TrendWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void TrendWindow::CreateControls() {
+    INITCOMMONCONTROLSEX classes{sizeof classes, ICC_DATE_CLASSES | ICC_PROGRESS_CLASS};
+    InitCommonControlsEx(&classes);
     int x = Margin;
     for (const char* caption : SpanCaptions) {
         const int id = SpanButtonId + static_cast<int>(spanButtons_.size());
@@ -197,6 +201,15 @@ void TrendWindow::CreateControls() {
         CreateStripButton(handle_, SaveButtonId, "Save CSV\x85", BS_PUSHBUTTON | WS_GROUP, x, 81);
     x += 81 + Margin;
     const HWND copy = CreateStripButton(handle_, CopyButtonId, "Copy", BS_PUSHBUTTON, x, 57);
+    x += 57 + Margin;
+    // Shown while a reviewed period is saved.
+    exportProgress_ =
+        CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD, x, Margin + 4, 150, ButtonHeight - 8,
+                        handle_, ControlMenu(ExportProgressId), GetModuleHandleA(nullptr), nullptr);
+    x += 150 + 4;
+    cancelExport_ = CreateStripButton(handle_, CancelExportId, "Cancel", BS_PUSHBUTTON, x, 57);
+    ShowWindow(cancelExport_, SW_HIDE);
+    font_.ApplyTo(cancelExport_);
     for (HWND control : spanButtons_) {
         font_.ApplyTo(control);
     }
@@ -207,8 +220,6 @@ void TrendWindow::CreateControls() {
 }
 
 void TrendWindow::CreateReviewControls() {
-    INITCOMMONCONTROLSEX classes{sizeof classes, ICC_DATE_CLASSES};
-    InitCommonControlsEx(&classes);
     int x = Margin;
     startPicker_ = CreateWindowExA(
         0, DATETIMEPICK_CLASSA, "",
@@ -305,6 +316,7 @@ void TrendWindow::SetSpan(LocalSeconds span) {
 }
 
 void TrendWindow::Review(LocalSeconds start, LocalSeconds span) {
+    exportNote_.clear();
     span = std::clamp(span, ShortestReviewSpan, std::end(ReviewSpans)[-1]);
     std::array<PeriodLimits, ChannelCount> limits{};
     if (settings_ != nullptr) {
@@ -441,6 +453,9 @@ void TrendWindow::ShowReviewState() {
             status += "  " + note;
         }
     }
+    if (!exportNote_.empty()) {
+        status = exportNote_ + "  " + status;
+    }
     SetWindowTextA(reviewStatus_, status.c_str());
 }
 
@@ -523,13 +538,21 @@ void TrendWindow::OnLeaveTimer() {
 }
 
 void TrendWindow::OnSaveClicked() {
+    if (export_ != nullptr) {
+        MessageBeep(MB_OK);
+        return;
+    }
     char path[MAX_PATH] = {};
     const std::string offered = TrendFileName(ToLocalTime(view_.end));
     offered.copy(path, sizeof path - 1);
     OPENFILENAMEA dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = handle_;
-    dialog.lpstrFilter = "CSV files (*.csv)\0*.csv\0All files (*.*)\0*.*\0";
+    // A reviewed period is read from the files again, with the shown
+    // channels or all of them.
+    dialog.lpstrFilter = Reviewing() ? "CSV, the channels shown (*.csv)\0*.csv\0"
+                                       "CSV, all 120 channels (*.csv)\0*.csv\0"
+                                     : "CSV files (*.csv)\0*.csv\0All files (*.*)\0*.*\0";
     dialog.lpstrFile = path;
     dialog.nMaxFile = sizeof path;
     dialog.lpstrDefExt = "csv";
@@ -537,9 +560,64 @@ void TrendWindow::OnSaveClicked() {
     // must not move it.
     dialog.Flags =
         OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY | OFN_EXPLORER;
-    if (GetSaveFileNameA(&dialog)) {
+    if (!GetSaveFileNameA(&dialog)) {
+        return;
+    }
+    if (Reviewing()) {
+        ExportReview(path, dialog.nFilterIndex == 2);
+    } else {
         SaveCsv(path);
     }
+}
+
+void TrendWindow::ExportReview(const std::string& path, bool allChannels) {
+    std::vector<int> channels = view_.channels;
+    if (allChannels) {
+        channels.clear();
+        for (int k = 0; k < ChannelCount; ++k) {
+            channels.push_back(k);
+        }
+    }
+    export_.reset();
+    exportNote_ = "Saving \"" + path + "\"";
+    // The period as drawn, its last second included.
+    export_ = std::make_unique<PeriodExportJob>(folder_, ShownStart(), ShownEnd() + 1,
+                                                std::move(channels), path,
+                                                [this] { exportTold_.Post(); });
+    SendMessageA(exportProgress_, PBM_SETPOS, 0, 0);
+    ShowWindow(exportProgress_, SW_SHOW);
+    ShowWindow(cancelExport_, SW_SHOW);
+    ShowReviewState();
+}
+
+void TrendWindow::OnExportTold() {
+    if (export_ == nullptr) {
+        return;
+    }
+    const PeriodExportJob::State state = export_->CurrentState();
+    SendMessageA(exportProgress_, PBM_SETRANGE32, 0,
+                 static_cast<LPARAM>(std::max<std::int64_t>(state.hours, 1)));
+    SendMessageA(exportProgress_, PBM_SETPOS, static_cast<WPARAM>(state.hoursDone), 0);
+    if (!state.finished) {
+        return;
+    }
+    const std::string path = export_->Path();
+    export_.reset();
+    ShowWindow(exportProgress_, SW_HIDE);
+    ShowWindow(cancelExport_, SW_HIDE);
+    switch (state.result.end) {
+        case PeriodExport::End::Written:
+            exportNote_ =
+                "Saved " + std::to_string(state.result.rows) + " rows to \"" + path + "\".";
+            break;
+        case PeriodExport::End::Cancelled:
+            exportNote_ = "Saving cancelled; no file was written.";
+            break;
+        case PeriodExport::End::WriteFailed:
+            exportNote_ = "Not saved: " + state.failure + "; no file was written.";
+            break;
+    }
+    ShowReviewState();
 }
 
 bool TrendWindow::SaveCsv(const std::string& path) {

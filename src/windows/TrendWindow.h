@@ -20,6 +20,7 @@
 #include "common/HandOver.h"
 #include "common/Observers.h"
 #include "history/History.h"
+#include "history/PeriodExportJob.h"
 #include "trend/PeriodReading.h"
 #include "trend/TrendPainter.h"
 #include "trend/TrendView.h"
@@ -45,6 +46,9 @@ public:
         LaterButtonId,
         LiveButtonId,
         ReviewStatusId,
+        // Shown while a reviewed period is saved.
+        ExportProgressId,
+        CancelExportId,
     };
 
     static constexpr const char* ClassName = "TarnixTrend";
@@ -93,6 +97,11 @@ public:
     bool Reviewing() const { return reading_ != nullptr; }
     // The reviewed period's reading; null while live.
     const PeriodReading* Reading() const { return reading_.get(); }
+    // Saves the reviewed period to path on a thread of its own, the shown
+    // channels or all 120: the file gets its name only once whole.
+    void ExportReview(const std::string& path, bool allChannels);
+    // The export going on, or null.
+    const PeriodExportJob* Export() const { return export_.get(); }
     // The start and the end of what is shown.
     LocalSeconds ShownStart() const { return view_.end - view_.span; }
     LocalSeconds ShownEnd() const { return view_.end; }
@@ -125,6 +134,7 @@ private:
     void OnDragEnd(int x);
     // The reading has more to show, or has ended.
     void OnReadingTold();
+    void OnExportTold();
     void ShowReviewState();
     // The plot's column under x in the window, and the plot's width.
     int PlotColumnAt(int x) const;
@@ -157,6 +167,12 @@ private:
     // Before the reading: its thread posts to it until it ends.
     HandOver readingTold_{reporter_, [this] { OnReadingTold(); }};
     std::unique_ptr<PeriodReading> reading_;
+    HWND exportProgress_ = nullptr;
+    HWND cancelExport_ = nullptr;
+    // What the last export came to, for the status line.
+    std::string exportNote_;
+    HandOver exportTold_{reporter_, [this] { OnExportTold(); }};
+    std::unique_ptr<PeriodExportJob> export_;
     PointerLeaveWatch leaveWatch_{LeaveTimerId};
     Subscription decimalSymbolSubscription_;
 };

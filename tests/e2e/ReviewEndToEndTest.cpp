@@ -1,7 +1,8 @@
 // A week reviewed from the hourly files in the running program's trend window,
 // as a user reviews it: the 7-day span picked, a step back, the files read
-// while the polls go on. Its plot shows a spike of one row in 10,000, and
-// its status line names each file that could not be read whole, once.
+// while the polls go on. Its plot shows a spike of one row in 10,000, its
+// status line names each file that could not be read whole, once, and "Save
+// CSV…" writes the week's rows as the files hold them.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 namespace tarnix::test {
 namespace {
 
+constexpr int SaveCsvButton = 204;
 constexpr int ReviewSpan = 207;
 constexpr int EarlierButton = 208;
 constexpr int ReviewStatus = 211;
@@ -172,14 +174,49 @@ TEST(EndToEnd, ReviewsAWeekFromTheHourlyFilesAndNamesTheFilesItCannotRead) {
     }
     const auto spikeColumn = std::max_element(above.begin(), above.end()) - above.begin();
     EXPECT_GT(above[static_cast<std::size_t>(spikeColumn)], 100);
-    EXPECT_EQ(
-        std::count_if(above.begin() + left, above.begin() + right + 1, [](int n) { return n > 5; }),
-        1);
+    // The line climbs in the spike's column, and comes down in the next one
+    // where the spike is the last poll of its column.
+    const auto high =
+        std::count_if(above.begin() + left, above.begin() + right + 1, [](int n) { return n > 5; });
+    EXPECT_GE(high, 1);
+    EXPECT_LE(high, 2);
     const LocalSeconds weekStart = now - SecondsPerHour - 7 * SecondsPerDay;
     const LocalSeconds lastRow = lastHour - 60;
     EXPECT_NEAR(static_cast<double>(spikeColumn - left) / static_cast<double>(right - left),
                 static_cast<double>(spike - weekStart) / static_cast<double>(lastRow - weekStart),
                 0.01);
+
+    // Saved: the rows of the week, each as its file holds it with its date,
+    // the shown channel's field alone.
+    const std::string saved = folder.File("week.csv");
+    PostMessageA(GetDlgItem(trend, SaveCsvButton), BM_CLICK, 0, 0);
+    HWND dialog = tarnix.WaitForOtherWindow("#32770", 20000);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(SaveThrough(dialog, saved));
+    ASSERT_TRUE(WaitFor([&] { return WindowText(status).find("Saved ") == 0; }, 60000))
+        << WindowText(status);
+    const std::string exported = ReadWholeFile(saved);
+    std::string expected = "\"Time\",\"T17\"\r\n";
+    const std::size_t firstRow = exported.find("\r\n") + 2;
+    const LocalSeconds from = ToLocalSeconds(
+        {std::stoi(exported.substr(firstRow, 4)), std::stoi(exported.substr(firstRow + 5, 2)),
+         std::stoi(exported.substr(firstRow + 8, 2)), std::stoi(exported.substr(firstRow + 11, 2)),
+         std::stoi(exported.substr(firstRow + 14, 2)), 0});
+    EXPECT_LE(from - weekStart, 60);
+    EXPECT_GE(from - weekStart, -60);
+    for (LocalSeconds t = from; t <= lastRow; t += 60) {
+        const std::string name = LogFileName(ToLocalTime(t));
+        if (name == held || name == foreign) {
+            continue;
+        }
+        const LocalTime at = ToLocalTime(t);
+        char date[16];
+        std::snprintf(date, sizeof date, "%04d-%02d-%02d ", at.year, at.month, at.day);
+        expected += date + CsvTimeText(at) + "," + (t == spike ? "1500.000" : "100.000") + "\r\n";
+    }
+    EXPECT_TRUE(exported == expected)
+        << exported.size() << " bytes, " << expected.size() << " expected";
+    EXPECT_EQ(GetFileAttributesA((saved + ".part").c_str()), INVALID_FILE_ATTRIBUTES);
 
     // Reviewing said nothing in the event log; the polls went on.
     for (const std::string& line : EventLogLines(tarnix)) {

@@ -115,21 +115,6 @@ void ClickBar(TarnixProcess& tarnix, int channel, WPARAM keys) {
     PostMessageA(chart, WM_LBUTTONUP, keys, at);
 }
 
-// Types path into the program's save dialog and confirms it.
-bool SaveThrough(HWND dialog, const std::string& path) {
-    HWND name = GetDlgItem(dialog, 0x47C);  // the file name box (cmb13)
-    if (name == nullptr) {
-        name = GetDlgItem(dialog, 0x480);  // as an edit box (edt1)
-    }
-    if (name == nullptr) {
-        return false;
-    }
-    SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
-    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
-    return true;
-}
-
 TEST(EndToEnd, OpensTheTrendFromABarAndSavesTheHoursItShows) {
     TempFolder folder;
     ScriptedBoard board(folder, KnownWordsScript());

@@ -26,6 +26,20 @@ std::vector<std::string> CsvRows(const TempFolder& folder) {
     return rows;
 }
 
+bool SaveThrough(HWND dialog, const std::string& path) {
+    HWND name = GetDlgItem(dialog, 0x47C);  // the file name box (cmb13)
+    if (name == nullptr) {
+        name = GetDlgItem(dialog, 0x480);  // as an edit box (edt1)
+    }
+    if (name == nullptr) {
+        return false;
+    }
+    SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+    return true;
+}
+
 std::vector<std::string> RowValues(const std::string& row) {
     std::vector<std::string> values;
     std::size_t at = row.find(',');
@@ -175,8 +189,8 @@ std::vector<std::string> LogLines(HWND logForm) {
 }
 
 std::string WithoutTime(const std::string& shown) {
-    const bool timed = shown.size() >= 10 && shown[2] == ':' && shown[5] == ':' &&
-                       shown.compare(8, 2, "  ") == 0;
+    const bool timed =
+        shown.size() >= 10 && shown[2] == ':' && shown[5] == ':' && shown.compare(8, 2, "  ") == 0;
     return timed ? shown.substr(10) : shown;
 }
 

@@ -48,6 +48,10 @@ std::vector<std::string> RowValues(const std::string& row);
 // The value texts of a DDE table: what follows the TAB on each channel's line.
 std::vector<std::string> TableValues(const std::string& table);
 
+// Types path into the program's save dialog and confirms it; false when the
+// dialog has no file name box.
+bool SaveThrough(HWND dialog, const std::string& path);
+
 // A DDE client's conversation with service "Tarnix" on topic "PTData".
 class DdeConversation {
 public:
