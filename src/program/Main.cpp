@@ -1,6 +1,7 @@
 // Program entry: the application titled "Tarnix", the program's parts with its
 // main window shown, and the message loop until the main window closes; or,
-// when another Tarnix runs in the same folder, that one's window brought forward.
+// when another Tarnix runs in the same folder, that one's window brought
+// forward; or, with /V=folder, the viewer over that folder's files.
 #include <windows.h>
 
 #include <cstdlib>
@@ -9,8 +10,9 @@
 #include <vector>
 
 #include "common/EndOnFault.h"
-#include "program/Program.h"
 #include "common/TrustedLibraryFolders.h"
+#include "program/Program.h"
+#include "program/Viewer.h"
 #include "windows/Application.h"
 #include "windows/MainWindow.h"
 #include "windows/SingleInstance.h"
@@ -20,6 +22,24 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
     // Before anything can fault or load a library.
     EndAtOnceOnFault();
     SearchTrustedLibraryFoldersOnly();
+    // The C runtime has split the command line by the usual Windows rules,
+    // so "/I= 15" in double quotes arrives as one argument.
+    const std::vector<std::string> arguments(__argv + 1, __argv + __argc);
+    if (const std::string folder = ViewerFolder(arguments); !folder.empty()) {
+        // The viewer writes nothing and claims no folder: it may run beside
+        // the Tarnix whose files it shows.
+        try {
+            Application& application = TheApplication();
+            application.SetTitle("Tarnix");
+            Viewer viewer(folder);
+            application.SetMainWindow(viewer.Window().Handle());
+            ShowWindow(viewer.Window().Handle(), showCommand);
+            return application.Run();
+        } catch (const std::exception& e) {
+            OutputDebugStringA(e.what());
+            return 1;
+        }
+    }
     // One program per working folder: a second one shows the first and ends
     // before it makes a file or a DDE service.
     SingleInstance instance;
@@ -30,9 +50,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
     try {
         Application& application = TheApplication();
         application.SetTitle("Tarnix");
-        // The C runtime has split the command line by the usual Windows rules,
-        // so "/I= 15" in double quotes arrives as one argument.
-        const std::vector<std::string> arguments(__argv + 1, __argv + __argc);
         Program program(arguments);
         application.SetMainWindow(program.Main().Handle());
         ShowWindow(program.Main().Handle(), showCommand);

@@ -45,11 +45,11 @@ public:
     PeriodReading(const PeriodReading&) = delete;
     PeriodReading& operator=(const PeriodReading&) = delete;
 
-    // Calls use(columns) with what has been read so far.
+    // Calls use(columns) with what has been read so far; what it returns.
     template <class Use>
-    void WithColumns(Use use) const {
+    auto WithColumns(Use use) const {
         std::lock_guard<std::mutex> hold(lock_);
-        use(columns_);
+        return use(columns_);
     }
 
     Progress CurrentProgress() const;

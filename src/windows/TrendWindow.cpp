@@ -43,6 +43,14 @@ constexpr double ZoomStep = 1.5;
 constexpr LocalSeconds ShortestReviewSpan = 10 * 60;
 // A drag shorter than this is a click.
 constexpr int LeastDrag = 3;
+// How often the viewer reads the span it follows again.
+constexpr UINT FollowEveryMs = 10000;
+
+LocalSeconds NowSeconds() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    return ToLocalSeconds({now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond});
+}
 
 SYSTEMTIME SystemTimeOf(LocalSeconds time) {
     const LocalTime t = ToLocalTime(time);
@@ -56,12 +64,12 @@ SYSTEMTIME SystemTimeOf(LocalSeconds time) {
     return system;
 }
 
-// "2024-03-07 09:00"
+// "2024-03-07 09:00:05"
 std::string DateTimeText(LocalSeconds time) {
     const LocalTime t = ToLocalTime(time);
     char text[24];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", t.year, t.month, t.day, t.hour,
-                  t.minute);
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day,
+                  t.hour, t.minute, t.second);
     return text;
 }
 
@@ -149,6 +157,8 @@ LRESULT TrendWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_TIMER:
             if (wParam == leaveWatch_.TimerId()) {
                 OnLeaveTimer();
+            } else if (wParam == FollowTimerId) {
+                OnFollowTimer();
             }
             return 0;
         case WM_COMMAND:
@@ -168,14 +178,23 @@ LRESULT TrendWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             if (LOWORD(wParam) >= ReviewStartId && LOWORD(wParam) <= LiveButtonId) {
                 OnReviewCommand(LOWORD(wParam), HIWORD(wParam));
             }
+            // Enter in the box, or the box left.
+            if ((LOWORD(wParam) == IDOK && GetFocus() == channelsBox_) ||
+                (LOWORD(wParam) == ChannelsBoxId && HIWORD(wParam) == EN_KILLFOCUS)) {
+                TakeChannelsBox();
+            }
             return 0;
         case WM_SETFOCUS:
             OnFocus();
             return 0;
         case WM_CLOSE:
+            if (filesOnly_) {
+                PostQuitMessage(0);
+            }
             ShowWindow(handle_, SW_HIDE);
             return 0;
         case WM_DESTROY:
+            KillTimer(handle_, FollowTimerId);
             leaveWatch_.Stop(handle_);
             TheApplication().RemoveDialogKeysWindow(handle_);
             return 0;
@@ -246,9 +265,15 @@ void TrendWindow::CreateReviewControls() {
     const HWND live = CreateButton(handle_, LiveButtonId, "Live", BS_PUSHBUTTON, x, ReviewStripTop,
                                    57, ButtonHeight);
     x += 57 + Margin;
+    channelsBox_ = CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "",
+                                   WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, x,
+                                   ReviewStripTop + 1, 110, ButtonHeight - 2, handle_,
+                                   ControlMenu(ChannelsBoxId), GetModuleHandleA(nullptr), nullptr);
+    x += 110 + Margin;
     reviewStatus_ = CreateLabel(handle_, ReviewStatusId, LabelAlignment::Left, x, ReviewStripTop,
                                 Width - x, ButtonHeight);
-    for (HWND control : {startPicker_, spanList_, earlier, later, live, reviewStatus_}) {
+    for (HWND control :
+         {startPicker_, spanList_, earlier, later, live, channelsBox_, reviewStatus_}) {
         font_.ApplyTo(control);
     }
     ShowReviewState();
@@ -273,6 +298,7 @@ void TrendWindow::CheckSpanButton() {
 
 void TrendWindow::ShowOnly(int channel) {
     ChooseOnly(view_.channels, channel);
+    ShowChannelsBox();
     Redraw();
 }
 
@@ -281,7 +307,27 @@ void TrendWindow::Toggle(int channel) {
         MessageBeep(MB_OK);
         return;
     }
+    ShowChannelsBox();
     Redraw();
+}
+
+void TrendWindow::TakeChannelsBox() {
+    char text[256] = {};
+    GetWindowTextA(channelsBox_, text, sizeof text);
+    const std::optional<std::vector<int>> typed = ReadChannelList(text);
+    if (!typed || typed->empty()) {
+        MessageBeep(MB_OK);
+    } else if (*typed != view_.channels) {
+        view_.channels = *typed;
+        Redraw();
+    }
+    ShowChannelsBox();
+}
+
+void TrendWindow::ShowChannelsBox() {
+    if (channelsBox_ != nullptr) {
+        SetWindowTextA(channelsBox_, ChannelListText(view_.channels).c_str());
+    }
 }
 
 void TrendWindow::Open(bool activate) {
@@ -307,6 +353,12 @@ void TrendWindow::Follow(LocalSeconds end) {
 }
 
 void TrendWindow::SetSpan(LocalSeconds span) {
+    if (filesOnly_) {
+        // The viewer's live span: the files' last rows, taken up as they come.
+        Review(NowSeconds() - span, span);
+        following_ = true;
+        return;
+    }
     reading_.reset();
     view_.end = liveEnd_;
     view_.span = span;
@@ -318,6 +370,20 @@ void TrendWindow::SetSpan(LocalSeconds span) {
 void TrendWindow::Review(LocalSeconds start, LocalSeconds span) {
     exportNote_.clear();
     span = std::clamp(span, ShortestReviewSpan, std::end(ReviewSpans)[-1]);
+    following_ = false;
+    pending_.reset();
+    // The reading before goes first: it stops at its next piece of a file.
+    reading_.reset();
+    reading_ = std::make_unique<PeriodReading>(folder_, start, span, ReviewLimits(),
+                                               [this] { readingTold_.Post(); });
+    view_.end = start + span;
+    view_.span = span;
+    CheckSpanButton();
+    ShowReviewState();
+    Redraw();
+}
+
+std::array<PeriodLimits, ChannelCount> TrendWindow::ReviewLimits() const {
     std::array<PeriodLimits, ChannelCount> limits{};
     if (settings_ != nullptr) {
         for (std::size_t k = 0; k < limits.size(); ++k) {
@@ -326,15 +392,7 @@ void TrendWindow::Review(LocalSeconds start, LocalSeconds span) {
             }
         }
     }
-    // The reading before goes first: it stops at its next piece of a file.
-    reading_.reset();
-    reading_ = std::make_unique<PeriodReading>(folder_, start, span, limits,
-                                               [this] { readingTold_.Post(); });
-    view_.end = start + span;
-    view_.span = span;
-    CheckSpanButton();
-    ShowReviewState();
-    Redraw();
+    return limits;
 }
 
 void TrendWindow::ReturnToLive() {
@@ -425,8 +483,33 @@ void TrendWindow::OnDragEnd(int x) {
 }
 
 void TrendWindow::OnReadingTold() {
+    if (pending_ != nullptr && pending_->CurrentProgress().finished) {
+        reading_ = std::move(pending_);
+        view_.end = reading_->WithColumns(
+            [](const PeriodColumns& columns) { return columns.Start() + columns.Span(); });
+    }
     ShowReviewState();
     Redraw();
+}
+
+void TrendWindow::ViewFilesOnly() {
+    filesOnly_ = true;
+    SetTimer(handle_, FollowTimerId, FollowEveryMs, nullptr);
+    EnableWindow(GetDlgItem(handle_, LiveButtonId), TRUE);
+}
+
+void TrendWindow::ShowNote(const std::string& line) {
+    note_ = line;
+    ShowReviewState();
+}
+
+void TrendWindow::OnFollowTimer() {
+    if (!following_ || pending_ != nullptr || reading_ == nullptr ||
+        !reading_->CurrentProgress().finished) {
+        return;
+    }
+    pending_ = std::make_unique<PeriodReading>(folder_, NowSeconds() - view_.span, view_.span,
+                                               ReviewLimits(), [this] { readingTold_.Post(); });
 }
 
 void TrendWindow::ShowReviewState() {
@@ -455,6 +538,9 @@ void TrendWindow::ShowReviewState() {
     }
     if (!exportNote_.empty()) {
         status = exportNote_ + "  " + status;
+    }
+    if (!note_.empty()) {
+        status = note_ + "  " + status;
     }
     SetWindowTextA(reviewStatus_, status.c_str());
 }

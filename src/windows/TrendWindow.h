@@ -34,6 +34,7 @@ namespace tarnix {
 class TrendWindow : public Window<TrendWindow> {
 public:
     static constexpr UINT_PTR LeaveTimerId = 1;
+    static constexpr UINT_PTR FollowTimerId = 2;
 
     enum ControlId : int {
         SpanButtonId = 200,  // one per span, in the order of TrendSpans
@@ -49,6 +50,8 @@ public:
         // Shown while a reviewed period is saved.
         ExportProgressId,
         CancelExportId,
+        // The channels shown, typed: "17, 40".
+        ChannelsBoxId,
     };
 
     static constexpr const char* ClassName = "TarnixTrend";
@@ -94,6 +97,13 @@ public:
     void Review(LocalSeconds start, LocalSeconds span);
     // Back to the polls, following them again.
     void ReturnToLive();
+
+    // The viewer's window (no polls, only the files of a folder): the live
+    // spans show the files' last rows and take up the rows added to them,
+    // and closing the window ends the program.
+    void ViewFilesOnly();
+    // A line the window shows in its status line (the viewer has no event log).
+    void ShowNote(const std::string& line);
     bool Reviewing() const { return reading_ != nullptr; }
     // The reviewed period's reading; null while live.
     const PeriodReading* Reading() const { return reading_.get(); }
@@ -134,6 +144,13 @@ private:
     void OnDragEnd(int x);
     // The reading has more to show, or has ended.
     void OnReadingTold();
+    // The channel box: its list shown, or the box put right.
+    void TakeChannelsBox();
+    void ShowChannelsBox();
+    // The channel file's limits, for a period's figures.
+    std::array<PeriodLimits, ChannelCount> ReviewLimits() const;
+    // The viewer follows the files: the live span read again.
+    void OnFollowTimer();
     void OnExportTold();
     void ShowReviewState();
     // The plot's column under x in the window, and the plot's width.
@@ -162,11 +179,18 @@ private:
     HWND startPicker_ = nullptr;
     HWND spanList_ = nullptr;
     HWND reviewStatus_ = nullptr;
+    HWND channelsBox_ = nullptr;
     // Where a drag over the plot started, while the button is down.
     int dragFrom_ = -1;
     // Before the reading: its thread posts to it until it ends.
     HandOver readingTold_{reporter_, [this] { OnReadingTold(); }};
     std::unique_ptr<PeriodReading> reading_;
+    // The viewer's: the period followed is read again into pending_, which
+    // takes reading_'s place once read, so the plot never goes blank.
+    bool filesOnly_ = false;
+    bool following_ = false;
+    std::unique_ptr<PeriodReading> pending_;
+    std::string note_;
     HWND exportProgress_ = nullptr;
     HWND cancelExport_ = nullptr;
     // What the last export came to, for the status line.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -224,6 +225,51 @@ TEST(EndToEnd, ReviewsAWeekFromTheHourlyFilesAndNamesTheFilesItCannotRead) {
     }
     CloseHandle(holder);
     EXPECT_EQ(tarnix.Close(), 0u);
+}
+
+// The viewer over the folder another Tarnix writes into: only the trend
+// window, nothing written where it runs, the writer undisturbed, and the
+// rows the writer adds taken up while it is open.
+TEST(EndToEnd, TheViewerShowsTheFilesOfAFolderAnotherTarnixWritesInto) {
+    TempFolder plant;
+    TempFolder office;
+    ScriptedBoard board(plant, KnownWordsScript());
+    TarnixProcess writer("/I=1", plant.Path());
+    writer.WaitForStartUp();
+    ASSERT_TRUE(WaitFor([&] { return CsvRows(plant).size() >= 3; }, 20000));
+
+    TarnixProcess viewer("\"/V=" + plant.Path() + "\"", office.Path());
+    HWND trend = viewer.WaitForOtherWindow("TarnixTrend", 20000);
+    ASSERT_NE(trend, nullptr);
+    EXPECT_EQ(Text(trend), "Tarnix - " + plant.Path());
+    HWND status = GetDlgItem(trend, ReviewStatus);
+    ASSERT_TRUE(WaitFor(
+        [&] { return WindowText(status).find("reading the hourly files") == std::string::npos; },
+        20000))
+        << WindowText(status);
+    const std::string first = WindowText(status);
+    // Followed: the span is read again and ends later.
+    EXPECT_TRUE(WaitFor([&] { return WindowText(status) != first; }, 30000)) << first;
+    EXPECT_EQ(WindowText(status).find("cannot"), std::string::npos) << WindowText(status);
+
+    // The viewer made no window of the program's but the trend, and no file.
+    EXPECT_EQ(viewer.WaitForOtherWindow("TMainForm", 0), nullptr);
+    EXPECT_TRUE(office.Files().empty());
+    PostMessageA(trend, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(viewer.WaitForEnd(20000));
+    EXPECT_EQ(viewer.ExitCode(), 0u);
+
+    // The writer went on with a row every second and said nothing of it.
+    const std::vector<std::string> rows = CsvRows(plant);
+    std::set<std::string> seconds;
+    for (const std::string& row : rows) {
+        seconds.insert(row.substr(0, 8));
+    }
+    EXPECT_EQ(seconds.size(), rows.size());
+    for (const std::string& line : EventLogLines(writer)) {
+        EXPECT_EQ(line.find("Unable"), std::string::npos) << line;
+    }
+    EXPECT_EQ(writer.Close(), 0u);
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ constexpr int ReviewSpan = 207;
 constexpr int EarlierButton = 208;
 constexpr int LaterButton = 209;
 constexpr int LiveButton = 210;
+constexpr int ChannelsBox = 214;
 
 LocalSeconds NowSeconds() {
     SYSTEMTIME now;
@@ -214,7 +215,8 @@ TEST(EndToEnd, TheTrendsButtonsAnswerTheKeyboard) {
         int next;
     } steps[] = {{false, SaveCsvButton}, {false, CopyButton},    {false, ReviewStart},
                  {false, ReviewSpan},    {false, EarlierButton}, {false, LaterButton},
-                 {false, LiveButton},    {false, SpanButton8h},  {true, LiveButton}};
+                 {false, LiveButton},    {false, ChannelsBox},   {false, SpanButton8h},
+                 {true, ChannelsBox}};
     for (const auto& step : steps) {
         PressKey(VK_TAB, step.shift);
         EXPECT_TRUE(WaitFor([&] { return tarnix.Focus() == GetDlgItem(trend, step.next); }, 5000))

@@ -40,5 +40,30 @@ TEST(TrendChoice, OffersAFileNamedForTheEndOfTheSpan) {
               "Tarnix trend 2025.12.31 23.59.csv");
 }
 
+TEST(ReadChannelList, TakesUpToEightDistinctChannelsAndNothingElse) {
+    const struct {
+        const char* text;
+        std::optional<std::vector<int>> channels;
+    } cases[] = {
+        {"17", std::vector<int>{17}},
+        {"17, 40 #41", std::vector<int>{17, 40, 41}},
+        {" #0,,119\t", std::vector<int>{0, 119}},
+        {"", std::vector<int>{}},
+        {"1 2 3 4 5 6 7 8", std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}},
+        {"1 2 3 4 5 6 7 8 9", std::nullopt},
+        {"120", std::nullopt},
+        {"17, 17", std::nullopt},
+        {"-1", std::nullopt},
+        {"17a", std::nullopt},
+        {"#", std::nullopt},
+        {"00017", std::nullopt},
+        {"=SUM(A1)", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReadChannelList(c.text), c.channels) << c.text;
+    }
+    EXPECT_EQ(ChannelListText({17, 40, 41}), "17, 40, 41");
+}
+
 }  // namespace
 }  // namespace tarnix
