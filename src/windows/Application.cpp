@@ -28,13 +28,33 @@ HWND Application::DialogKeysWindowOf(const MSG& msg) const {
     return nullptr;
 }
 
+namespace {
+
+// Page Up and Page Down on a button of a window go to the window itself (the
+// trend steps a span back or forth); boxes and lists keep them for their own.
+bool IsPageKeyForWindow(const MSG& msg) {
+    if (msg.message != WM_KEYDOWN || (msg.wParam != VK_PRIOR && msg.wParam != VK_NEXT)) {
+        return false;
+    }
+    char className[32] = {};
+    GetClassNameA(msg.hwnd, className, sizeof className);
+    return lstrcmpiA(className, "Button") == 0;
+}
+
+}  // namespace
+
 bool Application::Dispatch(MSG& msg) {
     if (msg.message == WM_QUIT) {
         return true;
     }
-    if (const HWND window = DialogKeysWindowOf(msg);
-        window != nullptr && IsDialogMessageA(window, &msg)) {
-        return false;
+    if (const HWND window = DialogKeysWindowOf(msg); window != nullptr) {
+        if (IsPageKeyForWindow(msg)) {
+            SendMessageA(window, msg.message, msg.wParam, msg.lParam);
+            return false;
+        }
+        if (IsDialogMessageA(window, &msg)) {
+            return false;
+        }
     }
     TranslateMessage(&msg);
     DispatchMessageA(&msg);

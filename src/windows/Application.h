@@ -29,7 +29,8 @@ public:
     HWND MainWindow() const { return mainWindow_; }
 
     // Another top-level window whose dialog keys (Tab, Shift+Tab, the arrows
-    // in a group of buttons) the loop handles while it exists.
+    // in a group of buttons) the loop handles while it exists; Page Up and
+    // Page Down on its buttons go to the window itself.
     void AddDialogKeysWindow(HWND window);
     void RemoveDialogKeysWindow(HWND window);
 

@@ -184,6 +184,13 @@ LRESULT TrendWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 TakeChannelsBox();
             }
             return 0;
+        case WM_KEYDOWN:
+            // Page Up and Page Down step a span back or forth, as < and > do.
+            if (wParam == VK_PRIOR || wParam == VK_NEXT) {
+                OnReviewCommand(wParam == VK_PRIOR ? EarlierButtonId : LaterButtonId, BN_CLICKED);
+                return 0;
+            }
+            return DefaultHandling(message, wParam, lParam);
         case WM_SETFOCUS:
             OnFocus();
             return 0;

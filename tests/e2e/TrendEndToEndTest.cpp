@@ -30,6 +30,7 @@ constexpr int ReviewSpan = 207;
 constexpr int EarlierButton = 208;
 constexpr int LaterButton = 209;
 constexpr int LiveButton = 210;
+constexpr int ReviewStatus = 211;
 constexpr int ChannelsBox = 214;
 
 LocalSeconds NowSeconds() {
@@ -222,6 +223,15 @@ TEST(EndToEnd, TheTrendsButtonsAnswerTheKeyboard) {
         EXPECT_TRUE(WaitFor([&] { return tarnix.Focus() == GetDlgItem(trend, step.next); }, 5000))
             << (step.shift ? "Shift+Tab to " : "Tab to ") << step.next;
     }
+    // Page Up on a button steps a span back: the hours before the live one
+    // are reviewed.
+    PressKey(VK_TAB);
+    ASSERT_TRUE(WaitFor([&] { return tarnix.Focus() == GetDlgItem(trend, SpanButton8h); }, 5000));
+    PressKey(VK_PRIOR);
+    EXPECT_TRUE(WaitFor(
+        [&] { return Text(GetDlgItem(trend, ReviewStatus)).find(" to ") != std::string::npos; },
+        5000))
+        << Text(GetDlgItem(trend, ReviewStatus));
     EXPECT_EQ(tarnix.Close(), 0u);
 }
 
