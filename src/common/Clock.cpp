@@ -1,5 +1,7 @@
 #include "common/Clock.h"
 
+#include "common/SystemTime.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -50,20 +52,12 @@ ClockReading ReadClocks() {
 }
 
 std::optional<std::int64_t> UtcSecondsOf(LocalSeconds local) {
-    const LocalTime t = ToLocalTime(local);
-    SYSTEMTIME localTime{};
-    localTime.wYear = static_cast<WORD>(t.year);
-    localTime.wMonth = static_cast<WORD>(t.month);
-    localTime.wDay = static_cast<WORD>(t.day);
-    localTime.wHour = static_cast<WORD>(t.hour);
-    localTime.wMinute = static_cast<WORD>(t.minute);
-    localTime.wSecond = static_cast<WORD>(t.second);
+    const SYSTEMTIME localTime = SystemTimeOf(local);
     SYSTEMTIME utc{};
     if (TzSpecificLocalTimeToSystemTime(nullptr, &localTime, &utc) == FALSE) {
         return std::nullopt;
     }
-    return ToLocalSeconds(
-        LocalTime{utc.wYear, utc.wMonth, utc.wDay, utc.wHour, utc.wMinute, utc.wSecond});
+    return LocalSecondsOf(utc);
 }
 
 std::chrono::milliseconds SteadyNow() {

@@ -1,7 +1,5 @@
 #include "history/PeriodExport.h"
 
-#include <cstdio>
-
 #include "history/HourFiles.h"
 #include "recording/CsvText.h"
 
@@ -23,13 +21,6 @@ void SplitFields(std::string_view fields, std::vector<std::string_view>& out) {
             quoted = !quoted;
         }
     }
-}
-
-std::string DateText(LocalSeconds time) {
-    const LocalTime t = ToLocalTime(time);
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d ", t.year, t.month, t.day);
-    return text;
 }
 
 }  // namespace
@@ -68,8 +59,8 @@ PeriodExport ExportPeriod(
             }
             // "hh:mm:ss," then the fields, one per channel: the reader checked.
             SplitFields(line.substr(9), fields);
-            row = DateText(time);
-            row.append(line.substr(0, 8));
+            // The line's time with its date: the reader took both from them.
+            row = CsvDateTimeText(ToLocalTime(time));
             for (const int channel : channels) {
                 row += ',';
                 row.append(fields[static_cast<std::size_t>(channel)]);

@@ -5,14 +5,16 @@
 #include <windowsx.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <exception>
 
 #include "common/ClipboardOwners.h"
+#include "common/Clock.h"
 #include "common/GdiOwners.h"
 #include "common/SystemErrorText.h"
+#include "common/SystemTime.h"
 #include "history/TrendCsv.h"
+#include "recording/CsvText.h"
 #include "recording/Win32LogFile.h"
 #include "trend/PeriodSource.h"
 #include "trend/TimeAxis.h"
@@ -45,33 +47,6 @@ constexpr LocalSeconds ShortestReviewSpan = 10 * 60;
 constexpr int LeastDrag = 3;
 // How often the viewer reads the span it follows again.
 constexpr UINT FollowEveryMs = 10000;
-
-LocalSeconds NowSeconds() {
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    return ToLocalSeconds({now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond});
-}
-
-SYSTEMTIME SystemTimeOf(LocalSeconds time) {
-    const LocalTime t = ToLocalTime(time);
-    SYSTEMTIME system{};
-    system.wYear = static_cast<WORD>(t.year);
-    system.wMonth = static_cast<WORD>(t.month);
-    system.wDay = static_cast<WORD>(t.day);
-    system.wHour = static_cast<WORD>(t.hour);
-    system.wMinute = static_cast<WORD>(t.minute);
-    system.wSecond = static_cast<WORD>(t.second);
-    return system;
-}
-
-// "2024-03-07 09:00:05"
-std::string DateTimeText(LocalSeconds time) {
-    const LocalTime t = ToLocalTime(time);
-    char text[24];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day,
-                  t.hour, t.minute, t.second);
-    return text;
-}
 
 // A button of the strip above the drawing.
 HWND CreateStripButton(HWND parent, int id, const char* caption, DWORD style, int x, int width) {
@@ -362,7 +337,7 @@ void TrendWindow::Follow(LocalSeconds end) {
 void TrendWindow::SetSpan(LocalSeconds span) {
     if (filesOnly_) {
         // The viewer's live span: the files' last rows, taken up as they come.
-        Review(NowSeconds() - span, span);
+        Review(ToLocalSeconds(CurrentLocalTime()) - span, span);
         following_ = true;
         return;
     }
@@ -446,8 +421,9 @@ void TrendWindow::OnStartPicked() {
         GDT_VALID) {
         return;
     }
-    const LocalSeconds start =
-        ToLocalSeconds({picked.wYear, picked.wMonth, picked.wDay, picked.wHour, picked.wMinute, 0});
+    // The picker shows minutes: the period starts on one.
+    picked.wSecond = 0;
+    const LocalSeconds start = LocalSecondsOf(picked);
     if (start != ShownStart()) {
         Review(start, Reviewing() ? view_.span : ReviewSpans[0]);
     }
@@ -515,8 +491,9 @@ void TrendWindow::OnFollowTimer() {
         !reading_->CurrentProgress().finished) {
         return;
     }
-    pending_ = std::make_unique<PeriodReading>(folder_, NowSeconds() - view_.span, view_.span,
-                                               ReviewLimits(), [this] { readingTold_.Post(); });
+    pending_ = std::make_unique<PeriodReading>(
+        folder_, ToLocalSeconds(CurrentLocalTime()) - view_.span, view_.span, ReviewLimits(),
+        [this] { readingTold_.Post(); });
 }
 
 void TrendWindow::ShowReviewState() {
@@ -534,7 +511,8 @@ void TrendWindow::ShowReviewState() {
     std::string status = "Live";
     if (Reviewing()) {
         const PeriodReading::Progress progress = reading_->CurrentProgress();
-        status = DateTimeText(ShownStart()) + " to " + DateTimeText(ShownEnd());
+        status = CsvDateTimeText(ToLocalTime(ShownStart())) + " to " +
+                 CsvDateTimeText(ToLocalTime(ShownEnd()));
         if (!progress.finished) {
             status += ": reading the hourly files, " + std::to_string(progress.hoursRead) + " of " +
                       std::to_string(progress.hours) + " hours";

@@ -30,13 +30,6 @@ constexpr int WeekInTheList = 3;
 // The trend's first channel's colour, as a screen pixel.
 constexpr COLORREF FirstChannel = RGB(0x1F, 0x77, 0xB4);
 
-LocalSeconds NowSeconds() {
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    return ToLocalSeconds(
-        LocalTime{now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond});
-}
-
 std::string Row(LocalSeconds time, const std::string& t17) {
     std::vector<std::string> values = KnownWordsReadings();
     values[17] = t17;
@@ -45,16 +38,6 @@ std::string Row(LocalSeconds time, const std::string& t17) {
         AddCsvField(row, value);
     }
     return row + "\r\n";
-}
-
-void ClickBar(TarnixProcess& tarnix, int channel) {
-    HWND chart = tarnix.Control(MainPaint);
-    RECT client;
-    GetClientRect(chart, &client);
-    const int cell = client.right / 40;
-    const LPARAM at = MAKELPARAM(cell * channel + cell / 2, 20);
-    PostMessageA(chart, WM_LBUTTONDOWN, MK_LBUTTON, at);
-    PostMessageA(chart, WM_LBUTTONUP, 0, at);
 }
 
 std::string WindowText(HWND window) {
@@ -127,7 +110,7 @@ TEST(EndToEnd, ReviewsAWeekFromTheHourlyFilesAndNamesTheFilesItCannotRead) {
 
     TarnixProcess tarnix("/I=60", folder.Path());
     tarnix.WaitForStartUp();
-    ClickBar(tarnix, 17);
+    ClickBar(tarnix, 17, 0);
     HWND trend = tarnix.WaitForOtherWindow("TarnixTrend", 10000);
     ASSERT_NE(trend, nullptr);
     SetForegroundWindow(trend);

@@ -33,13 +33,6 @@ constexpr int LiveButton = 210;
 constexpr int ReviewStatus = 211;
 constexpr int ChannelsBox = 214;
 
-LocalSeconds NowSeconds() {
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    return ToLocalSeconds(
-        LocalTime{now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond});
-}
-
 // "2024-03-07 09:15:00", as the saved trend writes a poll's time.
 std::string TimeText(LocalSeconds seconds) {
     const LocalTime t = ToLocalTime(seconds);
@@ -104,17 +97,6 @@ std::vector<std::string> Lines(const std::string& text) {
     }
     EXPECT_EQ(at, text.size()) << "the last line does not end in CR LF";
     return lines;
-}
-
-// Clicks the bar of channel (row 0 of the chart) in the running program.
-void ClickBar(TarnixProcess& tarnix, int channel, WPARAM keys) {
-    HWND chart = tarnix.Control(MainPaint);
-    RECT client;
-    GetClientRect(chart, &client);
-    const int cell = client.right / 40;
-    const LPARAM at = MAKELPARAM(cell * channel + cell / 2, 20);
-    PostMessageA(chart, WM_LBUTTONDOWN, MK_LBUTTON | keys, at);
-    PostMessageA(chart, WM_LBUTTONUP, keys, at);
 }
 
 TEST(EndToEnd, OpensTheTrendFromABarAndSavesTheHoursItShows) {

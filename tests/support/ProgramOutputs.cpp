@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "common/SystemTime.h"
+
 namespace tarnix::test {
 
 std::vector<std::string> CsvRows(const TempFolder& folder) {
@@ -24,6 +26,22 @@ std::vector<std::string> CsvRows(const TempFolder& folder) {
         }
     }
     return rows;
+}
+
+LocalSeconds NowSeconds() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    return LocalSecondsOf(now);
+}
+
+void ClickBar(TarnixProcess& tarnix, int channel, WPARAM keys) {
+    HWND chart = tarnix.Control(MainPaint);
+    RECT client;
+    GetClientRect(chart, &client);
+    const int cell = client.right / 40;
+    const LPARAM at = MAKELPARAM(cell * channel + cell / 2, 20);
+    PostMessageA(chart, WM_LBUTTONDOWN, MK_LBUTTON | keys, at);
+    PostMessageA(chart, WM_LBUTTONUP, keys, at);
 }
 
 bool SaveThrough(HWND dialog, const std::string& path) {

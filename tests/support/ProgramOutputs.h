@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/LocalSeconds.h"
 #include "support/TarnixProcess.h"
 
 namespace tarnix::test {
@@ -47,6 +48,13 @@ std::vector<std::string> RowValues(const std::string& row);
 
 // The value texts of a DDE table: what follows the TAB on each channel's line.
 std::vector<std::string> TableValues(const std::string& table);
+
+// The local date and time now, as the program's files count it.
+LocalSeconds NowSeconds();
+
+// Clicks the bar of channel (row 0 of the chart) in the running program, with
+// keys held (MK_CONTROL) or none.
+void ClickBar(TarnixProcess& tarnix, int channel, WPARAM keys);
 
 // Types path into the program's save dialog and confirms it; false when the
 // dialog has no file name box.
