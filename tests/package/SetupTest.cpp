@@ -256,7 +256,7 @@ TEST_F(Setup, PutsTheProgramAndItsShortcutsWhereTheChoicesSay) {
         ++pictures;
         EXPECT_EQ(manual.compare(at + 10, 22, "data:image/png;base64,"), 0);
     }
-    EXPECT_EQ(pictures, 3u);
+    EXPECT_EQ(pictures, 4u);
     EXPECT_EQ(ReadShortcut(StartMenuFolder() + "\\Tarnix manual.lnk").target,
               program_ + "\\manual.html");
 
