@@ -71,7 +71,7 @@ TEST(ModbusSwitch, AMalformedValueIsOneLineAndNoServer) {
 }
 
 TEST(ModbusSwitch, AValueThatCannotBeShownIsNotQuoted) {
-    for (const std::string value : {std::string(200, '9'), std::string("50\x1b[2J2")}) {
+    for (const std::string& value : {std::string(200, '9'), std::string("50\x1b[2J2")}) {
         const ModbusSwitch read = ReadModbusSwitch({"/M=" + value});
         ASSERT_TRUE(read.error);
         EXPECT_EQ(read.error->find("\""), std::string::npos) << *read.error;

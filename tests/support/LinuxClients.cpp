@@ -73,8 +73,8 @@ LinuxClientRun RunLinuxClient(const std::vector<std::string>& arguments, unsigne
 
 std::string UnixPathOf(const std::string& path) {
     using UnixFileName = char*(CDECL*)(const WCHAR*);
-    const auto unixFileName = reinterpret_cast<UnixFileName>(
-        GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name"));
+    const auto unixFileName = reinterpret_cast<UnixFileName>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
     if (unixFileName == nullptr) {
         return {};
     }
