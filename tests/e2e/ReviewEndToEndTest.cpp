@@ -22,10 +22,6 @@
 namespace tarnix::test {
 namespace {
 
-constexpr int SaveCsvButton = 204;
-constexpr int ReviewSpan = 207;
-constexpr int EarlierButton = 208;
-constexpr int ReviewStatus = 211;
 constexpr int WeekInTheList = 3;
 // The trend's first channel's colour, as a screen pixel.
 constexpr COLORREF FirstChannel = RGB(0x1F, 0x77, 0xB4);

@@ -19,20 +19,6 @@
 namespace tarnix::test {
 namespace {
 
-// Control ids of the trend window.
-constexpr int SpanButton1h = 201;
-constexpr int SpanButton8h = 202;
-constexpr int SpanButton24h = 203;
-constexpr int SaveCsvButton = 204;
-constexpr int CopyButton = 205;
-constexpr int ReviewStart = 206;
-constexpr int ReviewSpan = 207;
-constexpr int EarlierButton = 208;
-constexpr int LaterButton = 209;
-constexpr int LiveButton = 210;
-constexpr int ReviewStatus = 211;
-constexpr int ChannelsBox = 214;
-
 // "2024-03-07 09:15:00", as the saved trend writes a poll's time.
 std::string TimeText(LocalSeconds seconds) {
     const LocalTime t = ToLocalTime(seconds);

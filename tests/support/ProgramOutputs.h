@@ -32,6 +32,24 @@ enum MainFormControl : int {
     AlarmsLabel,
 };
 
+// Control ids of the trend window.
+enum TrendControl : int {
+    SpanButton1h = 201,
+    SpanButton8h,
+    SpanButton24h,
+    SaveCsvButton,
+    CopyButton,
+    ReviewStart,
+    ReviewSpan,
+    EarlierButton,
+    LaterButton,
+    LiveButton,
+    ReviewStatus,
+    ExportProgress,
+    CancelExport,
+    ChannelsBox,
+};
+
 // An hourly CSV file's name ("Tarnix TC 2024.03.07 09.csv"), not the event
 // record's or another program's.
 inline bool IsHourlyFile(const std::string& name) {
