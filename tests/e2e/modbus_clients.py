@@ -222,13 +222,16 @@ def hostile(port):
         fail("a 33rd client was not closed")
     extra.close()
     answers(c, "a client of the 32 after the 33rd")
+    # A client that left still counts until its thread and then the listening
+    # thread have looked again (each every fifth of a second).
     clients.pop().close()
-    time.sleep(0.5)
+    time.sleep(1)
     late = client(port)
     answers(late, "a client after one of 32 left")
     late.close()
     for other in clients:
         other.close()
+    time.sleep(1)
     print("32 clients served, the 33rd closed, a new one served once there was room")
 
     # A half frame then silence holds nothing and is closed.
