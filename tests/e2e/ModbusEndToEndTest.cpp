@@ -117,6 +117,12 @@ TEST(EndToEnd, ServesEveryPollToRealModbusClientsAsTheRowsHoldIt) {
     TarnixProcess tarnix("/I=1 /M=127.0.0.1:" + std::to_string(port), folder.Path());
     tarnix.WaitForStartUp();
     ASSERT_EQ(CountLines(AwaitLogLine(tarnix, listening), listening), 1);
+    // A spreadsheet's link, held while the panels come and go. Under Wine, a
+    // test's first DDE conversation after it started Unix programs (the
+    // clients below) finds no server when an earlier test's program has run;
+    // one opened before them works throughout.
+    DdeConversation spreadsheet;
+    ASSERT_TRUE(spreadsheet.Connected());
 
     // A panel's reads: the 120 tenths, and the 120 floats in two reads.
     const LinuxClientRun tenths = Mbpoll(port, "3", 0, 120);
@@ -144,7 +150,7 @@ TEST(EndToEnd, ServesEveryPollToRealModbusClientsAsTheRowsHoldIt) {
     int tables = 0;
     int refused = 0;
     for (int k = 0; k < 10; ++k) {
-        const std::string table = RequestLive();
+        const std::string table = spreadsheet.RequestLive();
         (TableValues(table).size() == 120 ? tables : refused) += 1;
         Sleep(300);
     }

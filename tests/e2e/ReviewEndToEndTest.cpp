@@ -199,8 +199,8 @@ TEST(EndToEnd, ReviewsAWeekFromTheHourlyFilesAndNamesTheFilesItCannotRead) {
     EXPECT_EQ(GetFileAttributesA((saved + ".part").c_str()), INVALID_FILE_ATTRIBUTES);
 
     // Reviewing said nothing in the event log; the polls went on.
-    for (const std::string& line : EventLogLines(tarnix)) {
-        EXPECT_EQ(line.find(held), std::string::npos) << line;
+    for (const std::string& said : EventLogLines(tarnix)) {
+        EXPECT_EQ(said.find(held), std::string::npos) << said;
     }
     CloseHandle(holder);
     EXPECT_EQ(tarnix.Close(), 0u);
