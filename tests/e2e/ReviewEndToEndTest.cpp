@@ -199,8 +199,8 @@ TEST(EndToEnd, ReviewsAWeekFromTheHourlyFilesAndNamesTheFilesItCannotRead) {
     EXPECT_EQ(GetFileAttributesA((saved + ".part").c_str()), INVALID_FILE_ATTRIBUTES);
 
     // Reviewing said nothing in the event log; the polls went on.
-    for (const std::string& said : EventLogLines(tarnix)) {
-        EXPECT_EQ(said.find(held), std::string::npos) << said;
+    for (const std::string& logged : EventLogLines(tarnix)) {
+        EXPECT_EQ(logged.find(held), std::string::npos) << logged;
     }
     CloseHandle(holder);
     EXPECT_EQ(tarnix.Close(), 0u);
