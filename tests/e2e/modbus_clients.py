@@ -222,8 +222,8 @@ def hostile(port):
         fail("a 33rd client was not closed")
     extra.close()
     answers(c, "a client of the 32 after the 33rd")
-    # A client that left still counts until its thread and then the listening
-    # thread have looked again (each every fifth of a second).
+    # A client that left still counts until its thread on the server has seen
+    # it go (at most a fifth of a second, and longer on a busy machine).
     clients.pop().close()
     time.sleep(1)
     late = client(port)
