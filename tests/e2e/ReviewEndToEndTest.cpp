@@ -106,8 +106,7 @@ TEST(EndToEnd, ReviewsAWeekFromTheHourlyFilesAndNamesTheFilesItCannotRead) {
 
     TarnixProcess tarnix("/I=60", folder.Path());
     tarnix.WaitForStartUp();
-    ClickBar(tarnix, 17, 0);
-    HWND trend = tarnix.WaitForOtherWindow("TarnixTrend", 10000);
+    HWND trend = OpenTrendFromBar(tarnix, 17);
     ASSERT_NE(trend, nullptr);
     SetForegroundWindow(trend);
 

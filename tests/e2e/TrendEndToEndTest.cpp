@@ -105,8 +105,7 @@ TEST(EndToEnd, OpensTheTrendFromABarAndSavesTheHoursItShows) {
     tarnix.WaitForStartUp();
     ASSERT_TRUE(WaitFor([&] { return CsvRows(folder).size() >= 3 + 3; }, 20000));
 
-    ClickBar(tarnix, 17, 0);
-    HWND trend = tarnix.WaitForOtherWindow("TarnixTrend", 10000);
+    HWND trend = OpenTrendFromBar(tarnix, 17);
     ASSERT_NE(trend, nullptr);
     EXPECT_EQ(Text(trend), "Tarnix - Trend");
     EXPECT_TRUE(IsWindowVisible(trend));
@@ -163,8 +162,7 @@ TEST(EndToEnd, TheTrendsButtonsAnswerTheKeyboard) {
     ScriptedBoard board(folder, KnownWordsScript());
     TarnixProcess tarnix("/I=60", folder.Path());
     tarnix.WaitForStartUp();
-    ClickBar(tarnix, 17, 0);
-    HWND trend = tarnix.WaitForOtherWindow("TarnixTrend", 10000);
+    HWND trend = OpenTrendFromBar(tarnix, 17);
     ASSERT_NE(trend, nullptr);
     SetForegroundWindow(trend);
     ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == trend; }, 5000));

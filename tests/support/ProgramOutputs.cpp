@@ -44,6 +44,11 @@ void ClickBar(TarnixProcess& tarnix, int channel, WPARAM keys) {
     PostMessageA(chart, WM_LBUTTONUP, keys, at);
 }
 
+HWND OpenTrendFromBar(TarnixProcess& tarnix, int channel) {
+    ClickBar(tarnix, channel, 0);
+    return tarnix.WaitForOtherWindow("TarnixTrend", 10000);
+}
+
 bool SaveThrough(HWND dialog, const std::string& path) {
     HWND name = GetDlgItem(dialog, 0x47C);  // the file name box (cmb13)
     if (name == nullptr) {

@@ -74,6 +74,9 @@ LocalSeconds NowSeconds();
 // keys held (MK_CONTROL) or none.
 void ClickBar(TarnixProcess& tarnix, int channel, WPARAM keys);
 
+// Opens the trend window from the bar of channel; null when none came.
+HWND OpenTrendFromBar(TarnixProcess& tarnix, int channel);
+
 // Types path into the program's save dialog and confirms it; false when the
 // dialog has no file name box.
 bool SaveThrough(HWND dialog, const std::string& path);
