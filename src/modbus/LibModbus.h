@@ -28,10 +28,6 @@ public:
 
     decltype(&modbus_new_tcp) newTcp = nullptr;
     decltype(&modbus_set_socket) setSocket = nullptr;
-    decltype(&modbus_set_byte_timeout) setByteTimeout = nullptr;
-    decltype(&modbus_set_indication_timeout) setIndicationTimeout = nullptr;
-    decltype(&modbus_get_header_length) headerLength = nullptr;
-    decltype(&modbus_receive) receive = nullptr;
     decltype(&modbus_reply) reply = nullptr;
     decltype(&modbus_reply_exception) replyException = nullptr;
     decltype(&modbus_free) free = nullptr;

@@ -114,4 +114,31 @@ ModbusAnswer AnswerOf(std::uint8_t function, std::uint16_t address, std::uint16_
     }
 }
 
+int PduLengthAfter(const std::uint8_t (&header)[MbapHeaderLength]) {
+    const int protocol = header[2] << 8 | header[3];
+    // The length counts the unit id too.
+    const int following = header[4] << 8 | header[5];
+    if (protocol != 0 || following < 2 || following - 1 > MostPduBytes) {
+        return 0;
+    }
+    return following - 1;
+}
+
+ModbusAnswer AnswerOfPdu(const std::uint8_t* pdu, int length) {
+    const std::uint8_t function = pdu[0];
+    if (function >= 0x80) {
+        return ModbusAnswer::NotARequest;
+    }
+    if (function != ReadDiscreteInputs && function != ReadHoldingRegisters &&
+        function != ReadInputRegisters) {
+        return ModbusAnswer::IllegalFunction;
+    }
+    // A read's data is its first address and its count, nothing more.
+    if (length != 5) {
+        return ModbusAnswer::IllegalCount;
+    }
+    return AnswerOf(function, static_cast<std::uint16_t>(pdu[1] << 8 | pdu[2]),
+                    static_cast<std::uint16_t>(pdu[3] << 8 | pdu[4]));
+}
+
 }  // namespace tarnix

@@ -75,9 +75,28 @@ enum class ModbusAnswer {
     IllegalFunction,
     // Exception 2: an address of the request is outside the map.
     IllegalAddress,
-    // Exception 3: no values, or more than one request may ask for.
+    // Exception 3: no values, more than one request may ask for, or a read
+    // whose data is not an address and a count.
     IllegalCount,
+    // No answer: a function code from 128 on is an exception's, never a
+    // request's; the client is closed.
+    NotARequest,
 };
 ModbusAnswer AnswerOf(std::uint8_t function, std::uint16_t address, std::uint16_t count);
+
+// A Modbus TCP request: a 7-byte MBAP header (transaction id, protocol id 0,
+// the length of what follows that field, unit id), then the PDU: the function
+// code and its data, at most 253 bytes.
+constexpr int MbapHeaderLength = 7;
+constexpr int MostPduBytes = 253;
+
+// How many PDU bytes follow this header, read from its length field whatever
+// the function; 0 when it is not a Modbus TCP request's header (another
+// protocol id, no function code, or more than a frame holds).
+int PduLengthAfter(const std::uint8_t (&header)[MbapHeaderLength]);
+
+// How the server answers a whole PDU of length bytes (at least the function
+// code): a read of 2, 3 or 4 by its address and count, any other function 1.
+ModbusAnswer AnswerOfPdu(const std::uint8_t* pdu, int length);
 
 }  // namespace tarnix

@@ -2,8 +2,10 @@
 
 #include <ws2tcpip.h>
 
-#include <cstring>
+#include <algorithm>
+#include <iterator>
 
+#include "common/DurationText.h"
 #include "common/SystemErrorText.h"
 
 namespace tarnix {
@@ -13,9 +15,12 @@ namespace {
 // How often the waiting threads look whether the server is ending.
 constexpr std::chrono::milliseconds LookForStop{200};
 // A request once begun must go on: no byte for this long and the client is closed.
-constexpr long RequestByteWaitMicroseconds = 500000;
+constexpr std::chrono::milliseconds RequestByteWait{500};
 // Connections waiting to be taken.
 constexpr int ListenBacklog = 16;
+
+// Room for a client's answers not yet taken: about 250 of the largest.
+constexpr int SendBufferBytes = 64 * 1024;
 
 enum class Readiness { Readable, Quiet, Broken };
 
@@ -23,13 +28,55 @@ Readiness WaitReadable(SOCKET socket, std::chrono::milliseconds wait) {
     fd_set readable;
     FD_ZERO(&readable);
     FD_SET(socket, &readable);
-    timeval timeout{0, static_cast<long>(wait.count() * 1000)};
+    timeval timeout{static_cast<long>(wait.count() / 1000),
+                    static_cast<long>(wait.count() % 1000 * 1000)};
     const int ready = select(0, &readable, nullptr, nullptr, &timeout);
     return ready > 0 ? Readiness::Readable : ready == 0 ? Readiness::Quiet : Readiness::Broken;
 }
 
-std::uint16_t Word(const std::uint8_t* bytes) {
-    return static_cast<std::uint16_t>(bytes[0] << 8 | bytes[1]);
+// Whether an answer can be sent within wait: the client has taken enough of
+// the ones before.
+bool WaitWritable(SOCKET socket, std::chrono::milliseconds wait) {
+    fd_set writable;
+    FD_ZERO(&writable);
+    FD_SET(socket, &writable);
+    timeval timeout{static_cast<long>(wait.count() / 1000),
+                    static_cast<long>(wait.count() % 1000 * 1000)};
+    return select(0, nullptr, &writable, nullptr, &timeout) > 0;
+}
+
+// Receives exactly size bytes, each within RequestByteWait of the one
+// before; false when the client stops, goes or breaks off.
+bool ReceiveWhole(SOCKET socket, std::uint8_t* into, int size) {
+    for (int got = 0; got < size;) {
+        if (WaitReadable(socket, RequestByteWait) != Readiness::Readable) {
+            return false;
+        }
+        const int now = recv(socket, reinterpret_cast<char*>(into + got), size - got, 0);
+        if (now <= 0) {
+            return false;
+        }
+        got += now;
+    }
+    return true;
+}
+
+// One request: its header, then as many bytes as the header says, whatever
+// the function; its whole length, or 0 when it is not a Modbus TCP request or
+// did not come whole.
+int ReceiveRequest(SOCKET socket, std::uint8_t (&request)[MODBUS_TCP_MAX_ADU_LENGTH]) {
+    std::uint8_t header[MbapHeaderLength];
+    if (!ReceiveWhole(socket, header, MbapHeaderLength)) {
+        return 0;
+    }
+    const int pduLength = PduLengthAfter(header);
+    if (pduLength == 0) {
+        return 0;
+    }
+    std::copy(std::begin(header), std::end(header), request);
+    return ReceiveWhole(socket, request + MbapHeaderLength, pduLength)
+               ? MbapHeaderLength + pduLength
+               : 0;
 }
 
 }  // namespace
@@ -135,19 +182,57 @@ SOCKET ModbusServer::OpenListener(std::string& why) const {
 }
 
 void ModbusServer::TakeClient(SOCKET socket) {
-    if (static_cast<int>(clients_.size()) >= limits_.clients) {
-        closesocket(socket);
-        if (!full_) {
-            full_ = true;
+    const auto serving = std::count_if(clients_.begin(), clients_.end(), [](const Client& client) {
+        return !client.leaving && !client.ended;
+    });
+    if (serving >= limits_.clients) {
+        if (!crowded_) {
+            crowded_ = true;
             lines_.Report("Modbus TCP: " + std::to_string(limits_.clients) +
-                          " clients are connected, as many as are served; further clients are "
-                          "closed.");
+                          " clients are connected, as many as are served; the client silent "
+                          "longest is closed to make room for each new one.");
         }
-        return;
+        lastCrowded_ = Clock::now();
+        if (!MakeRoom()) {
+            closesocket(socket);
+            ++turnedAway_;
+            return;
+        }
     }
+    // A send never blocks: each answer waits at most Limits::sendWait for
+    // room (Answer), so a client that reads none cannot hold its thread and
+    // its place for ever; and the room is what a client that reads its
+    // answers ever needs, not what the system would let pile up.
+    u_long nonBlocking = 1;
+    ioctlsocket(socket, FIONBIO, &nonBlocking);
+    const int sendBuffer = SendBufferBytes;
+    setsockopt(socket, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&sendBuffer),
+               sizeof sendBuffer);
     Client& client = clients_.emplace_back();
     client.socket = socket;
+    client.heard = Clock::now().time_since_epoch().count();
     client.thread = std::thread([this, &client] { Serve(client); });
+}
+
+bool ModbusServer::MakeRoom() {
+    // Closed clients end within a fifth of a second (a send within its wait);
+    // a flood of newcomers faster than that is not let pile up threads.
+    if (static_cast<int>(clients_.size()) >= 2 * limits_.clients) {
+        return false;
+    }
+    Client* silentLongest = nullptr;
+    for (Client& client : clients_) {
+        if (!client.leaving && !client.ended &&
+            (silentLongest == nullptr || client.heard < silentLongest->heard)) {
+            silentLongest = &client;
+        }
+    }
+    if (silentLongest != nullptr) {
+        silentLongest->leaving = true;
+        shutdown(silentLongest->socket, SD_BOTH);
+        ++closedForRoom_;
+    }
+    return true;
 }
 
 void ModbusServer::ReapClients() {
@@ -160,10 +245,20 @@ void ModbusServer::ReapClients() {
             ++k;
         }
     }
-    if (full_ && static_cast<int>(clients_.size()) < limits_.clients) {
-        full_ = false;
-        lines_.Report("Modbus TCP: fewer than " + std::to_string(limits_.clients) +
-                      " clients are connected; new clients are served again.");
+    if (crowded_ && Clock::now() - lastCrowded_ >= limits_.calm) {
+        crowded_ = false;
+        std::string line = "Modbus TCP: no client has had to make room for " +
+                           DurationText(limits_.calm) + "; " + std::to_string(closedForRoom_) +
+                           (closedForRoom_ == 1 ? " client was" : " clients were") +
+                           " closed to make room meanwhile";
+        if (turnedAway_ > 0) {
+            line += ", and " + std::to_string(turnedAway_) +
+                    (turnedAway_ == 1 ? " new client was" : " new clients were") +
+                    " closed while too many closed ones were still ending";
+        }
+        lines_.Report(line + ".");
+        closedForRoom_ = 0;
+        turnedAway_ = 0;
     }
 }
 
@@ -181,32 +276,31 @@ void ModbusServer::EndClients() {
 }
 
 void ModbusServer::Serve(Client& client) {
-    // The address and port are not used: the context only speaks on the
+    // The address and port are not used: the context only answers on the
     // socket it is given.
     if (modbus_t* context = library_.newTcp("127.0.0.1", endpoint_.port)) {
         // libmodbus keeps a socket as an int, as its own accept does: a
         // Windows socket's value is a small handle number.
         library_.setSocket(context, static_cast<int>(client.socket));
-        library_.setByteTimeout(context, 0, RequestByteWaitMicroseconds);
-        library_.setIndicationTimeout(context, 0, RequestByteWaitMicroseconds);
         std::uint8_t request[MODBUS_TCP_MAX_ADU_LENGTH];
-        auto quietSince = std::chrono::steady_clock::now();
         while (!stopping_) {
             const Readiness ready = WaitReadable(client.socket, LookForStop);
             if (ready == Readiness::Broken) {
                 break;
             }
             if (ready == Readiness::Quiet) {
-                if (std::chrono::steady_clock::now() - quietSince >= limits_.idle) {
+                if (Clock::now() - Clock::time_point(Clock::duration(client.heard)) >=
+                    limits_.idle) {
                     break;
                 }
                 continue;
             }
-            const int length = library_.receive(context, request);
-            if (length <= 0 || !Answer(context, request, length)) {
+            const int length = ReceiveRequest(client.socket, request);
+            if (length == 0 || !WaitWritable(client.socket, limits_.sendWait) ||
+                !Answer(context, request, length)) {
                 break;
             }
-            quietSince = std::chrono::steady_clock::now();
+            client.heard = Clock::now().time_since_epoch().count();
         }
         library_.free(context);
     }
@@ -215,17 +309,8 @@ void ModbusServer::Serve(Client& client) {
 }
 
 bool ModbusServer::Answer(modbus_t* context, const std::uint8_t* request, int length) {
-    // libmodbus reads a request by its function code; the header's protocol
-    // and length fields must agree with what it read, or the stream is not
-    // Modbus TCP (or has lost its step) and the client is closed.
-    const int header = library_.headerLength(context);
-    if (length < header + 1 || Word(request + 2) != 0 || Word(request + 4) != length - 6) {
-        return false;
-    }
-    const std::uint8_t function = request[header];
-    const bool addressed = length >= header + 5;
-    const ModbusAnswer answer = AnswerOf(function, addressed ? Word(request + header + 1) : 0,
-                                         addressed ? Word(request + header + 3) : 0);
+    const ModbusAnswer answer =
+        AnswerOfPdu(request + MbapHeaderLength, length - MbapHeaderLength);
     int sent = 0;
     switch (answer) {
         case ModbusAnswer::Values: {
@@ -251,6 +336,8 @@ bool ModbusServer::Answer(modbus_t* context, const std::uint8_t* request, int le
             break;
         case ModbusAnswer::IllegalCount:
             sent = library_.replyException(context, request, MODBUS_EXCEPTION_ILLEGAL_DATA_VALUE);
+            break;
+        case ModbusAnswer::NotARequest:
             break;
     }
     return sent > 0;

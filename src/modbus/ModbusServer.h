@@ -1,16 +1,21 @@
 // The Modbus TCP server: answers reads of the last poll's registers (see
 // ModbusRegisters.h) to PLCs and panels, on threads of its own so that nothing
 // a client does touches a poll. A thread listens and takes connections; each
-// client has a thread that waits for its requests and has libmodbus read and
-// answer them, every answer from one poll's registers.
+// client has a thread that reads its requests frame by frame, by the length in
+// their headers, and has libmodbus answer them, every answer from one poll's
+// registers; a function it does not serve is exception 1 and the connection
+// stays.
 //
-// Bounded whatever clients do: at most Limits::clients at once (the next is
-// closed; said when it first happens and when there is room again), a client
-// silent for Limits::idle is closed, a malformed or oversized request or one
-// cut short (no byte for half a second) closes that client only, and no line is
-// said per connection. An address that cannot be listened on is said once and
-// tried again every Limits::retry, said again once it listens. Ending the
-// server ends every thread within a second.
+// Bounded whatever clients do, and no client can keep others out: at most
+// Limits::clients at once, and when all places are taken the client silent
+// longest is closed to make room for the new one (said once when it first
+// happens and once, with the count, when none has had to make room for
+// Limits::calm). A client silent for Limits::idle is closed, and so is one
+// whose answer cannot be sent within Limits::sendWait (it reads none); a
+// malformed or oversized request or one cut short (no byte for half a second)
+// closes that client only, and no line is said per connection. An address that
+// cannot be listened on is said once and tried again every Limits::retry, said
+// again once it listens. Ending the server ends every thread within a second.
 //
 // Publish is called on the window's thread; the lines are taken there too.
 #pragma once
@@ -40,6 +45,8 @@ public:
         int clients = 32;
         std::chrono::milliseconds idle{60000};
         std::chrono::milliseconds retry{60000};
+        std::chrono::milliseconds calm{60000};
+        std::chrono::milliseconds sendWait{5000};
     };
 
     // Starts listening on endpoint, answering NoPollImage until the first
@@ -62,10 +69,18 @@ public:
     bool Listening() const { return listening_; }
 
 private:
+    using Clock = std::chrono::steady_clock;
+
     struct Client {
         SOCKET socket = INVALID_SOCKET;
         std::thread thread;
         std::atomic<bool> ended{false};
+        // When its last request came (or it connected): the silent longest
+        // makes room for a newcomer.
+        std::atomic<Clock::rep> heard{0};
+        // Closed for a newcomer, its thread still ending; the listening
+        // thread's own.
+        bool leaving = false;
     };
 
     // The listening thread: opens the listening socket (again and again while
@@ -73,13 +88,17 @@ private:
     void Listen();
     SOCKET OpenListener(std::string& why) const;
     void TakeClient(SOCKET socket);
-    // Joins the clients' threads that ended and frees their sockets.
+    // Closes the client silent longest for a newcomer; false when too many
+    // closed ones are still ending (the newcomer is closed then).
+    bool MakeRoom();
+    // Joins the clients' threads that ended and frees their sockets; ends the
+    // crowding once calm.
     void ReapClients();
     void EndClients();
     // A client's thread.
     void Serve(Client& client);
-    // Answers one request of length bytes; false when the client is to be
-    // closed (a malformed request, or an answer that could not be sent).
+    // Answers one whole request of length bytes; false when the client is to
+    // be closed (not a request, or an answer that could not be sent).
     bool Answer(modbus_t* context, const std::uint8_t* request, int length);
     std::shared_ptr<const ModbusImage> CurrentImage() const;
     // Waits on the stop word; true when the server is ending.
@@ -100,7 +119,12 @@ private:
 
     // The listening thread's own.
     std::list<Client> clients_;
-    bool full_ = false;
+    // Since the first newcomer for whom a client was closed, until none has
+    // been for Limits::calm.
+    bool crowded_ = false;
+    Clock::time_point lastCrowded_;
+    int closedForRoom_ = 0;
+    int turnedAway_ = 0;
 
     bool winsockStarted_ = false;
     std::thread listener_;

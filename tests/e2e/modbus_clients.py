@@ -7,9 +7,10 @@
       registers. LIMITS ("0:-:100,1:500:-") are the channel file's low and high
       limits, for the alarms expected.
   modbus_clients.py hostile PORT
-      Every write function, addresses past the map, 33 clients, a half frame
-      then silence, garbage, a client killed mid-request: each refused or
-      closed alone, the others still answered.
+      Every write function, functions a SCADA driver sends before it polls
+      (43, 8), addresses past the map, 33 clients, a half frame then silence,
+      garbage, a client killed mid-request: each refused or closed alone, the
+      others still answered.
   modbus_clients.py load PORT CLIENTS SECONDS
       CLIENTS clients each reading all 120 floats ten times a second: prints
       the median and 99th percentile answer times.
@@ -175,6 +176,25 @@ def answers(c, what):
     registers(c.read_input_registers(3008, 1, slave=1), what)
 
 
+def raw_request(sock, pdu):
+    """One request of this PDU on a plain socket; the answer's PDU."""
+    sock.sendall(struct.pack(">HHHB", 0x4321, 0, len(pdu) + 1, 1) + pdu)
+    header = b""
+    while len(header) < 7:
+        part = sock.recv(7 - len(header))
+        if not part:
+            fail("the connection closed after the request %s" % pdu.hex())
+        header += part
+    length = struct.unpack(">H", header[4:6])[0] - 1
+    answer = b""
+    while len(answer) < length:
+        part = sock.recv(length - len(answer))
+        if not part:
+            fail("the connection closed within the answer to %s" % pdu.hex())
+        answer += part
+    return answer
+
+
 def closed_within(sock, seconds):
     sock.settimeout(seconds)
     try:
@@ -213,26 +233,38 @@ def hostile(port):
         registers(c.read_input_registers(0, 1, slave=unit), "unit %d" % unit)
     print("writes refused, addresses past the map refused, every unit answered")
 
-    # 33 clients: 32 are served, the next is closed; once one goes, a new one is served.
+    # What a SCADA driver asks before it polls: the device's identity (43) and
+    # a diagnostic echo (8); exception 1 each, and the connection reads on.
+    scada = socket.create_connection((HOST, port), timeout=3)
+    for what, pdu in [("read device identification (43)", bytes([43, 0x0E, 1, 0])),
+                      ("diagnostics (8)", bytes([8, 0, 0, 0x12, 0x34])),
+                      ("report server id (17)", bytes([17]))]:
+        if raw_request(scada, pdu) != bytes([0x80 | pdu[0], 1]):
+            fail("%s: not exception 1" % what)
+    if raw_request(scada, bytes([4, 0x0B, 0xC0, 0, 1]))[:2] != bytes([4, 2]):
+        fail("no reading after functions 43, 8 and 17")
+    scada.close()
+    print("functions 43, 8 and 17 answered with exception 1, the connection kept")
+
+    # 33 clients: the 33rd is served, and the client silent longest (the first
+    # of the others) is closed to make room for it.
     clients = [client(port) for _ in range(31)]
     for k, other in enumerate(clients):
         answers(other, "client %d" % (k + 2))
-    extra = socket.create_connection((HOST, port), timeout=3)
-    if not closed_within(extra, 3):
-        fail("a 33rd client was not closed")
-    extra.close()
+    answers(c, "the first client again")
+    for other in clients[1:]:
+        answers(other, "a client again")
+    extra = client(port)
+    answers(extra, "a 33rd client")
+    silent = clients.pop(0)
+    if not closed_within(silent.socket, 3):
+        fail("the client silent longest was not closed for the 33rd")
+    silent.close()
     answers(c, "a client of the 32 after the 33rd")
-    # A client that left still counts until its thread on the server has seen
-    # it go (at most a fifth of a second, and longer on a busy machine).
-    clients.pop().close()
-    time.sleep(1)
-    late = client(port)
-    answers(late, "a client after one of 32 left")
-    late.close()
-    for other in clients:
+    for other in clients + [extra]:
         other.close()
     time.sleep(1)
-    print("32 clients served, the 33rd closed, a new one served once there was room")
+    print("32 clients served, the 33rd too, the one silent longest closed for it")
 
     # A half frame then silence holds nothing and is closed.
     half = socket.create_connection((HOST, port), timeout=3)

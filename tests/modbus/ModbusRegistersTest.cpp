@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "station/MakePollRecord.h"
 
@@ -116,6 +117,61 @@ TEST(ModbusRegisters, OnlyReadsInsideTheMapAreAnswered) {
                      static_cast<std::uint16_t>(c.count)),
             c.answer)
             << "function " << c.function << " at " << c.address << " for " << c.count;
+    }
+}
+
+// The PDU's length comes from the header whatever the function, so that a
+// request libmodbus does not know is read whole and refused, not half-read.
+TEST(ModbusFrame, APdusLengthComesFromTheHeaderAlone) {
+    const struct {
+        std::uint8_t header[MbapHeaderLength];
+        int pduLength;
+    } cases[] = {
+        {{0x12, 0x34, 0, 0, 0, 6, 1}, 5},
+        {{0, 1, 0, 0, 0, 5, 0xFF}, 4},     // function 43's device identification
+        {{0, 1, 0, 0, 0, 2, 1}, 1},        // a function code alone
+        {{0, 1, 0, 0, 0, 254, 1}, 253},    // the longest frame
+        {{0, 1, 0, 0, 0, 255, 1}, 0},      // longer than a frame holds
+        {{0, 1, 0, 0, 0x7F, 0xFF, 1}, 0},
+        {{0, 1, 0, 0, 0, 1, 1}, 0},        // a unit id and no function
+        {{0, 1, 0, 0, 0, 0, 1}, 0},
+        {{0, 1, 0, 1, 0, 6, 1}, 0},        // another protocol
+        {{'G', 'E', 'T', ' ', '/', ' ', 'H'}, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PduLengthAfter(c.header), c.pduLength)
+            << "length field " << (c.header[4] << 8 | c.header[5]) << ", protocol "
+            << (c.header[2] << 8 | c.header[3]);
+    }
+}
+
+// Every function code from 0 to 127 is answered; only the three reads with an
+// address and a count get values.
+TEST(ModbusFrame, EveryFunctionCodeHasItsAnswer) {
+    for (int function = 0; function < 256; ++function) {
+        const std::uint8_t read[] = {static_cast<std::uint8_t>(function), 0, 0, 0, 1};
+        const ModbusAnswer expected =
+            function >= 0x80                                 ? ModbusAnswer::NotARequest
+            : function >= 2 && function <= 4                 ? ModbusAnswer::Values
+                                                             : ModbusAnswer::IllegalFunction;
+        EXPECT_EQ(AnswerOfPdu(read, 5), expected) << "function " << function;
+    }
+    const struct {
+        std::vector<std::uint8_t> pdu;
+        ModbusAnswer answer;
+    } cases[] = {
+        {{43, 0x0E, 1, 0}, ModbusAnswer::IllegalFunction},  // read device identification
+        {{8, 0, 0, 0x12, 0x34}, ModbusAnswer::IllegalFunction},  // diagnostics: echo
+        {{17}, ModbusAnswer::IllegalFunction},                 // report server id
+        {{3}, ModbusAnswer::IllegalCount},
+        {{3, 0, 0, 0}, ModbusAnswer::IllegalCount},
+        {{4, 0, 0, 0, 1, 0}, ModbusAnswer::IllegalCount},
+        {{4, 0, 120, 0, 1}, ModbusAnswer::IllegalAddress},
+        {{0x84, 2}, ModbusAnswer::NotARequest},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(AnswerOfPdu(c.pdu.data(), static_cast<int>(c.pdu.size())), c.answer)
+            << "function " << int(c.pdu[0]) << " with " << c.pdu.size() << " bytes";
     }
 }
 

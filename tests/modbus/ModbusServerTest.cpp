@@ -43,7 +43,14 @@ public:
 
 class TestClient {
 public:
-    explicit TestClient(int port) : socket_(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP)) {
+    // receiveBuffer: the socket's receive buffer when not 0, set before it
+    // connects (a small one fills at once when the test reads nothing).
+    explicit TestClient(int port, int receiveBuffer = 0)
+        : socket_(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP)) {
+        if (receiveBuffer != 0) {
+            setsockopt(socket_, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&receiveBuffer),
+                       sizeof receiveBuffer);
+        }
         const sockaddr_in address = test::LoopbackAddress(port);
         connected_ =
             connect(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
@@ -63,6 +70,14 @@ public:
     // empty when the server closed the connection or said nothing.
     std::string Read(int function, int address, int count) {
         Send(Frame(function, address, count));
+        return Answer();
+    }
+
+    // A request of this PDU (function code and data), its header's length
+    // field as the PDU needs it; the answer's PDU as Read gives it.
+    std::string Request(const std::string& pdu) {
+        const auto following = static_cast<unsigned char>(pdu.size() + 1);
+        Send(std::string{0x12, 0x34, 0, 0, 0, static_cast<char>(following), 0x11} + pdu);
         return Answer();
     }
 
@@ -97,6 +112,24 @@ public:
         char byte;
         return recv(socket_, &byte, 1, 0) == 0;
     }
+
+    // Reads and drops what the server sent until it closes the connection:
+    // true when it did (the end, or a reset), false when the socket's wait
+    // passed with nothing more.
+    bool DrainedToClose() {
+        char buffer[4096];
+        for (;;) {
+            const int got = recv(socket_, buffer, sizeof buffer, 0);
+            if (got == 0) {
+                return true;
+            }
+            if (got < 0) {
+                return WSAGetLastError() != WSAETIMEDOUT;
+            }
+        }
+    }
+
+    SOCKET Socket() const { return socket_; }
 
 private:
     std::string Receive(int wanted) {
@@ -223,24 +256,124 @@ TEST_F(ModbusServerTest, ASilentClientIsClosedAfterTheIdleTime) {
     EXPECT_EQ(talking.Read(4, 3008, 1), Pdu({4, 2, 0, 0}));
 }
 
-TEST_F(ModbusServerTest, ClientsBeyondTheLimitAreClosedAndThatIsSaidOncePerIncident) {
-    ModbusServer server(Endpoint(), Library(), {2, 60s, 60s});
+// A SCADA driver asks for its device's identity (43) and echoes a diagnostic
+// (8) before it polls: each function libmodbus knows or not is exception 1, on
+// the same connection, which then reads on.
+TEST_F(ModbusServerTest, EveryFunctionCodeIsAnsweredAndTheConnectionStays) {
+    ModbusServer server(Endpoint(), Library());
     ASSERT_TRUE(AwaitLine(server, "serves the readings"));
-    auto first = std::make_unique<TestClient>(port_);
-    TestClient second(port_);
-    ASSERT_EQ(first->Read(4, 3008, 1), Pdu({4, 2, 0, 0}));
-    ASSERT_EQ(second.Read(4, 3008, 1), Pdu({4, 2, 0, 0}));
-    for (int k = 0; k < 3; ++k) {
-        TestClient more(port_);
-        EXPECT_TRUE(more.Closed());
+    TestClient client(port_);
+    EXPECT_EQ(client.Request(Pdu({43, 0x0E, 1, 0})), Pdu({0x80 | 43, 1}));
+    EXPECT_EQ(client.Request(Pdu({8, 0, 0, 0x12, 0x34})), Pdu({0x80 | 8, 1}));
+    EXPECT_EQ(client.Request(Pdu({17})), Pdu({0x80 | 17, 1}));
+    EXPECT_EQ(client.Request(Pdu({16, 0, 0, 0, 1, 2, 0, 7})), Pdu({0x80 | 16, 1}));
+    EXPECT_EQ(client.Request(Pdu({3, 0, 0, 0, 1, 0})), Pdu({0x83, 3}));
+    for (int function = 0; function < 128; ++function) {
+        const std::string answer = client.Request(Pdu({function, 0, 0, 0, 1}));
+        if (function >= 2 && function <= 4) {
+            EXPECT_EQ(answer.substr(0, 2), Pdu({function, function == 2 ? 1 : 2}));
+        } else {
+            EXPECT_EQ(answer, Pdu({0x80 | function, 1})) << "function " << function;
+        }
     }
-    ASSERT_TRUE(AwaitLine(server, "2 clients are connected, as many as are served"));
-    first.reset();
-    ASSERT_TRUE(AwaitLine(server, "fewer than 2 clients are connected"));
-    TestClient next(port_);
-    EXPECT_EQ(next.Read(4, 3008, 1), Pdu({4, 2, 0, 0}));
+    EXPECT_EQ(client.Read(4, 3008, 1), Pdu({4, 2, 0, 0}));
+    // An exception's function code is no request: that client is closed.
+    client.Send(std::string{0, 1, 0, 0, 0, 3, 1, '\x84', 2});
+    EXPECT_TRUE(client.Closed());
+    EXPECT_EQ(lines_.size(), 1u) << "no line per request";
+}
+
+// 32 panels that each read once a minute keep no PLC out: the client silent
+// longest is closed for the newcomer, said once, and once more with the count
+// when none has had to make room for a while.
+TEST_F(ModbusServerTest, TheClientSilentLongestMakesRoomForANewOne) {
+    ModbusServer::Limits limits;
+    limits.calm = 1s;
+    ModbusServer server(Endpoint(), Library(), limits);
+    ASSERT_TRUE(AwaitLine(server, "serves the readings"));
+    std::vector<std::unique_ptr<TestClient>> panels;
+    for (int k = 0; k < 32; ++k) {
+        panels.push_back(std::make_unique<TestClient>(port_));
+        ASSERT_EQ(panels.back()->Read(4, 3008, 1), Pdu({4, 2, 0, 0})) << "panel " << k;
+    }
+    // Every panel but the fifth has read since; the fifth is silent longest.
+    for (int k = 0; k < 32; ++k) {
+        if (k != 4) {
+            ASSERT_EQ(panels[k]->Read(4, 3008, 1), Pdu({4, 2, 0, 0})) << "panel " << k;
+        }
+    }
+    TestClient plc(port_);
+    EXPECT_EQ(plc.Read(4, 3008, 1), Pdu({4, 2, 0, 0}));
+    EXPECT_TRUE(panels[4]->Closed());
+    EXPECT_EQ(panels[0]->Read(4, 3008, 1), Pdu({4, 2, 0, 0}));
+    TestClient secondPlc(port_);
+    EXPECT_EQ(secondPlc.Read(4, 3008, 1), Pdu({4, 2, 0, 0}));
+    ASSERT_TRUE(AwaitLine(server, "no client has had to make room for 1 s; 2 clients were closed"));
+    EXPECT_EQ(Count("32 clients are connected, as many as are served; the client silent longest "
+                    "is closed to make room for each new one."),
+              1);
+    EXPECT_EQ(lines_.size(), 3u);
+}
+
+// Clients coming and going at the limit (a panel that reconnects when it is
+// closed) are one incident, not a line per connection.
+TEST_F(ModbusServerTest, ClientsHoveringAtTheLimitAreOneIncident) {
+    ModbusServer::Limits limits;
+    limits.clients = 2;
+    limits.calm = 1s;
+    ModbusServer server(Endpoint(), Library(), limits);
+    ASSERT_TRUE(AwaitLine(server, "serves the readings"));
+    std::atomic<int> served{0};
+    std::vector<std::thread> hovering;
+    for (int k = 0; k < 4; ++k) {
+        hovering.emplace_back([&] {
+            const auto until = std::chrono::steady_clock::now() + 4s;
+            while (std::chrono::steady_clock::now() < until) {
+                TestClient panel(port_);
+                served += panel.Read(4, 3008, 1) == Pdu({4, 2, 0, 0}) ? 1 : 0;
+                std::this_thread::sleep_for(30ms);
+            }
+        });
+    }
+    for (std::thread& panel : hovering) {
+        panel.join();
+    }
+    EXPECT_GT(served, 20);
+    ASSERT_TRUE(AwaitLine(server, "no client has had to make room"));
     EXPECT_EQ(Count("as many as are served"), 1);
-    EXPECT_EQ(Count("fewer than"), 1);
+    EXPECT_EQ(lines_.size(), 3u);
+}
+
+// A client that sends requests and never reads the answers fills what the
+// connection holds; the answer that cannot be sent closes it within the wait,
+// and the others are served all the while.
+TEST_F(ModbusServerTest, AClientThatReadsNoAnswerIsClosedAfterTheSendWait) {
+    ModbusServer::Limits limits;
+    limits.sendWait = 500ms;
+    ModbusServer server(Endpoint(), Library(), limits);
+    ASSERT_TRUE(AwaitLine(server, "serves the readings"));
+    TestClient deaf(port_, 2048);
+    TestClient good(port_);
+    const DWORD sendWait = 2000;
+    setsockopt(deaf.Socket(), SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&sendWait),
+               sizeof sendWait);
+    std::thread flood([&] {
+        // Answers of 249 bytes: far more than both sides' buffers hold.
+        const std::string request = TestClient::Frame(4, 0, 120);
+        for (int k = 0; k < 20000; ++k) {
+            if (send(deaf.Socket(), request.data(), static_cast<int>(request.size()), 0) <= 0) {
+                break;
+            }
+        }
+    });
+    for (int k = 0; k < 10; ++k) {
+        EXPECT_EQ(good.Read(4, 3008, 1), Pdu({4, 2, 0, 0}));
+        std::this_thread::sleep_for(200ms);
+    }
+    flood.join();
+    EXPECT_TRUE(deaf.DrainedToClose());
+    EXPECT_EQ(good.Read(4, 3008, 1), Pdu({4, 2, 0, 0}));
+    EXPECT_EQ(lines_.size(), 1u);
 }
 
 TEST_F(ModbusServerTest, APortInUseIsSaidOnceAndTriedAgainUntilItListens) {
