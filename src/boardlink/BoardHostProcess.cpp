@@ -8,6 +8,8 @@
 
 #include "common/ProgramPath.h"
 #include "common/SystemErrorText.h"
+#include "common/SystemPath.h"
+#include "common/WideText.h"
 #include "boardlink/BoardHostChannel.h"
 
 namespace tarnix {
@@ -67,15 +69,21 @@ bool BoardHostProcess::Start() {
     const std::string path = ProgramFolder() + BoardHostProgramName;
     const BoardHostHandles handles{memory_.Get(), requestReady_.Get(), replyReady_.Get(),
                                    program.Get()};
-    std::string commandLine = "\"" + path + "\" " + HandlesArgument(handles);
-    STARTUPINFOA startup = {};
+    // Wide, by a path in any script: the program's folder may be named in one.
+    // The command line names the program only by its file name (the
+    // application name says where it is), so that a deep folder does not
+    // make it too long.
+    const std::wstring systemPath = SystemPath(path);
+    std::wstring commandLine =
+        Widened("\"" + std::string(BoardHostProgramName) + "\" " + HandlesArgument(handles), CP_UTF8);
+    STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info = {};
-    const BOOL started = CreateProcessA(path.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                                        CREATE_SUSPENDED, nullptr, nullptr, &startup, &info);
+    const BOOL started = CreateProcessW(systemPath.c_str(), commandLine.data(), nullptr, nullptr,
+                                        TRUE, CREATE_SUSPENDED, nullptr, nullptr, &startup, &info);
     const DWORD error = GetLastError();
     if (!started) {
-        Fail(SystemFailure("cannot be started: " + path, error));
+        Fail(SystemFailure("cannot be started: " + CodePageText(path), error));
         return false;
     }
     // Outside the job (an older system without nested jobs) the host still

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/SharedFileReader.h"
+#include "common/SystemPath.h"
 #include "common/WideText.h"
 
 namespace tarnix {
@@ -51,7 +52,7 @@ ChannelFileWatch::ChannelFileWatch(std::string path, Reporter& reporter)
 ChannelFileWatch::Stamp ChannelFileWatch::CurrentStamp() const {
     WIN32_FILE_ATTRIBUTE_DATA data{};
     Stamp stamp;
-    if (GetFileAttributesExA(path_.c_str(), GetFileExInfoStandard, &data) != FALSE) {
+    if (GetFileAttributesExW(SystemPath(path_).c_str(), GetFileExInfoStandard, &data) != FALSE) {
         stamp.exists = true;
         stamp.notAFile = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         stamp.size = (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
@@ -98,11 +99,11 @@ bool ChannelFileWatch::Look(char decimalSymbol) {
     ++reads_;
     ChannelFile file = ReadChannelFile(bytes, ReadListSeparator(), decimalSymbol);
     for (const std::string& problem : file.problems) {
-        reporter_.Report(file.utf8 ? Narrowed(Widened(problem, CP_UTF8), CP_ACP) : problem);
+        reporter_.Report(file.utf8 ? CodePageText(problem) : problem);
     }
     for (std::optional<ChannelSetting>& setting : file.channels) {
         if (setting && file.utf8) {
-            setting->name = Narrowed(Widened(setting->name, CP_UTF8), CP_ACP);
+            setting->name = CodePageText(setting->name);
         }
     }
     settings_ = file.channels;

@@ -5,7 +5,7 @@
 
 namespace tarnix {
 
-// The current folder's full path as the system gives it (no closing
+// The current folder's full path as the system gives it, in UTF-8 (no closing
 // backslash, except for a drive's root such as "C:\").
 std::string CurrentFolder();
 

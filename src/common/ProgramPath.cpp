@@ -2,17 +2,19 @@
 
 #include <windows.h>
 
+#include "common/SystemPath.h"
+
 namespace tarnix {
 
 std::string ProgramPath() {
-    std::string path(MAX_PATH, '\0');
+    std::wstring path(MAX_PATH, L'\0');
     for (;;) {
         const DWORD length =
-            GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+            GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
         // A path cut to fit the buffer fills it: try a larger one.
         if (length < path.size() || path.size() >= 32768) {
             path.resize(length);
-            return path;
+            return Utf8Path(path);
         }
         path.resize(path.size() * 2);
     }

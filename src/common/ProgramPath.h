@@ -7,7 +7,7 @@
 
 namespace tarnix {
 
-// The program's full path, "C:\Tarnix\tarnix.exe".
+// The program's full path in UTF-8, "C:\Tarnix\tarnix.exe".
 std::string ProgramPath();
 
 // The folder it is in, with its closing backslash: "C:\Tarnix\".

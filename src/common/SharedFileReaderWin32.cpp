@@ -1,4 +1,4 @@
-// The Win32 opening: CreateFileA with every share mode, which the C library's
+// The Win32 opening: CreateFileW with every share mode, which the C library's
 // fopen does not give (it refuses a writer's delete or rename meanwhile).
 #include <windows.h>
 
@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "common/SharedFileReader.h"
+#include "common/SystemPath.h"
 
 namespace tarnix {
 
@@ -40,7 +41,7 @@ int ErrorNumberOf(DWORD error) {
 
 SharedFileReader::SharedFileReader(const std::string& path) {
     const HANDLE file =
-        CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        CreateFileW(SystemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         const int number = ErrorNumberOf(GetLastError());

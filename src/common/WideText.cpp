@@ -25,4 +25,8 @@ std::string Narrowed(std::wstring_view text, UINT codePage) {
     return narrow;
 }
 
+std::string CodePageText(std::string_view utf8) {
+    return Narrowed(Widened(utf8, CP_UTF8), CP_ACP);
+}
+
 }  // namespace tarnix

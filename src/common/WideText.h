@@ -13,4 +13,8 @@ namespace tarnix {
 std::wstring Widened(std::string_view text, UINT codePage);
 std::string Narrowed(std::wstring_view text, UINT codePage);
 
+// A UTF-8 text (a path, an argument) in the code page, as the event log and
+// the windows' texts show it: a letter the code page lacks becomes "?".
+std::string CodePageText(std::string_view utf8);
+
 }  // namespace tarnix

@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "common/SystemErrorText.h"
+#include "common/SystemPath.h"
+#include "common/WideText.h"
 #include "recording/Win32LogFile.h"
 
 namespace tarnix {
@@ -18,7 +20,7 @@ constexpr std::size_t BufferBytes = std::size_t{1} << 20;
 ExportFile::ExportFile(std::string path)
     : path_(std::move(path)),
       partPath_(path_ + ".part"),
-      file_(CreateFileA(partPath_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+      file_(CreateFileW(SystemPath(partPath_).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                         FILE_ATTRIBUTE_NORMAL, nullptr)) {
     if (!file_) {
         Failed("cannot be made");
@@ -29,7 +31,7 @@ ExportFile::ExportFile(std::string path)
 ExportFile::~ExportFile() {
     if (!named_) {
         file_.Reset();
-        DeleteFileA(partPath_.c_str());
+        DeleteFileW(SystemPath(partPath_).c_str());
     }
 }
 
@@ -61,7 +63,7 @@ bool ExportFile::Finish() {
         return false;
     }
     file_.Reset();
-    if (!MoveFileExA(partPath_.c_str(), path_.c_str(),
+    if (!MoveFileExW(SystemPath(partPath_).c_str(), SystemPath(path_).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         Failed("cannot be given its name");
         return false;
@@ -71,7 +73,8 @@ bool ExportFile::Finish() {
 }
 
 void ExportFile::Failed(const char* what) {
-    failure_ = "\"" + path_ + "\" " + what + ": " + ErrorCodeText(GetLastError());
+    const DWORD error = GetLastError();
+    failure_ = "\"" + CodePageText(path_) + "\" " + what + ": " + ErrorCodeText(error);
 }
 
 }  // namespace tarnix

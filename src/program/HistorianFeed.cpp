@@ -1,8 +1,6 @@
 #include "program/HistorianFeed.h"
 
 #include <windows.h>
-// After windows.h, which it needs.
-#include <shellapi.h>
 
 #include <optional>
 
@@ -25,26 +23,6 @@ std::string ComputerName() {
                : "Tarnix";
 }
 
-// The arguments as UTF-8, read from the command line in Unicode: a station's
-// name in any script arrives as written, where the code page has no letters
-// for it.
-std::vector<std::string> Utf8Arguments() {
-    std::vector<std::string> arguments;
-    int count = 0;
-    if (LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
-        for (int k = 1; k < count; ++k) {
-            arguments.push_back(Narrowed(wide[k], CP_UTF8));
-        }
-        LocalFree(wide);
-    }
-    return arguments;
-}
-
-// A UTF-8 text as the event log shows it, in the code page.
-std::string Shown(const std::string& utf8) {
-    return Narrowed(Widened(utf8, CP_UTF8), CP_ACP);
-}
-
 std::string EnvironmentText(const char* name) {
     const DWORD length = GetEnvironmentVariableA(name, nullptr, 0);
     if (length == 0) {
@@ -57,18 +35,19 @@ std::string EnvironmentText(const char* name) {
 
 }  // namespace
 
-std::unique_ptr<HttpFeed> StartHistorianFeed(Reporter& reporter) {
+std::unique_ptr<HttpFeed> StartHistorianFeed(const std::vector<std::string>& arguments,
+                                             Reporter& reporter) {
     const std::string computer = ComputerName();
-    FeedSettings settings = ReadFeedSettings(Utf8Arguments(), computer);
+    FeedSettings settings = ReadFeedSettings(arguments, computer);
     for (const std::string& error : settings.errors) {
-        reporter.Report(Shown(error));
+        reporter.Report(CodePageText(error));
     }
     if (!settings.address) {
         return nullptr;
     }
     if (!TagValueArrivesExactly(settings.station)) {
         reporter.Report(
-            "Error: Invalid station name \"" + Shown(settings.station) +
+            "Error: Invalid station name \"" + CodePageText(settings.station) +
             "\" on the command line: a backslash before a blank, comma or equals sign, or at its "
             "end, cannot be sent as written; the computer's name is used.");
         settings.station = computer;
@@ -76,8 +55,8 @@ std::unique_ptr<HttpFeed> StartHistorianFeed(Reporter& reporter) {
     try {
         auto feed = std::make_unique<HttpFeed>(*settings.address, settings.station,
                                                EnvironmentText(FeedTokenVariable));
-        reporter.Report("Polls go to the historian at " + Shown(settings.address->text) +
-                        " as station \"" + Shown(settings.station) + "\".");
+        reporter.Report("Polls go to the historian at " + CodePageText(settings.address->text) +
+                        " as station \"" + CodePageText(settings.station) + "\".");
         return feed;
     } catch (const Exception& e) {
         reporter.Report(e.Message());

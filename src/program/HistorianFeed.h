@@ -4,15 +4,17 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/Reporter.h"
 #include "feed/HttpFeed.h"
 
 namespace tarnix {
 
-// The feed the program's command line asks for (read in Unicode, so that a
-// station's name arrives as written), or null when it asks for none or it
-// cannot start; every switch that cannot be used, and the start, are reported.
-std::unique_ptr<HttpFeed> StartHistorianFeed(Reporter& reporter);
+// The feed the program's arguments (UTF-8, so that a station's name arrives as
+// written) ask for, or null when they ask for none or it cannot start; every
+// switch that cannot be used, and the start, are reported.
+std::unique_ptr<HttpFeed> StartHistorianFeed(const std::vector<std::string>& arguments,
+                                             Reporter& reporter);
 
 }  // namespace tarnix

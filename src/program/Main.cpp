@@ -6,10 +6,12 @@
 
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/EndOnFault.h"
+#include "common/ProgramArguments.h"
 #include "common/TrustedLibraryFolders.h"
 #include "program/Program.h"
 #include "program/Viewer.h"
@@ -22,16 +24,17 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
     // Before anything can fault or load a library.
     EndAtOnceOnFault();
     SearchTrustedLibraryFoldersOnly();
-    // The C runtime has split the command line by the usual Windows rules,
-    // so "/I= 15" in double quotes arrives as one argument.
-    const std::vector<std::string> arguments(__argv + 1, __argv + __argc);
-    if (const std::string folder = ViewerFolder(arguments); !folder.empty()) {
+    // Split by the usual Windows rules, so "/I= 15" in double quotes arrives
+    // as one argument; in UTF-8, so a folder in any script arrives as named.
+    const std::vector<std::string> arguments = ProgramArguments();
+    if (const std::optional<std::string> folder = ViewerFolder(arguments)) {
         // The viewer writes nothing and claims no folder: it may run beside
-        // the Tarnix whose files it shows.
+        // the Tarnix whose files it shows. Given no folder, it says so and
+        // shows none: a broken viewer shortcut never starts a logger.
         try {
             Application& application = TheApplication();
             application.SetTitle("Tarnix");
-            Viewer viewer(folder);
+            Viewer viewer(*folder);
             application.SetMainWindow(viewer.Window().Handle());
             ShowWindow(viewer.Window().Handle(), showCommand);
             return application.Run();

@@ -2,6 +2,7 @@
 
 #include "common/Exception.h"
 #include "common/ProgramPath.h"
+#include "common/WideText.h"
 #include "parsing/ModbusSwitch.h"
 
 namespace tarnix {
@@ -10,7 +11,7 @@ std::unique_ptr<ModbusOutput> ModbusOutput::Start(const std::vector<std::string>
                                                   Reporter& reporter) {
     const ModbusSwitch modbusSwitch = ReadModbusSwitch(arguments);
     if (modbusSwitch.error) {
-        reporter.Report(*modbusSwitch.error);
+        reporter.Report(CodePageText(*modbusSwitch.error));
     }
     if (!modbusSwitch.endpoint) {
         return nullptr;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "common/Exception.h"
+#include "common/WideText.h"
 #include "feed/HistoryPoints.h"
 #include "parsing/CommandLine.h"
 #include "parsing/PollInterval.h"
@@ -42,13 +43,13 @@ Program::Program(const std::vector<std::string>& arguments)
       logWindow_(mainWindow_.Handle(), log_) {
     const CommandLineInterval commandLine = ReadCommandLine(arguments, DefaultIntervalText);
     for (const std::string& error : commandLine.errors) {
-        log_.Report(error);
+        log_.Report(CodePageText(error));
     }
     mainWindow_.SetInterval(commandLine.intervalText);
     mainWindow_.SetLogWindow(&logWindow_);
     mainWindow_.SetChannelNames(channelFile_.Names());
     channelFile_.Look(decimalSymbol_.Get());
-    feed_ = StartHistorianFeed(log_);
+    feed_ = StartHistorianFeed(arguments, log_);
     modbus_ = ModbusOutput::Start(arguments, log_);
     AddPollOutputs();
     TheApplication().SetOnIdle([this] {

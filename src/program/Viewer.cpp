@@ -4,6 +4,8 @@
 
 #include "channels/ChannelFile.h"
 #include "common/SystemErrorText.h"
+#include "common/SystemPath.h"
+#include "common/WideText.h"
 #include "parsing/CommandLine.h"
 #include "windows/RegionalSettings.h"
 
@@ -17,6 +19,26 @@ std::string WithClosingSlash(std::string folder) {
         folder += '\\';
     }
     return folder;
+}
+
+constexpr const char* NotAFolder = " is a file, not a folder";
+
+// Why folder cannot be viewed, for the status line; empty when it can.
+std::string WhyNotAFolder(const std::string& folder) {
+    if (folder.empty()) {
+        return "No folder was given to view: start the viewer with the folder of the hourly "
+               "files, tarnix.exe /V=\"D:\\Tarnix data\".";
+    }
+    const DWORD attributes = GetFileAttributesW(SystemPath(folder).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        return "The folder \"" + CodePageText(folder) +
+               "\" cannot be read: " + ErrorCodeText(GetLastError());
+    }
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        return "\"" + CodePageText(folder) + "\"" + NotAFolder +
+               ": give /V= the folder of the hourly files.";
+    }
+    return "";
 }
 
 }  // namespace
@@ -41,26 +63,38 @@ Viewer::Viewer(const std::string& folder)
       decimalSymbol_(ReadDecimalSymbol()),
       channelFile_(folder_ + ChannelFileName, status_),
       trend_(history_, decimalSymbol_, status_) {
-    const DWORD attributes = GetFileAttributesA(folder_.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-        status_.Report("The folder \"" + folder + "\" cannot be read: " +
-                       ErrorCodeText(attributes == INVALID_FILE_ATTRIBUTES
-                                         ? GetLastError()
-                                         : static_cast<DWORD>(ERROR_DIRECTORY)));
+    const std::string why = WhyNotAFolder(folder);
+    if (!why.empty()) {
+        status_.Report(why);
+    }
+    status_.Show(trend_);
+    SetWindowTextA(trend_.Handle(),
+                   ("Tarnix - " + (folder.empty() ? std::string("viewer") : CodePageText(folder)))
+                       .c_str());
+    trend_.ViewFilesOnly();
+    // A folder that is not one is not read at all: no other folder's files
+    // may pass for its.
+    if (folder.empty() || why.find(NotAFolder) != std::string::npos) {
+        trend_.ShowOnly(0);
+        return;
     }
     channelFile_.Look(decimalSymbol_.Get());
-    status_.Show(trend_);
-    SetWindowTextA(trend_.Handle(), ("Tarnix - " + folder).c_str());
     trend_.SetChannelNames(channelFile_.Names());
     trend_.SetChannelSettings(channelFile_.Settings());
     trend_.SetReviewFolder(folder_);
-    trend_.ViewFilesOnly();
     trend_.ShowOnly(0);
     trend_.SetSpan(SecondsPerHour);
 }
 
-std::string ViewerFolder(const std::vector<std::string>& arguments) {
-    return SwitchValue(arguments, "V").value_or("");
+std::optional<std::string> ViewerFolder(const std::vector<std::string>& arguments) {
+    std::optional<std::string> folder = SwitchValue(arguments, "V");
+    if (folder) {
+        // Blanks around a folder's name are a shortcut's, never the folder's.
+        const auto first = folder->find_first_not_of(" \t");
+        const auto last = folder->find_last_not_of(" \t");
+        *folder = first == std::string::npos ? "" : folder->substr(first, last - first + 1);
+    }
+    return folder;
 }
 
 }  // namespace tarnix

@@ -7,7 +7,9 @@
 // to the window's status line.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "channels/ChannelFileWatch.h"
 #include "common/Observers.h"
@@ -19,8 +21,9 @@ namespace tarnix {
 
 class Viewer {
 public:
-    // The folder as the command line gives it. Raises Exception when the
-    // window cannot be made.
+    // The folder as the command line gives it (UTF-8; empty when none was
+    // given: the window then says so and reads nothing). Raises Exception
+    // when the window cannot be made.
     explicit Viewer(const std::string& folder);
 
     TrendWindow& Window() { return trend_; }
@@ -46,7 +49,8 @@ private:
     TrendWindow trend_;
 };
 
-// The folder of "/V=folder" in arguments, or empty without the switch.
-std::string ViewerFolder(const std::vector<std::string>& arguments);
+// The folder of "/V=folder" in arguments (UTF-8), trimmed of blanks; empty
+// when the switch has none ("/V", "/V="), nothing without the switch.
+std::optional<std::string> ViewerFolder(const std::vector<std::string>& arguments);
 
 }  // namespace tarnix

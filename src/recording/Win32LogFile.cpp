@@ -6,6 +6,7 @@
 
 #include "common/CurrentFolder.h"
 #include "common/SystemErrorText.h"
+#include "common/SystemPath.h"
 
 namespace tarnix {
 
@@ -17,9 +18,9 @@ std::string ErrorText(DWORD code, const std::string& fileName) {
 }
 
 HANDLE OpenForAppending(const std::string& path, const std::string& name) {
-    const HANDLE handle =
-        CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle = CreateFileW(SystemPath(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         throw FileOpenError("Cannot open file " + name + ", " + ErrorText(GetLastError(), name));
     }
@@ -55,7 +56,7 @@ Win32LogFile::Win32LogFile(const std::string& path, const std::string& name)
 
 Win32LogFile::~Win32LogFile() {
     handle_.Reset();
-    SHChangeNotify(SHCNE_UPDATEITEM, SHCNF_PATHA, path_.c_str(), nullptr);
+    SHChangeNotify(SHCNE_UPDATEITEM, SHCNF_PATHW, SystemPath(path_).c_str(), nullptr);
 }
 
 std::int64_t Win32LogFile::Seek(std::int64_t offset, DWORD method) {
@@ -125,7 +126,7 @@ std::unique_ptr<LogFile> Win32LogFolder::Open(const std::string& name) {
 }
 
 void Win32LogFolder::Remove(const std::string& name) {
-    DeleteFileA(PathOf(name).c_str());
+    DeleteFileW(SystemPath(PathOf(name)).c_str());
 }
 
 std::string Win32LogFolder::PathOf(const std::string& name) const {
@@ -133,7 +134,8 @@ std::string Win32LogFolder::PathOf(const std::string& name) const {
 }
 
 WholeFileWrite WriteWholeFile(const std::string& path, std::string_view bytes) {
-    KernelHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+    const std::wstring systemPath = SystemPath(path);
+    KernelHandle file(CreateFileW(systemPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) {
         return {false, GetLastError()};
@@ -145,7 +147,7 @@ WholeFileWrite WriteWholeFile(const std::string& path, std::string_view bytes) {
         return {true, 0};
     }
     // Half a file would pass for the whole one.
-    DeleteFileA(path.c_str());
+    DeleteFileW(systemPath.c_str());
     return {true, error != 0 ? error : static_cast<DWORD>(ERROR_HANDLE_DISK_FULL)};
 }
 

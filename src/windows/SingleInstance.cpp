@@ -4,6 +4,8 @@
 
 #include "common/CurrentFolder.h"
 #include "common/KernelHandle.h"
+#include "common/SystemPath.h"
+#include "common/WideText.h"
 #include "parsing/FolderClaimName.h"
 
 namespace tarnix {
@@ -19,69 +21,79 @@ constexpr DWORD WaitStepMs = 50;
 
 // The current folder as the file system itself names it, resolved through
 // symbolic links, junctions, mapped and substituted drives: the volume's own
-// name and the folder's path on it. Empty when the system cannot say.
-std::string FileSystemIdentity() {
+// name and the folder's path on it, in upper case. Empty when the system
+// cannot say.
+std::wstring FileSystemIdentity() {
     const KernelHandle folder(
-        CreateFileA(".", 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        CreateFileW(L".", 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!folder) {
         return {};
     }
-    std::string path;
     // The volume's GUID name where it has one (local disks), else the drive
     // or UNC share the file system puts the folder on (network shares).
     for (const DWORD volumeName : {VOLUME_NAME_GUID, VOLUME_NAME_DOS}) {
-        std::string found(MAX_PATH, '\0');
+        std::wstring found(MAX_PATH, L'\0');
         DWORD length =
-            GetFinalPathNameByHandleA(folder.Get(), found.data(), static_cast<DWORD>(found.size()),
+            GetFinalPathNameByHandleW(folder.Get(), found.data(), static_cast<DWORD>(found.size()),
                                       FILE_NAME_NORMALIZED | volumeName);
         if (length >= found.size()) {
             found.resize(length + 1);
-            length = GetFinalPathNameByHandleA(folder.Get(), found.data(),
+            length = GetFinalPathNameByHandleW(folder.Get(), found.data(),
                                                static_cast<DWORD>(found.size()),
                                                FILE_NAME_NORMALIZED | volumeName);
         }
         if (length > 0 && length < found.size()) {
             found.resize(length);
-            path = found;
-            break;
+            return found;
         }
     }
-    return path;
+    return {};
 }
 
-// The current folder by its identity, in upper case, so that a link, a mapped
-// drive, UNC against drive letter, "C:\PROGRA~1\Tarnix" and
-// "c:\Program Files\tarnix\" are all one folder. Where the file system cannot
-// name it, its full path in its long form.
-std::string ClaimedFolder() {
-    std::string folder = FileSystemIdentity();
-    if (!folder.empty()) {
-        CharUpperBuffA(folder.data(), static_cast<DWORD>(folder.size()));
+// The current folder's full path in its long form ("C:\PROGRA~1" as
+// "C:\Program Files").
+std::wstring LongFormOfCurrentFolder() {
+    const std::wstring folder = SystemPath(CurrentFolder());
+    std::wstring longForm(MAX_PATH, L'\0');
+    DWORD length =
+        GetLongPathNameW(folder.c_str(), longForm.data(), static_cast<DWORD>(longForm.size()));
+    if (length >= longForm.size()) {
+        longForm.resize(length);
+        length =
+            GetLongPathNameW(folder.c_str(), longForm.data(), static_cast<DWORD>(longForm.size()));
+    }
+    if (length == 0 || length >= longForm.size()) {
         return folder;
     }
-    folder = CurrentFolder();
-    std::string longForm(MAX_PATH, '\0');
-    DWORD longLength =
-        GetLongPathNameA(folder.c_str(), longForm.data(), static_cast<DWORD>(longForm.size()));
-    if (longLength >= longForm.size()) {
-        longForm.resize(longLength);
-        longLength =
-            GetLongPathNameA(folder.c_str(), longForm.data(), static_cast<DWORD>(longForm.size()));
-    }
-    if (longLength > 0 && longLength < longForm.size()) {
-        longForm.resize(longLength);
-        folder = longForm;
+    longForm.resize(length);
+    return longForm;
+}
+
+// The current folder by its identity, in upper case and UTF-8, so that a link,
+// a mapped drive, UNC against drive letter, "C:\PROGRA~1\Tarnix" and
+// "c:\Program Files\tarnix\" are all one folder, and folders named in other
+// scripts are never taken for one another. Where the file system cannot name
+// it, its full path in its long form.
+std::string ClaimedFolder() {
+    std::wstring folder = FileSystemIdentity();
+    if (folder.empty()) {
+        folder = LongFormOfCurrentFolder();
     }
     if (!folder.empty()) {
-        CharUpperBuffA(folder.data(), static_cast<DWORD>(folder.size()));
+        CharUpperBuffW(folder.data(), static_cast<DWORD>(folder.size()));
     }
-    return folder;
+    return Utf8Path(folder);
+}
+
+// A claim's kernel object name as the wide calls take it.
+std::wstring ClaimName(std::string_view kind, const std::string& folder) {
+    return Widened(FolderClaimName(kind, folder), CP_UTF8);
 }
 
 // The first program's process id as it published it, or 0.
-DWORD PublishedProcessId(const std::string& name) {
-    const KernelHandle shared(OpenFileMappingA(FILE_MAP_READ, FALSE, name.c_str()));
+DWORD PublishedProcessId(const std::wstring& name) {
+    const KernelHandle shared(OpenFileMappingW(FILE_MAP_READ, FALSE, name.c_str()));
     if (!shared) {
         return 0;
     }
@@ -122,7 +134,7 @@ HWND MainWindowOf(DWORD processId, const char* windowClass) {
 
 SingleInstance::SingleInstance() {
     const std::string folder = ClaimedFolder();
-    claim_.Reset(CreateMutexA(nullptr, FALSE, FolderClaimName(ClaimKind, folder).c_str()));
+    claim_.Reset(CreateMutexW(nullptr, FALSE, ClaimName(ClaimKind, folder).c_str()));
     const DWORD error = GetLastError();
     if (!claim_) {
         // A claim this process may not open is another program's. Any other
@@ -134,9 +146,8 @@ SingleInstance::SingleInstance() {
         first_ = false;
         return;
     }
-    processId_.Reset(CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
-                                        sizeof(DWORD),
-                                        FolderClaimName(ProcessIdKind, folder).c_str()));
+    processId_.Reset(CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                        sizeof(DWORD), ClaimName(ProcessIdKind, folder).c_str()));
     if (processId_) {
         if (void* view = MapViewOfFile(processId_.Get(), FILE_MAP_WRITE, 0, 0, sizeof(DWORD))) {
             *static_cast<volatile DWORD*>(view) = GetCurrentProcessId();
@@ -146,7 +157,7 @@ SingleInstance::SingleInstance() {
 }
 
 bool SingleInstance::BringFirstForward(const char* windowClass) const {
-    const std::string name = FolderClaimName(ProcessIdKind, ClaimedFolder());
+    const std::wstring name = ClaimName(ProcessIdKind, ClaimedFolder());
     HWND window = nullptr;
     // Both may have been started at once: the first may not have published its
     // process id or made its window yet.

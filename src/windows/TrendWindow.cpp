@@ -12,7 +12,9 @@
 #include "common/Clock.h"
 #include "common/GdiOwners.h"
 #include "common/SystemErrorText.h"
+#include "common/SystemPath.h"
 #include "common/SystemTime.h"
+#include "common/WideText.h"
 #include "history/TrendCsv.h"
 #include "recording/CsvText.h"
 #include "recording/Win32LogFile.h"
@@ -350,6 +352,10 @@ void TrendWindow::SetSpan(LocalSeconds span) {
 }
 
 void TrendWindow::Review(LocalSeconds start, LocalSeconds span) {
+    // A viewer given no folder reads none (its status line says why).
+    if (folder_.empty()) {
+        return;
+    }
     exportNote_.clear();
     span = std::clamp(span, ShortestReviewSpan, std::end(ReviewSpans)[-1]);
     following_ = false;
@@ -613,31 +619,34 @@ void TrendWindow::OnSaveClicked() {
         MessageBeep(MB_OK);
         return;
     }
-    char path[MAX_PATH] = {};
-    const std::string offered = TrendFileName(ToLocalTime(view_.end));
-    offered.copy(path, sizeof path - 1);
-    OPENFILENAMEA dialog{};
+    // Wide, and room for a long path: a folder named in any script, or deep
+    // in a share, may be chosen.
+    std::wstring path(32768, L'\0');
+    const std::wstring offered = SystemPath(TrendFileName(ToLocalTime(view_.end)));
+    offered.copy(path.data(), path.size() - 1);
+    OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = handle_;
     // A reviewed period is read from the files again, with the shown
     // channels or all of them.
-    dialog.lpstrFilter = Reviewing() ? "CSV, the channels shown (*.csv)\0*.csv\0"
-                                       "CSV, all 120 channels (*.csv)\0*.csv\0"
-                                     : "CSV files (*.csv)\0*.csv\0All files (*.*)\0*.*\0";
-    dialog.lpstrFile = path;
-    dialog.nMaxFile = sizeof path;
-    dialog.lpstrDefExt = "csv";
+    dialog.lpstrFilter = Reviewing() ? L"CSV, the channels shown (*.csv)\0*.csv\0"
+                                       L"CSV, all 120 channels (*.csv)\0*.csv\0"
+                                     : L"CSV files (*.csv)\0*.csv\0All files (*.*)\0*.*\0";
+    dialog.lpstrFile = path.data();
+    dialog.nMaxFile = static_cast<DWORD>(path.size());
+    dialog.lpstrDefExt = L"csv";
     // The program's current folder is where the hourly files go: the dialog
     // must not move it.
     dialog.Flags =
         OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY | OFN_EXPLORER;
-    if (!GetSaveFileNameA(&dialog)) {
+    if (!GetSaveFileNameW(&dialog)) {
         return;
     }
+    const std::string chosen = Utf8Path(path.c_str());
     if (Reviewing()) {
-        ExportReview(path, dialog.nFilterIndex == 2);
+        ExportReview(chosen, dialog.nFilterIndex == 2);
     } else {
-        SaveCsv(path);
+        SaveCsv(chosen);
     }
 }
 
@@ -650,7 +659,7 @@ void TrendWindow::ExportReview(const std::string& path, bool allChannels) {
         }
     }
     export_.reset();
-    exportNote_ = "Saving \"" + path + "\"";
+    exportNote_ = "Saving \"" + CodePageText(path) + "\"";
     // The period as drawn, its last second included.
     export_ = std::make_unique<PeriodExportJob>(folder_, ShownStart(), ShownEnd() + 1,
                                                 std::move(channels), path,
@@ -679,7 +688,8 @@ void TrendWindow::OnExportTold() {
     switch (state.result.end) {
         case PeriodExport::End::Written:
             exportNote_ =
-                "Saved " + std::to_string(state.result.rows) + " rows to \"" + path + "\".";
+                "Saved " + std::to_string(state.result.rows) + " rows to \"" + CodePageText(path) +
+                "\".";
             break;
         case PeriodExport::End::Cancelled:
             exportNote_ = "Saving cancelled; no file was written.";
@@ -698,7 +708,7 @@ bool TrendWindow::SaveCsv(const std::string& path) {
     if (written.error != 0) {
         const char* what =
             written.opened ? "Cannot write the trend to \"" : "Cannot save the trend to \"";
-        reporter_.Report(what + path + "\", " + ErrorCodeText(written.error));
+        reporter_.Report(what + CodePageText(path) + "\", " + ErrorCodeText(written.error));
         return false;
     }
     return true;

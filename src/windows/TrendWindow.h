@@ -86,7 +86,7 @@ public:
     // A live span: back to the polls, if a period was reviewed.
     void SetSpan(LocalSeconds span);
 
-    // Where a review reads the hourly files ("" for the current folder), and
+    // Where a review reads the hourly files, in UTF-8 ("" for nowhere), and
     // the channel file's settings whose limits its figures count (both must
     // outlive the window).
     void SetReviewFolder(std::string folder) { folder_ = std::move(folder); }

@@ -250,5 +250,37 @@ TEST(EndToEnd, TheViewerShowsTheFilesOfAFolderAnotherTarnixWritesInto) {
     EXPECT_EQ(writer.Close(), 0u);
 }
 
+// A viewer shortcut whose folder went missing, or that names a file: the
+// viewer says so in its status line and reads nothing, and never starts a
+// logger in the folder it was started in.
+TEST(EndToEnd, AViewerWithoutAFolderSaysSoAndNoLoggerStarts) {
+    TempFolder folder;
+    const std::string file = folder.File("Tarnix TC 2024.03.07 09.csv");
+    tarnix::testing::WriteFileBytes(file, "");
+    const struct {
+        std::string arguments;
+        std::string said;
+    } cases[] = {
+        {"/V", "No folder was given to view"},
+        {"/V=", "No folder was given to view"},
+        {"\"/V=   \" /I=1", "No folder was given to view"},
+        {"\"/V=" + file + "\"", "\"" + file + "\" is a file, not a folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        TarnixProcess viewer(c.arguments, folder.Path());
+        HWND trend = viewer.WaitForOtherWindow("TarnixTrend", 20000);
+        ASSERT_NE(trend, nullptr);
+        HWND status = GetDlgItem(trend, ReviewStatus);
+        EXPECT_TRUE(WaitFor([&] { return WindowText(status).find(c.said) != std::string::npos; },
+                            10000))
+            << WindowText(status);
+        EXPECT_EQ(viewer.WaitForOtherWindow("TMainForm", 0), nullptr);
+        PostMessageA(trend, WM_CLOSE, 0, 0);
+        ASSERT_TRUE(viewer.WaitForEnd(20000));
+        EXPECT_EQ(folder.Files(), std::vector<std::string>{"Tarnix TC 2024.03.07 09.csv"});
+    }
+}
+
 }  // namespace
 }  // namespace tarnix::test

@@ -131,7 +131,7 @@ TarnixProcess::TarnixProcess(const Utf8Arguments& arguments, const std::string& 
 
 void TarnixProcess::Start(const std::wstring& arguments, const std::string& folder, WORD show,
                           const std::string& program) {
-    std::wstring commandLine = L"\"" + WideOf(program, CP_ACP) + L"\"";
+    std::wstring commandLine = L"\"" + WideOf(program, CP_UTF8) + L"\"";
     if (!arguments.empty()) {
         commandLine += L" " + arguments;
     }
@@ -139,8 +139,8 @@ void TarnixProcess::Start(const std::wstring& arguments, const std::string& fold
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = show;
-    if (!CreateProcessW(WideOf(program, CP_ACP).c_str(), commandLine.data(), nullptr, nullptr,
-                        FALSE, 0, nullptr, WideOf(folder, CP_ACP).c_str(), &startup, &info_)) {
+    if (!CreateProcessW(WideOf(program, CP_UTF8).c_str(), commandLine.data(), nullptr, nullptr,
+                        FALSE, 0, nullptr, WideOf(folder, CP_UTF8).c_str(), &startup, &info_)) {
         throw std::runtime_error("cannot start " + program + ", error " +
                                  std::to_string(GetLastError()));
     }

@@ -41,7 +41,8 @@ class TarnixProcess {
 public:
     // Starts tarnix.exe with the given command-line tail in folder; show is
     // what the program is asked to show its window as (SW_...); program names
-    // a copy of tarnix.exe to start instead of the build tree's.
+    // a copy of tarnix.exe to start instead of the build tree's. The folder
+    // and the program's path are UTF-8 (a folder in any script).
     TarnixProcess(const std::string& arguments, const std::string& folder,
                   WORD show = SW_SHOWNORMAL, const std::string& program = {});
     // A command-line tail in UTF-8, for arguments the code page has no

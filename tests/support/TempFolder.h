@@ -8,7 +8,8 @@
 
 namespace tarnix::testing {
 
-// Removes a folder with everything in it, read-only files included.
+// Removes a folder (UTF-8, of any length) with everything in it, read-only
+// files included, whatever their names.
 void RemoveTree(const std::string& folder);
 
 class TempFolder {
