@@ -10,7 +10,7 @@ set(TARNIX_LAYERS
   "history boardlink"
   "station trend feed modbus"
   "windows"
-  "program boardhost")
+  "program boardhost keeper")
 
 # Every folder of the layers, bottom up.
 set(TARNIX_LAYER_FOLDERS "")

@@ -1,16 +1,15 @@
 ; Tarnix's setup program, built by makensis from the files of a build:
 ;   makensis -DVERSION=1.2.3 -DPROGRAM=<folder of tarnix.exe, tarnix-board.exe,
-;            libmodbus.dll and libmodbus-COPYING.LESSER.txt>
+;            keep-tarnix-running.exe, libmodbus.dll and libmodbus-COPYING.LESSER.txt>
 ;            -DMANUAL=<manual.html> -DOUTFILE=<setup.exe> [-DWIN64] package/tarnix.nsi
-; The manual is docs/manual.md made into one page by pandoc; the restart
-; recipe is this folder's.
+; The manual is docs/manual.md made into one page by pandoc.
 ; The release is 32-bit; WIN64 builds the same setup for the 64-bit test build.
 ;
 ; It asks for what Tarnix needs and nothing more: the program's folder, the
 ; folder for the CSV files (Tarnix's Start in folder), the poll interval, the
 ; historian's address and station name, the Modbus TCP server's port, and
 ; whether Tarnix starts with
-; Windows through keep-tarnix-running.cmd. The same choices can be given on
+; Windows through keep-tarnix-running.exe. The same choices can be given on
 ; the command line, for IT to run it without a window:
 ;   Tarnix-1.2.3-setup.exe /S /DATA=D:\Tarnix data /I=30 /AUTOSTART=1
 ;       [/H=http://historian:8086/write?db=plant] [/STATION=Kiln-3] [/MODBUS=502]
@@ -19,9 +18,17 @@
 ; in quotes or without them.) The exit code is 0 when it
 ; worked and 2 when a choice was refused or the setup failed.
 ;
+; No value becomes a command or another argument: each reaches Tarnix's
+; shortcuts quoted as Windows splits arguments, and the restart recipe hands
+; them on as they stand, read by no shell. The data folder is judged by the
+; folder it really is ("C:\T\..\T", "C:\PROGRA~1"), and every user is given
+; the right to write into it only where the setup made it or it holds nothing
+; but Tarnix's files.
+;
 ; It writes the program's folder, the Start-menu and Startup shortcuts, the
 ; uninstall entry (which also keeps the choices, for the next setup) and the
-; data folder; the uninstaller removes all of it but the data folder.
+; data folder; the uninstaller removes all of it but the data folder, and
+; refuses while Tarnix runs from the program's folder.
 
 Unicode true
 ManifestDPIAware true
@@ -72,6 +79,10 @@ Var Refusal
 Var TooLong
 ; The arguments of Tarnix's shortcuts, each quoted.
 Var Arguments
+; The program's folder /D= gives, or empty; the folder of the Tarnix installed
+; before, when the program moves from there.
+Var GivenProgramFolder
+Var OldProgramFolder
 
 ; The pages' fields.
 Var DataField
@@ -193,6 +204,277 @@ FunctionEnd
   ${EndIf}
 !macroend
 
+; The folder on the stack as the folder it really is: made whole (".", "..",
+; "/", repeated separators), without a closing backslash (a drive's root keeps
+; its one), and its long form as far as it exists ("C:\PROGRA~1" is
+; "C:\Program Files"); empty when it cannot be made whole.
+Function NormalFolder
+  Exch $0
+  Push $1
+  Push $2
+  Push $3
+  Push $4
+  System::Call 'kernel32::GetFullPathNameW(w r0, i ${NSIS_MAX_STRLEN}, w .r1, p 0) i .r2'
+  ${If} $2 = 0
+  ${OrIf} $2 >= ${NSIS_MAX_STRLEN}
+    StrCpy $0 ""
+  ${Else}
+    StrCpy $0 $1
+    ${Do}
+      StrCpy $2 $0 1 -1
+      StrLen $3 $0
+      ${If} $2 != "\"
+      ${OrIf} $3 <= 3
+        ${Break}
+      ${EndIf}
+      StrCpy $0 $0 -1
+    ${Loop}
+    ; The long form of the longest part that is there, the rest after it.
+    StrCpy $3 ""
+    ${Do}
+      System::Call 'kernel32::GetLongPathNameW(w r0, w .r1, i ${NSIS_MAX_STRLEN}) i .r2'
+      ${If} $2 > 0
+      ${AndIf} $2 < ${NSIS_MAX_STRLEN}
+        ; A root's long form ends in its backslash; the rest starts with one.
+        StrCpy $2 $1 1 -1
+        ${If} $2 == "\"
+          StrCpy $3 $3 "" 1
+        ${EndIf}
+        StrCpy $0 "$1$3"
+        ${Break}
+      ${EndIf}
+      ${GetParent} $0 $4
+      ${If} $4 == ""
+      ${OrIf} $4 == $0
+        StrCpy $0 "$0$3"
+        ${Break}
+      ${EndIf}
+      ${GetFileName} $0 $2
+      StrCpy $3 "\$2$3"
+      StrCpy $0 $4
+      ; A drive's root keeps its backslash.
+      StrLen $2 $0
+      ${If} $2 = 2
+        StrCpy $0 "$0\"
+      ${EndIf}
+    ${Loop}
+  ${EndIf}
+  Pop $4
+  Pop $3
+  Pop $2
+  Pop $1
+  Exch $0
+FunctionEnd
+
+!macro NormalFolder RESULT FOLDER
+  Push `${FOLDER}`
+  Call NormalFolder
+  Pop ${RESULT}
+!macroend
+
+; Whether the folder (normal) is the other (normal) or lies inside it; leaves
+; 1 or 0 on the stack (pushed: the folder, then the other).
+Function IsWithin
+  Exch $1  ; the other
+  Exch
+  Exch $0  ; the folder
+  Push $2
+  Push $3
+  StrCpy $2 0
+  ${If} $0 == $1
+    StrCpy $2 1
+  ${Else}
+    StrCpy $3 $1 1 -1
+    ${If} $3 != "\"
+      StrCpy $1 "$1\"
+    ${EndIf}
+    StrLen $3 $1
+    StrCpy $3 $0 $3
+    ${If} $3 == $1
+      StrCpy $2 1
+    ${EndIf}
+  ${EndIf}
+  StrCpy $1 $2
+  Pop $3
+  Pop $2
+  Pop $0
+  Exch $1
+FunctionEnd
+
+!macro IsWithin RESULT FOLDER OTHER
+  Push `${FOLDER}`
+  Push `${OTHER}`
+  Call IsWithin
+  Pop ${RESULT}
+!macroend
+
+; Whether the folder (normal) is a drive's root or a share's (\\server\share);
+; leaves 1 or 0 on the stack.
+Function IsRoot
+  Exch $0
+  Push $1
+  Push $2
+  Push $3
+  StrLen $1 $0
+  ${If} $1 <= 3
+    StrCpy $0 1
+  ${Else}
+    StrCpy $1 $0 2
+    ${If} $1 == "\\"
+      ; A share's root has no backslash after its share's name.
+      StrCpy $1 $0 "" 2
+      StrCpy $2 0
+      StrCpy $3 0
+      ${Do}
+        StrCpy $0 $1 1 $2
+        ${If} $0 == ""
+          ${Break}
+        ${EndIf}
+        ${If} $0 == "\"
+          IntOp $3 $3 + 1
+        ${EndIf}
+        IntOp $2 $2 + 1
+      ${Loop}
+      ${If} $3 <= 1
+        StrCpy $0 1
+      ${Else}
+        StrCpy $0 0
+      ${EndIf}
+    ${Else}
+      StrCpy $0 0
+    ${EndIf}
+  ${EndIf}
+  Pop $3
+  Pop $2
+  Pop $1
+  Exch $0
+FunctionEnd
+
+; Whether the text on the stack holds two "%" or more (a shortcut would read
+; "%name%" as a variable of the user's); leaves 1 or 0 on the stack.
+Function HoldsVariable
+  Exch $0
+  Push $1
+  Push $2
+  Push $3
+  StrCpy $1 0
+  StrCpy $3 0
+  ${Do}
+    StrCpy $2 $0 1 $1
+    ${If} $2 == ""
+      ${Break}
+    ${EndIf}
+    ${If} $2 == "%"
+      IntOp $3 $3 + 1
+    ${EndIf}
+    IntOp $1 $1 + 1
+  ${Loop}
+  ${If} $3 >= 2
+    StrCpy $0 1
+  ${Else}
+    StrCpy $0 0
+  ${EndIf}
+  Pop $3
+  Pop $2
+  Pop $1
+  Exch $0
+FunctionEnd
+
+; Whether the folder holds nothing but Tarnix's own files (its hourly files,
+; records and channel file; no folder); leaves 1 or 0 on the stack.
+Function HoldsOnlyTarnixFiles
+  Exch $0  ; the folder
+  Push $1  ; the search
+  Push $2  ; a name in it
+  Push $3  ; the answer
+  Push $4
+  StrCpy $3 1
+  FindFirst $1 $2 "$0\*"
+  ${DoWhile} $2 != ""
+    ${If} $2 != "."
+    ${AndIf} $2 != ".."
+      StrCpy $4 $2 "" -4
+      ${If} ${FileExists} "$0\$2\*.*"
+      ${OrIf} $4 != ".csv"
+        StrCpy $3 0
+      ${Else}
+        StrCpy $4 $2 10
+        ${If} $4 != "Tarnix TC "
+          StrCpy $4 $2 14
+          ${If} $4 != "Tarnix events "
+          ${AndIf} $4 != "Tarnix alarms "
+          ${AndIf} $2 != "Tarnix channels.csv"
+            StrCpy $3 0
+          ${EndIf}
+        ${EndIf}
+      ${EndIf}
+    ${EndIf}
+    ${If} $3 == 0
+      ${Break}
+    ${EndIf}
+    FindNext $1 $2
+  ${Loop}
+  FindClose $1
+  StrCpy $0 $3
+  Pop $4
+  Pop $3
+  Pop $2
+  Pop $1
+  Exch $0
+FunctionEnd
+
+; Whether a program of Tarnix's runs from the folder on the stack: a running
+; program's file cannot be opened for writing. Leaves 1 or 0 on the stack.
+!macro ProgramRunsFunction UN
+Function ${UN}ProgramRuns
+  Exch $0
+  Push $1
+  Push $2
+  Push $3
+  Push $4
+  StrCpy $3 0
+  ${ForEach} $2 0 2 + 1
+    ${Select} $2
+      ${Case} 0
+        StrCpy $1 "$0\tarnix.exe"
+      ${Case} 1
+        StrCpy $1 "$0\tarnix-board.exe"
+      ${Case} 2
+        StrCpy $1 "$0\keep-tarnix-running.exe"
+    ${EndSelect}
+    ; GENERIC_WRITE, no sharing, OPEN_EXISTING.
+    System::Call 'kernel32::CreateFileW(w r1, i 0x40000000, i 0, p 0, i 3, i 0x80, p 0) p .r1 ?e'
+    Pop $4
+    ${If} $1 P<> -1
+      System::Call 'kernel32::CloseHandle(p r1)'
+    ${ElseIf} $4 = 32
+      StrCpy $3 1
+      ${Break}
+    ${EndIf}
+  ${Next}
+  StrCpy $0 $3
+  Pop $4
+  Pop $3
+  Pop $2
+  Pop $1
+  Exch $0
+FunctionEnd
+!macroend
+!insertmacro ProgramRunsFunction ""
+!insertmacro ProgramRunsFunction "un."
+
+; Removes the program's files from FOLDER, nothing else.
+!macro RemoveProgramFiles FOLDER
+  Delete "${FOLDER}\tarnix.exe"
+  Delete "${FOLDER}\tarnix-board.exe"
+  Delete "${FOLDER}\keep-tarnix-running.exe"
+  Delete "${FOLDER}\keep-tarnix-running.cmd"
+  Delete "${FOLDER}\libmodbus.dll"
+  Delete "${FOLDER}\libmodbus-COPYING.LESSER.txt"
+  Delete "${FOLDER}\manual.html"
+  Delete "${FOLDER}\uninstall.exe"
+!macroend
+
 ; ---------------------------------------------------------------------------
 ; The choices: from the last setup, then from the command line; checked.
 
@@ -202,10 +484,7 @@ Function .onInit
   SetRegView 64
 !endif
   ; The last setup's choices, or the defaults.
-  ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
-  ${If} $0 != ""
-    StrCpy $INSTDIR $0
-  ${EndIf}
+  ReadRegStr $OldProgramFolder HKLM "${UNINSTALL_KEY}" "InstallLocation"
   ReadRegStr $DataFolder HKLM "${UNINSTALL_KEY}" "DataFolder"
   ${If} $DataFolder == ""
     StrCpy $DataFolder "$APPDATA\Tarnix"
@@ -222,8 +501,13 @@ Function .onInit
     StrCpy $AutoStart 0
   ${EndIf}
 
-  ; The command line's, over them.
+  ; The command line's, over them. A program's folder /D= gives moves the
+  ; program there; without one it stays where it was.
   Call ReadSwitches
+  ${If} $GivenProgramFolder == ""
+  ${AndIf} $OldProgramFolder != ""
+    StrCpy $INSTDIR $OldProgramFolder
+  ${EndIf}
 
   ; Without a window, a refused choice ends the setup before it writes
   ; anything; the exit code says so.
@@ -240,7 +524,8 @@ FunctionEnd
 ; arguments (CommandLineToArgvW, as Tarnix reads its own): "/DATA=D:\Tarnix
 ; data" in quotes and /DATA=D:\Tarnix data without them both name that
 ; folder. The names are matched without regard to case; /S and /D= are
-; makensis's own.
+; makensis's own (/D= is read here too, to tell it was given at all: a
+; relative one the installer itself would pass over in silence).
 Function ReadSwitches
   System::Call 'kernel32::GetCommandLineW() p .r0'
   System::Call 'shell32::CommandLineToArgvW(p r0, *i .r1) p .r2'
@@ -266,7 +551,7 @@ Function ReadSwitches
       Call TakeSwitch
       StrCpy $R1 ""
       StrCpy $R2 ""
-      ${ForEach} $8 0 5 + 1
+      ${ForEach} $8 0 6 + 1
         ${Select} $8
           ${Case} 0
             StrCpy $9 "/DATA="
@@ -280,6 +565,8 @@ Function ReadSwitches
             StrCpy $9 "/AUTOSTART="
           ${Case} 5
             StrCpy $9 "/MODBUS="
+          ${Case} 6
+            StrCpy $9 "/D="
         ${EndSelect}
         StrLen $R3 $9
         StrCpy $R4 $6 $R3
@@ -313,6 +600,8 @@ Function TakeSwitch
       StrCpy $AutoStart $R2
     ${Case} "/MODBUS="
       StrCpy $Modbus $R2
+    ${Case} "/D="
+      StrCpy $GivenProgramFolder $R2
   ${EndSelect}
 FunctionEnd
 
@@ -339,9 +628,88 @@ Function CheckChoices
     StrCpy $Refusal "The data folder must be a whole path, such as D:\Tarnix data."
     Return
   ${EndIf}
-  ${If} $DataFolder == $INSTDIR
-  ${OrIf} $DataFolder == "$INSTDIR\"
-    StrCpy $Refusal "The data folder must not be the program's folder."
+  ${If} $GivenProgramFolder != ""
+    StrCpy $0 $GivenProgramFolder 2 1
+    StrCpy $1 $GivenProgramFolder 2
+    ${If} $0 != ":\"
+    ${AndIf} $1 != "\\"
+      StrCpy $Refusal "The program's folder (/D=) must be a whole path, such as C:\Tarnix."
+      Return
+    ${EndIf}
+  ${EndIf}
+  ; Shortcuts read "%name%" in their folders and arguments as the user's
+  ; variables: no choice may hold a pair.
+  ${ForEach} $3 0 3 + 1
+    ${Select} $3
+      ${Case} 0
+        Push $DataFolder
+      ${Case} 1
+        Push $INSTDIR
+      ${Case} 2
+        Push $Historian
+      ${Case} 3
+        Push $Station
+    ${EndSelect}
+    Call HoldsVariable
+    Pop $0
+    ${If} $0 == 1
+      StrCpy $Refusal "The folders, the historian's address and the station's name may hold one % each at most: Windows would read %name% in a shortcut as a variable."
+      Return
+    ${EndIf}
+  ${Next}
+  ; Judged by the folder it really is, however it is written: never a root,
+  ; the system's folders, or the program's (inside it, or holding it), into
+  ; which every user would be given the right to write.
+  !insertmacro NormalFolder $0 $DataFolder
+  !insertmacro NormalFolder $1 $INSTDIR
+  ${If} $0 == ""
+  ${OrIf} $1 == ""
+    StrCpy $Refusal "The data folder must be a whole path, such as D:\Tarnix data."
+    Return
+  ${EndIf}
+  StrCpy $DataFolder $0
+  Push $0
+  Call IsRoot
+  Pop $2
+  ${If} $2 == 1
+    StrCpy $Refusal "The data folder must not be a drive's or a share's root."
+    Return
+  ${EndIf}
+  ; Both Program Files, whichever the setup's own bitness names (a 64-bit
+  ; setup's $PROGRAMFILES32 is not the 32-bit folder).
+  ${ForEach} $3 0 5 + 1
+    ${Select} $3
+      ${Case} 0
+        StrCpy $4 $WINDIR
+      ${Case} 1
+        StrCpy $4 $PROGRAMFILES
+      ${Case} 2
+        StrCpy $4 $PROGRAMFILES32
+      ${Case} 3
+        StrCpy $4 $PROGRAMFILES64
+      ${Case} 4
+        ReadEnvStr $4 "ProgramFiles(x86)"
+      ${Case} 5
+        ReadEnvStr $4 "ProgramW6432"
+    ${EndSelect}
+    ${If} $4 == ""
+      ${Continue}
+    ${EndIf}
+    !insertmacro NormalFolder $4 $4
+    ${If} $4 == ""
+      ${Continue}
+    ${EndIf}
+    !insertmacro IsWithin $2 $0 $4
+    ${If} $2 == 1
+      StrCpy $Refusal "The data folder must not be in $4."
+      Return
+    ${EndIf}
+  ${Next}
+  !insertmacro IsWithin $2 $0 $1
+  !insertmacro IsWithin $3 $1 $0
+  ${If} $2 == 1
+  ${OrIf} $3 == 1
+    StrCpy $Refusal "The data folder must not be the program's folder, lie inside it or hold it."
     Return
   ${EndIf}
   ; The interval: whole seconds, 1 to LONGEST_INTERVAL, written as the number
@@ -367,8 +735,10 @@ Function CheckChoices
       Return
     ${EndIf}
   ${EndIf}
-  ; Quotes and blanks are fine in both (they are quoted in the shortcuts);
-  ; line breaks and tabs cannot stand in a shortcut's arguments.
+  ; Quotes, blanks, &, |, <, > and ^ are fine in both: they are quoted in
+  ; the shortcuts as Windows splits arguments, and nothing on the way to
+  ; Tarnix reads them; line breaks and tabs cannot stand in a shortcut's
+  ; arguments.
   !insertmacro HoldsAnyOf $0 "$Historian$Station" "$\t$\r$\n"
   ${If} $0 == 1
     StrCpy $Refusal "The historian's address and the station's name must be one line each."
@@ -491,34 +861,79 @@ Section "Tarnix"
   ; by its own window's close only through the user, so the files are
   ; replaced where they can be and the setup fails where they cannot.
   SetOverwrite on
+  ; A Tarnix still running from the folder the program moves away from
+  ; would be left behind: refused before anything is written.
+  !insertmacro NormalFolder $1 $INSTDIR
+  StrCpy $2 ""
+  ${If} $OldProgramFolder != ""
+    !insertmacro NormalFolder $2 $OldProgramFolder
+    ${If} $2 == $1
+      StrCpy $2 ""
+    ${Else}
+      Push $2
+      Call ProgramRuns
+      Pop $0
+      ${If} $0 == 1
+        DetailPrint "Tarnix runs from $2: close it first."
+        SetErrorLevel ${SETUP_FAILED}
+        Abort "Tarnix runs from $2: close it first."
+      ${EndIf}
+    ${EndIf}
+  ${EndIf}
   SetOutPath "$INSTDIR"
   ClearErrors
   File "${PROGRAM}\tarnix.exe"
   File "${PROGRAM}\tarnix-board.exe"
+  File "${PROGRAM}\keep-tarnix-running.exe"
   File "${PROGRAM}\libmodbus.dll"
   File "${PROGRAM}\libmodbus-COPYING.LESSER.txt"
-  File "keep-tarnix-running.cmd"
   File "/oname=manual.html" "${MANUAL}"
   ${If} ${Errors}
     DetailPrint "The program's files cannot be written into $INSTDIR (is Tarnix running from there?)."
     SetErrorLevel ${SETUP_FAILED}
     Abort "The program's files cannot be written into $INSTDIR."
   ${EndIf}
+  ; The command file an earlier version started Tarnix through.
+  Delete "$INSTDIR\keep-tarnix-running.cmd"
   WriteUninstaller "$INSTDIR\uninstall.exe"
+  ; The program moved: its files in the old folder go (the shortcuts are
+  ; made anew below); whatever else is there stays, the data above all.
+  ${If} $2 != ""
+    !insertmacro RemoveProgramFiles $2
+    RMDir "$2"
+    DetailPrint "The program moved from $2 to $1."
+  ${EndIf}
 
   ClearErrors
-  CreateDirectory "$DataFolder"
-  ${IfNot} ${FileExists} "$DataFolder\*.*"
-    SetErrorLevel ${SETUP_FAILED}
-    Abort "The data folder $DataFolder cannot be made."
+  StrCpy $3 0
+  ${If} ${FileExists} "$DataFolder\*.*"
+    Push $DataFolder
+    Call HoldsOnlyTarnixFiles
+    Pop $3
+  ${Else}
+    CreateDirectory "$DataFolder"
+    ${IfNot} ${FileExists} "$DataFolder\*.*"
+      SetErrorLevel ${SETUP_FAILED}
+      Abort "The data folder $DataFolder cannot be made."
+    ${EndIf}
+    StrCpy $3 1
   ${EndIf}
-  ; Tarnix runs as the user who logs on, not as the one who installs it.
-  ; Where the folder's rights cannot be changed (a share of another
-  ; computer's), it may still be writable: said, not refused.
-  nsExec::ExecToLog 'icacls "$DataFolder" /grant ${USERS_GROUP}:(OI)(CI)M'
-  Pop $0
-  ${If} $0 != 0
-    DetailPrint "Every user could not be given the right to write into $DataFolder ($0)."
+  ; Tarnix runs as the user who logs on, not as the one who installs it:
+  ; every user is given the right to write into the data folder, but only
+  ; into one the setup made or that holds nothing but Tarnix's files, never
+  ; into a folder of other programs' or people's files. Where the rights
+  ; cannot be changed (a share of another computer's), the folder may still
+  ; be writable: said, not refused.
+  ${If} $3 == 1
+    nsExec::ExecToLog 'icacls "$DataFolder" /grant ${USERS_GROUP}:(OI)(CI)M'
+    Pop $0
+    ${If} $0 == 0
+      DetailPrint "Every user may now write into $DataFolder."
+    ${Else}
+      DetailPrint "Every user could not be given the right to write into $DataFolder ($0)."
+    ${EndIf}
+  ${Else}
+    DetailPrint "$DataFolder holds other files than Tarnix's: its rights are left as they are. Let the users Tarnix runs as write into it."
   ${EndIf}
 
   ; Tarnix's arguments, as its shortcuts pass them.
@@ -542,7 +957,7 @@ Section "Tarnix"
   CreateShortCut "$SMPROGRAMS\Tarnix\Tarnix manual.lnk" "$INSTDIR\manual.html"
   CreateShortCut "$SMPROGRAMS\Tarnix\Uninstall Tarnix.lnk" "$INSTDIR\uninstall.exe"
   ${If} $AutoStart == 1
-    CreateShortCut "$SMSTARTUP\Tarnix.lnk" "$INSTDIR\keep-tarnix-running.cmd" "$Arguments" \
+    CreateShortCut "$SMSTARTUP\Tarnix.lnk" "$INSTDIR\keep-tarnix-running.exe" "$Arguments" \
       "$INSTDIR\tarnix.exe" 0 SW_SHOWMINIMIZED
   ${Else}
     Delete "$SMSTARTUP\Tarnix.lnk"
@@ -574,6 +989,17 @@ Function un.onInit
 !ifdef WIN64
   SetRegView 64
 !endif
+  ; Removing a running program would leave it behind, unlisted.
+  Push $INSTDIR
+  Call un.ProgramRuns
+  Pop $0
+  ${If} $0 == 1
+    ${IfNot} ${Silent}
+      MessageBox MB_ICONEXCLAMATION|MB_OK "Tarnix is running from $INSTDIR. Close it (and, where it starts with Windows, end keep-tarnix-running.exe) before removing it."
+    ${EndIf}
+    SetErrorLevel ${SETUP_FAILED}
+    Quit
+  ${EndIf}
 FunctionEnd
 
 Section "Uninstall"
@@ -582,13 +1008,7 @@ Section "Uninstall"
   Delete "$SMPROGRAMS\Tarnix\Tarnix manual.lnk"
   Delete "$SMPROGRAMS\Tarnix\Uninstall Tarnix.lnk"
   RMDir "$SMPROGRAMS\Tarnix"
-  Delete "$INSTDIR\tarnix.exe"
-  Delete "$INSTDIR\tarnix-board.exe"
-  Delete "$INSTDIR\libmodbus.dll"
-  Delete "$INSTDIR\libmodbus-COPYING.LESSER.txt"
-  Delete "$INSTDIR\keep-tarnix-running.cmd"
-  Delete "$INSTDIR\manual.html"
-  Delete "$INSTDIR\uninstall.exe"
+  !insertmacro RemoveProgramFiles $INSTDIR
   ; Only when empty: whatever else someone put there stays.
   RMDir "$INSTDIR"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"

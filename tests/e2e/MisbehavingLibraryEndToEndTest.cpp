@@ -33,7 +33,7 @@
 #error "PARTIAL_ZELKOR_DLL names a library with two of the five entry points"
 #endif
 #ifndef RESTART_RECIPE
-#error "RESTART_RECIPE names the command file the package carries"
+#error "RESTART_RECIPE names the restart recipe the package carries"
 #endif
 
 namespace tarnix::test {
@@ -412,21 +412,20 @@ TEST(LibrarySearch, TheLibraryInTheSystemFolderIsLoaded) {
     EXPECT_EQ(trace.Lines().front(), "PickBoard -2 -> 0");
 }
 
-// A command file run by the system's command interpreter, without a console
-// window; ended by force if it still runs at the end, and the programs it
-// started with it.
-class CommandFile {
+// The restart recipe run as the Startup shortcut runs it; ended by force if
+// it still runs at the end, and the program it started with it.
+class RestartRecipe {
 public:
-    CommandFile(const std::string& path, const std::string& arguments, const std::string& folder) {
-        std::string commandLine = "cmd.exe /c \"" + path + "\" " + arguments;
+    RestartRecipe(const std::string& path, const std::string& arguments, const std::string& folder) {
+        std::string commandLine = "\"" + path + "\" " + arguments;
         STARTUPINFOA startup = {};
         startup.cb = sizeof startup;
-        if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
-                            nullptr, folder.c_str(), &startup, &info_)) {
+        if (!CreateProcessA(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                            folder.c_str(), &startup, &info_)) {
             throw std::runtime_error("cannot run " + path);
         }
     }
-    ~CommandFile() {
+    ~RestartRecipe() {
         if (Running()) {
             TerminateProcess(info_.hProcess, 99);
             WaitForSingleObject(info_.hProcess, 10000);
@@ -446,8 +445,8 @@ public:
         CloseHandle(info_.hThread);
         CloseHandle(info_.hProcess);
     }
-    CommandFile(const CommandFile&) = delete;
-    CommandFile& operator=(const CommandFile&) = delete;
+    RestartRecipe(const RestartRecipe&) = delete;
+    RestartRecipe& operator=(const RestartRecipe&) = delete;
 
     bool Running() const { return WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT; }
     DWORD ExitCode() const {
@@ -464,10 +463,10 @@ TEST(RestartRecipe, StartsTheProgramAgainAfterAFaultAndEndsWithIt) {
     TempFolder folder;
     InstallProgram(folder, SIMULATED_ZELKOR_DLL);
     ScriptedBoard board(folder, KnownWordsScript());
-    const std::string recipe = folder.File("keep-tarnix-running.cmd");
+    const std::string recipe = folder.File("keep-tarnix-running.exe");
     ASSERT_TRUE(CopyFileA(WindowsPath(RESTART_RECIPE).c_str(), recipe.c_str(), FALSE));
 
-    CommandFile keepRunning(recipe, "/I=1", folder.Path());
+    RestartRecipe keepRunning(recipe, "/I=1", folder.Path());
 
     // The first run ends as a fault ends it, after two rows; a row more comes
     // from the run the recipe started after it.

@@ -35,6 +35,18 @@ std::string WindowsPath(std::string path) {
     return path;
 }
 
+std::string UpperCase(std::string text) {
+    CharUpperBuffA(text.data(), static_cast<DWORD>(text.size()));
+    return text;
+}
+
+// The folder's 8.3 name, as old programs and some scripts write it.
+std::string ShortForm(const std::string& path) {
+    char shortPath[MAX_PATH] = {};
+    const DWORD length = GetShortPathNameA(path.c_str(), shortPath, MAX_PATH);
+    return length > 0 && length < MAX_PATH ? shortPath : path;
+}
+
 bool Exists(const std::string& path) {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
@@ -208,8 +220,10 @@ protected:
     }
     void TearDown() override {
         EndTarnixRunningFrom(program_);
-        if (Exists(program_ + "\\uninstall.exe")) {
-            Uninstall();
+        // Where the last setup put the program (a test may have moved it).
+        const std::string installed = EntryValue("InstallLocation");
+        if (!installed.empty() && Exists(installed + "\\uninstall.exe")) {
+            Uninstall(installed);
         }
         RegDeleteKeyExA(HKEY_LOCAL_MACHINE, UninstallKey, KEY_WOW64_64KEY, 0);
         DeleteFileA(StartupShortcut().c_str());
@@ -221,29 +235,32 @@ protected:
     }
     // The uninstaller copies itself away and runs from there, so that it can
     // delete itself: it has ended when its entry has gone.
-    void Uninstall() {
-        EXPECT_EQ(RunProgram(program_ + "\\uninstall.exe", "/S"), 0u);
+    void Uninstall(const std::string& program) {
+        EXPECT_EQ(RunProgram(program + "\\uninstall.exe", "/S"), 0u);
         EXPECT_TRUE(WaitFor([] { return !EntryExists(); }, 30000));
-        WaitFor([&] { return !Exists(program_ + "\\uninstall.exe"); }, 10000);
+        WaitFor([&] { return !Exists(program + "\\uninstall.exe"); }, 10000);
     }
 
     TempFolder root_;
     const std::string program_ = root_.Path() + "\\Program Files\\Tarnix";
     const std::string data_ = root_.Path() + "\\Tarnix data";
-    const std::string choices_ = "/DATA=" + data_ +
-                                 " /I=30 /AUTOSTART=1 /H=http://127.0.0.1:9/write?db=plant "
-                                 "\"/STATION=Kiln \\\"3\\\"\" /MODBUS=127.0.0.1:1502";
+    // A station whose name holds every character a shell acts on: a value,
+    // never a command or another argument.
+    const std::string choices_ =
+        "/DATA=" + data_ +
+        " /I=30 /AUTOSTART=1 /H=http://127.0.0.1:9/write?db=plant "
+        "\"/STATION=Kiln \\\"3\\\" & echo X> C:\\pwned.txt | ^ < 100% &\" /MODBUS=127.0.0.1:1502";
     // What the shortcuts pass to Tarnix for choices_, quoted as Windows reads
     // arguments back.
     const std::string arguments_ =
-        "\"/I=30\" \"/H=http://127.0.0.1:9/write?db=plant\" \"/S=Kiln \\\"3\\\"\" "
-        "\"/M=127.0.0.1:1502\"";
+        "\"/I=30\" \"/H=http://127.0.0.1:9/write?db=plant\" "
+        "\"/S=Kiln \\\"3\\\" & echo X> C:\\pwned.txt | ^ < 100% &\" \"/M=127.0.0.1:1502\"";
 };
 
 TEST_F(Setup, PutsTheProgramAndItsShortcutsWhereTheChoicesSay) {
     ASSERT_EQ(Install(choices_), 0u);
     for (const char* file : {"tarnix.exe", "tarnix-board.exe", "libmodbus.dll",
-                             "libmodbus-COPYING.LESSER.txt", "keep-tarnix-running.cmd",
+                             "libmodbus-COPYING.LESSER.txt", "keep-tarnix-running.exe",
                              "manual.html", "uninstall.exe"}) {
         EXPECT_TRUE(Exists(program_ + "\\" + file)) << file;
     }
@@ -267,7 +284,7 @@ TEST_F(Setup, PutsTheProgramAndItsShortcutsWhereTheChoicesSay) {
     EXPECT_EQ(menu.startIn, data_);
     const Shortcut startup = ReadShortcut(StartupShortcut());
     ASSERT_TRUE(startup.read);
-    EXPECT_EQ(startup.target, program_ + "\\keep-tarnix-running.cmd");
+    EXPECT_EQ(startup.target, program_ + "\\keep-tarnix-running.exe");
     EXPECT_EQ(startup.arguments, arguments_);
     EXPECT_EQ(startup.startIn, data_);
     // "Run: Minimized", as Explorer writes it too.
@@ -276,7 +293,8 @@ TEST_F(Setup, PutsTheProgramAndItsShortcutsWhereTheChoicesSay) {
     EXPECT_EQ(EntryValue("QuietUninstallString"), "\"" + program_ + "\\uninstall.exe\" /S");
 
     // Started as Windows starts what the Startup folder holds, Tarnix runs in
-    // the data folder with every choice as given, the station's quotes too.
+    // the data folder with every choice as given, the station exactly as
+    // typed: nothing of it ran as a command, then or when Tarnix closed.
     SHELLEXECUTEINFOA start = {};
     start.cbSize = sizeof start;
     start.fMask = SEE_MASK_NOCLOSEPROCESS;
@@ -294,7 +312,8 @@ TEST_F(Setup, PutsTheProgramAndItsShortcutsWhereTheChoicesSay) {
     const std::vector<std::string> events = LinesOfFiles(data_, "Tarnix events ");
     bool stationSaid = false;
     for (const std::string& line : events) {
-        stationSaid |= line.find("as station \"\"Kiln \"\"3\"\"\"\"") != std::string::npos;
+        stationSaid |= line.find("as station \"\"Kiln \"\"3\"\" & echo X> C:\\pwned.txt | ^ < 100% "
+                                 "&\"\".") != std::string::npos;
     }
     EXPECT_TRUE(stationSaid) << (events.empty() ? "no event record" : events.back());
     ASSERT_NE(window, nullptr);
@@ -306,6 +325,9 @@ TEST_F(Setup, PutsTheProgramAndItsShortcutsWhereTheChoicesSay) {
         EXPECT_EQ(WaitForSingleObject(process, 20000), WAIT_OBJECT_0);
         CloseHandle(process);
     }
+    Sleep(1000);
+    EXPECT_FALSE(Exists("C:\\pwned.txt"));
+    EXPECT_EQ(FindWindowA("TMainForm", nullptr), nullptr) << "started again after a close";
 }
 
 TEST_F(Setup, InstallingAgainKeepsTheDataAndTheChoicesMadeBefore) {
@@ -318,10 +340,10 @@ TEST_F(Setup, InstallingAgainKeepsTheDataAndTheChoicesMadeBefore) {
     ASSERT_EQ(RunProgram(WindowsPath(TARNIX_SETUP), "/S /I=60"), 0u);
     EXPECT_TRUE(Exists(kept));
     const Shortcut startup = ReadShortcut(StartupShortcut());
-    EXPECT_EQ(startup.target, program_ + "\\keep-tarnix-running.cmd");
+    EXPECT_EQ(startup.target, program_ + "\\keep-tarnix-running.exe");
     const std::string everyMinute =
-        "\"/I=60\" \"/H=http://127.0.0.1:9/write?db=plant\" \"/S=Kiln \\\"3\\\"\" "
-        "\"/M=127.0.0.1:1502\"";
+        "\"/I=60\" \"/H=http://127.0.0.1:9/write?db=plant\" "
+        "\"/S=Kiln \\\"3\\\" & echo X> C:\\pwned.txt | ^ < 100% &\" \"/M=127.0.0.1:1502\"";
     EXPECT_EQ(startup.arguments, everyMinute);
     EXPECT_EQ(startup.startIn, data_);
 
@@ -337,7 +359,7 @@ TEST_F(Setup, TheUninstallerRemovesAllButTheData) {
     testing::WriteFileBytes(kept, "");
     ASSERT_TRUE(Exists(kept));
 
-    Uninstall();
+    Uninstall(program_);
     EXPECT_FALSE(Exists(program_ + "\\tarnix.exe"));
     EXPECT_FALSE(Exists(program_));
     EXPECT_FALSE(Exists(StartMenuFolder()));
@@ -362,6 +384,24 @@ TEST_F(Setup, ARefusedChoiceWritesNothing) {
         data + " /H=ftp://historian/write",
         data + " /MODBUS=localhost:502",
         data + " \"/MODBUS=502 & calc\"",
+        // The program's folder written otherwise, inside it, or holding it.
+        "/DATA=" + program_ + "\\.",
+        "/DATA=" + program_ + "\\..\\Tarnix",
+        "/DATA=" + program_ + "\\\\",
+        "/DATA=" + program_ + "\\data",
+        "/DATA=" + UpperCase(program_),
+        "/DATA=" + ShortForm(root_.Path() + "\\Program Files") + "\\Tarnix",
+        "/DATA=" + root_.Path(),
+        // A root, the system's folders.
+        "/DATA=C:\\",
+        "/DATA=C:\\.",
+        "/DATA=C:\\windows",
+        "/DATA=C:\\Windows\\..\\windows\\Tarnix",
+        "\"/DATA=C:\\Program Files\\Tarnix data\"",
+        "\"/DATA=C:\\Program Files (x86)\\Tarnix data\"",
+        // A value a shortcut would read as one of the user's variables.
+        data + " /H=http://h/write /STATION=%USERNAME%",
+        "\"/DATA=" + data_ + "\\%TEMP%\"",
         // Longer than the setup's texts: refused, never cut to another folder.
         "/DATA=" + data_ + "\\" + std::string(1100, 'a') + " /I=10",
     };
@@ -370,7 +410,51 @@ TEST_F(Setup, ARefusedChoiceWritesNothing) {
         EXPECT_EQ(Install(choices), SetupRefused);
         EXPECT_FALSE(Exists(program_));
         EXPECT_FALSE(Exists(data_));
+        EXPECT_FALSE(Exists("C:\\Program Files\\Tarnix data"));
+        EXPECT_FALSE(Exists("C:\\windows\\Tarnix"));
         EXPECT_FALSE(EntryExists());
+    }
+    // A program's folder that is no whole path is refused, not passed over.
+    EXPECT_EQ(RunProgram(WindowsPath(TARNIX_SETUP), "/S " + data + " /I=10 /D=relative\\Tarnix"),
+              SetupRefused);
+    EXPECT_FALSE(Exists(data_));
+    EXPECT_FALSE(EntryExists());
+}
+
+// A program's folder given over an earlier install moves the program there:
+// the old folder's program files and shortcuts go, the data stays.
+TEST_F(Setup, AGivenProgramFolderMovesTheProgram) {
+    ASSERT_EQ(Install(choices_), 0u);
+    const std::string kept = data_ + "\\Tarnix TC 2024.03.07 09.csv";
+    testing::WriteFileBytes(kept, "");
+    const std::string moved = root_.Path() + "\\Program Files\\Tarnix 2";
+    ASSERT_EQ(RunProgram(WindowsPath(TARNIX_SETUP), "/S /I=60 /D=" + moved), 0u);
+    EXPECT_TRUE(Exists(moved + "\\tarnix.exe"));
+    EXPECT_TRUE(Exists(moved + "\\uninstall.exe"));
+    EXPECT_FALSE(Exists(program_)) << "the old folder held only the program";
+    EXPECT_TRUE(Exists(kept));
+    EXPECT_EQ(EntryValue("InstallLocation"), moved);
+    EXPECT_EQ(ReadShortcut(StartMenuFolder() + "\\Tarnix.lnk").target, moved + "\\tarnix.exe");
+    const Shortcut startup = ReadShortcut(StartupShortcut());
+    EXPECT_EQ(startup.target, moved + "\\keep-tarnix-running.exe");
+    EXPECT_EQ(startup.startIn, data_);
+}
+
+// Removing a running program would leave it behind: refused, nothing removed.
+// (Run in place, as IT runs it to learn its exit code.)
+TEST_F(Setup, UninstallingWhileTarnixRunsIsRefusedAndRemovesNothing) {
+    ASSERT_EQ(Install(choices_), 0u);
+    {
+        TarnixProcess tarnix("/I=1", data_, SW_SHOWNORMAL, program_ + "\\tarnix.exe");
+        tarnix.WaitForStartUp();
+        EXPECT_EQ(RunProgram(program_ + "\\uninstall.exe", "/S _?=" + program_), SetupRefused);
+        for (const char* file : {"tarnix.exe", "tarnix-board.exe", "keep-tarnix-running.exe",
+                                 "manual.html", "uninstall.exe"}) {
+            EXPECT_TRUE(Exists(program_ + "\\" + file)) << file;
+        }
+        EXPECT_TRUE(EntryExists());
+        EXPECT_TRUE(Exists(StartupShortcut()));
+        EXPECT_EQ(tarnix.Close(), 0u);
     }
 }
 
