@@ -24,12 +24,15 @@ constexpr int SendBufferBytes = 64 * 1024;
 
 enum class Readiness { Readable, Quiet, Broken };
 
+timeval TimeoutOf(std::chrono::milliseconds wait) {
+    return {static_cast<long>(wait.count() / 1000), static_cast<long>(wait.count() % 1000 * 1000)};
+}
+
 Readiness WaitReadable(SOCKET socket, std::chrono::milliseconds wait) {
     fd_set readable;
     FD_ZERO(&readable);
     FD_SET(socket, &readable);
-    timeval timeout{static_cast<long>(wait.count() / 1000),
-                    static_cast<long>(wait.count() % 1000 * 1000)};
+    timeval timeout = TimeoutOf(wait);
     const int ready = select(0, &readable, nullptr, nullptr, &timeout);
     return ready > 0 ? Readiness::Readable : ready == 0 ? Readiness::Quiet : Readiness::Broken;
 }
@@ -40,8 +43,7 @@ bool WaitWritable(SOCKET socket, std::chrono::milliseconds wait) {
     fd_set writable;
     FD_ZERO(&writable);
     FD_SET(socket, &writable);
-    timeval timeout{static_cast<long>(wait.count() / 1000),
-                    static_cast<long>(wait.count() % 1000 * 1000)};
+    timeval timeout = TimeoutOf(wait);
     return select(0, nullptr, &writable, nullptr, &timeout) > 0;
 }
 
@@ -200,7 +202,7 @@ void ModbusServer::TakeClient(SOCKET socket) {
         }
     }
     // A send never blocks: each answer waits at most Limits::sendWait for
-    // room (Answer), so a client that reads none cannot hold its thread and
+    // room (Serve), so a client that reads none cannot hold its thread and
     // its place for ever; and the room is what a client that reads its
     // answers ever needs, not what the system would let pile up.
     u_long nonBlocking = 1;
