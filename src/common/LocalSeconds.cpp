@@ -47,4 +47,8 @@ LocalTime ToLocalTime(LocalSeconds seconds) {
     return time;
 }
 
+LocalSeconds StartOfHour(LocalSeconds time) {
+    return time - (time % SecondsPerHour + SecondsPerHour) % SecondsPerHour;
+}
+
 }  // namespace tarnix

@@ -19,4 +19,8 @@ constexpr LocalSeconds SecondsPerDay = 24 * SecondsPerHour;
 LocalSeconds ToLocalSeconds(const LocalTime& time);
 LocalTime ToLocalTime(LocalSeconds seconds);
 
+// The start of the hour time falls in (an hourly file's first second), also
+// before 1970.
+LocalSeconds StartOfHour(LocalSeconds time);
+
 }  // namespace tarnix

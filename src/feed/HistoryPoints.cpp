@@ -10,8 +10,8 @@ std::vector<FeedPoint> FeedPointsOf(const History& history, const UtcSecondsOfLo
     std::int64_t offset = 0;
     for (std::size_t k = 0; k < history.Size(); ++k) {
         const LocalSeconds local = history.TimeAt(k);
-        if (local - local % SecondsPerHour != hour) {
-            hour = local - local % SecondsPerHour;
+        if (StartOfHour(local) != hour) {
+            hour = StartOfHour(local);
             if (const std::optional<std::int64_t> utc = utcOf(hour)) {
                 offset = *utc - hour;
             }

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/PathIn.h"
 #include "common/SharedFileReader.h"
 #include "parsing/CsvReader.h"
 #include "recording/CsvText.h"
@@ -62,18 +63,6 @@ bool ReadFields(std::string_view fields, MilliReadings& readings) {
     return false;
 }
 
-LocalSeconds StartOfHour(LocalSeconds time) {
-    const LocalSeconds intoHour = (time % SecondsPerHour + SecondsPerHour) % SecondsPerHour;
-    return time - intoHour;
-}
-
-std::string PathIn(const std::string& folder, const std::string& name) {
-    if (folder.empty()) {
-        return name;
-    }
-    const char last = folder.back();
-    return last == '/' || last == '\\' ? folder + name : folder + "/" + name;
-}
 
 }  // namespace
 

@@ -35,8 +35,7 @@ PeriodExport ExportPeriod(
         result.end = PeriodExport::End::WriteFailed;
         return result;
     }
-    const LocalSeconds firstHour =
-        start - ((start % SecondsPerHour) + SecondsPerHour) % SecondsPerHour;
+    const LocalSeconds firstHour = StartOfHour(start);
     const std::int64_t hours = (end - firstHour + SecondsPerHour - 1) / SecondsPerHour;
     std::vector<std::string_view> fields;
     std::string row;

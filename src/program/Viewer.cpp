@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "channels/ChannelFile.h"
+#include "common/PathIn.h"
 #include "common/SystemErrorText.h"
 #include "common/SystemPath.h"
 #include "common/WideText.h"
@@ -12,14 +13,6 @@
 namespace tarnix {
 
 namespace {
-
-// The folder with its closing backslash, as the files' paths are made.
-std::string WithClosingSlash(std::string folder) {
-    if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') {
-        folder += '\\';
-    }
-    return folder;
-}
 
 constexpr const char* NotAFolder = " is a file, not a folder";
 
@@ -59,9 +52,9 @@ void Viewer::StatusLine::Show(TrendWindow& window) {
 }
 
 Viewer::Viewer(const std::string& folder)
-    : folder_(WithClosingSlash(folder)),
+    : folder_(folder),
       decimalSymbol_(ReadDecimalSymbol()),
-      channelFile_(folder_ + ChannelFileName, status_),
+      channelFile_(PathIn(folder_, ChannelFileName), status_),
       trend_(history_, decimalSymbol_, status_) {
     const std::string why = WhyNotAFolder(folder);
     if (!why.empty()) {

@@ -78,7 +78,7 @@ void HourLog::OpenLogFile(const std::string& name, bool adoptName) {
         reporter_.Report("Log file " + Quoted(name) +
                          " ended in a cut line; new rows start on a line of their own.");
     }
-    SetStatusText("Logging to:\r\n" + folder_.PathOf(name));
+    SetStatusText("Logging to:\r\n" + folder_.ShownPathOf(name));
 }
 
 void HourLog::PrepareFile(const std::string& name) {
@@ -153,7 +153,7 @@ void HourLog::RowWritten() {
         return "Write errors ended after " + polls + "; rows reach log file " + Quoted(fileName_) +
                " again.";
     });
-    SetStatusText("Logging to:\r\n" + folder_.PathOf(fileName_));
+    SetStatusText("Logging to:\r\n" + folder_.ShownPathOf(fileName_));
 }
 
 void HourLog::RowFailed(const std::string& line) {

@@ -80,8 +80,10 @@ public:
     // Removes name, if it can.
     virtual void Remove(const std::string& name) = 0;
 
-    // The full path the user is shown for name.
+    // The full path of name, as it is opened (UTF-8 on Windows).
     virtual std::string PathOf(const std::string& name) const = 0;
+    // The same as the user is shown it, in the texts' code page.
+    virtual std::string ShownPathOf(const std::string& name) const { return PathOf(name); }
 };
 
 }  // namespace tarnix

@@ -5,8 +5,10 @@
 #include <algorithm>
 
 #include "common/CurrentFolder.h"
+#include "common/PathIn.h"
 #include "common/SystemErrorText.h"
 #include "common/SystemPath.h"
+#include "common/WideText.h"
 
 namespace tarnix {
 
@@ -115,11 +117,7 @@ bool Win32LogFile::TruncateAt(std::int64_t size) {
     return Seek(size, FILE_BEGIN) == size && SetEndOfFile(handle_.Get()) != 0;
 }
 
-Win32LogFolder::Win32LogFolder() : folder_(CurrentFolder()) {
-    if (folder_.empty() || (folder_.back() != '\\' && folder_.back() != '/')) {
-        folder_ += '\\';
-    }
-}
+Win32LogFolder::Win32LogFolder() : folder_(CurrentFolder()) {}
 
 std::unique_ptr<LogFile> Win32LogFolder::Open(const std::string& name) {
     return std::make_unique<Win32LogFile>(PathOf(name), name);
@@ -130,7 +128,11 @@ void Win32LogFolder::Remove(const std::string& name) {
 }
 
 std::string Win32LogFolder::PathOf(const std::string& name) const {
-    return folder_ + name;
+    return PathIn(folder_, name);
+}
+
+std::string Win32LogFolder::ShownPathOf(const std::string& name) const {
+    return CodePageText(PathOf(name));
 }
 
 WholeFileWrite WriteWholeFile(const std::string& path, std::string_view bytes) {

@@ -57,9 +57,10 @@ public:
     std::unique_ptr<LogFile> Open(const std::string& name) override;
     void Remove(const std::string& name) override;
     std::string PathOf(const std::string& name) const override;
+    std::string ShownPathOf(const std::string& name) const override;
 
 private:
-    std::string folder_;  // with its closing backslash
+    std::string folder_;
 };
 
 // Writes bytes at handle's position, in pieces where one call cannot take them

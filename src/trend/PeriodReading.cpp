@@ -26,7 +26,7 @@ PeriodReading::PeriodReading(std::string folder, LocalSeconds start, LocalSecond
                              std::function<void()> told)
     : columns_(start, span, limits), told_(std::move(told)) {
     const LocalSeconds from = start - JoinLookBack;
-    const LocalSeconds firstHour = from - (from % SecondsPerHour + SecondsPerHour) % SecondsPerHour;
+    const LocalSeconds firstHour = StartOfHour(from);
     progress_.hours = (start + span - firstHour) / SecondsPerHour + 1;
     thread_ = std::thread([this, folder = std::move(folder)] { Read(folder); });
 }
@@ -44,7 +44,7 @@ PeriodReading::Progress PeriodReading::CurrentProgress() const {
 void PeriodReading::Read(const std::string& folder) {
     const LocalSeconds start = columns_.Start();
     const LocalSeconds from = start - JoinLookBack;
-    const LocalSeconds firstHour = from - (from % SecondsPerHour + SecondsPerHour) % SecondsPerHour;
+    const LocalSeconds firstHour = StartOfHour(from);
     // An hour's rows are gathered, then added under the lock in one go: the
     // window's thread waits for an hour's adding at most, never for a file.
     std::vector<Poll> hour;

@@ -66,5 +66,27 @@ TEST(LocalSeconds, EveryDayIsOneDayAfterTheOneBefore) {
     }
 }
 
+// An hour's first second, on both sides of 1970 (an hour before it is an
+// hour like any other).
+TEST(LocalSeconds, StartOfHourIsTheHoursFirstSecond) {
+    const LocalSeconds nine = ToLocalSeconds({2024, 3, 7, 9, 0, 0});
+    const struct {
+        LocalSeconds time;
+        LocalSeconds start;
+    } cases[] = {
+        {nine, nine},
+        {nine + 1, nine},
+        {nine + SecondsPerHour - 1, nine},
+        {nine + SecondsPerHour, nine + SecondsPerHour},
+        {0, 0},
+        {-1, -SecondsPerHour},
+        {-SecondsPerHour, -SecondsPerHour},
+        {-SecondsPerHour - 1, -2 * SecondsPerHour},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(StartOfHour(c.time), c.start) << c.time;
+    }
+}
+
 }  // namespace
 }  // namespace tarnix

@@ -118,6 +118,17 @@ bool AnyEventRecord(const std::string& folder) {
     return false;
 }
 
+// A UTF-8 text in the code page's letters, as the program's windows show it.
+std::string CodePage(const std::string& utf8) {
+    const std::wstring wide = Wide(utf8);
+    const int length = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()),
+                                           nullptr, 0, nullptr, nullptr);
+    std::string text(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), text.data(), length,
+                        nullptr, nullptr);
+    return text;
+}
+
 std::wstring WideWindowText(HWND window) {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
     text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(),
@@ -167,6 +178,10 @@ TEST(EndToEnd, RecordsReadsBackAndIsViewedInAFolderOfAnyName) {
             tarnix.WaitForStartUp();
             ASSERT_TRUE(WaitFor([&] { return RowsIn(folder).size() >= 3; }, 20000));
             ExpectNoComplaint(tarnix);
+            EXPECT_EQ(Text(tarnix.Control(LogLabel)).rfind(
+                          "Logging to:\r\n" + CodePage(folder) + "\\Tarnix TC ", 0),
+                      0u)
+                << Text(tarnix.Control(LogLabel));
             EXPECT_EQ(tarnix.Close(), 0u);
             firstRun = RowsIn(folder).size();
         }
