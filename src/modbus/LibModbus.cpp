@@ -34,4 +34,18 @@ void LibModbus::Find(Function& function, const char* name) {
     }
 }
 
+void ModbusContextFree::operator()(modbus_t* context) const {
+    library->free(context);
+}
+
+ModbusContext LibModbus::ContextOn(SOCKET socket) const {
+    // The address and port are not used: the context only answers on the
+    // socket it is given.
+    ModbusContext context(newTcp("127.0.0.1", 502), ModbusContextFree{this});
+    if (context) {
+        setSocket(context.get(), static_cast<int>(socket));
+    }
+    return context;
+}
+
 }  // namespace tarnix

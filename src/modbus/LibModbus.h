@@ -5,15 +5,26 @@
 // start-up, as linking it at load time would give.
 #pragma once
 
+#include <winsock2.h>
 #include <windows.h>
 
 #include <modbus.h>
 
+#include <memory>
 #include <string>
 
 #include "common/LoadedModule.h"
 
 namespace tarnix {
+
+class LibModbus;
+
+// A libmodbus context, freed by the library it came from when its owner goes.
+struct ModbusContextFree {
+    const LibModbus* library;
+    void operator()(modbus_t* context) const;
+};
+using ModbusContext = std::unique_ptr<modbus_t, ModbusContextFree>;
 
 class LibModbus {
 public:
@@ -25,6 +36,11 @@ public:
 
     LibModbus(const LibModbus&) = delete;
     LibModbus& operator=(const LibModbus&) = delete;
+
+    // A context that speaks only on socket (libmodbus keeps a socket as an
+    // int, as its own accept does: a Windows socket's value is a small handle
+    // number); null when libmodbus has no memory for one.
+    ModbusContext ContextOn(SOCKET socket) const;
 
     decltype(&modbus_new_tcp) newTcp = nullptr;
     decltype(&modbus_set_socket) setSocket = nullptr;

@@ -88,8 +88,6 @@ ModbusServer::ModbusServer(const ModbusEndpoint& endpoint, const LibModbus& libr
       library_(library),
       limits_(limits),
       image_(std::make_shared<const ModbusImage>(NoPollImage())) {
-    WSADATA data;
-    winsockStarted_ = WSAStartup(MAKEWORD(2, 2), &data) == 0;
     listener_ = std::thread([this] { Listen(); });
 }
 
@@ -100,9 +98,6 @@ ModbusServer::~ModbusServer() {
     }
     stopSignal_.notify_all();
     listener_.join();
-    if (winsockStarted_) {
-        WSACleanup();
-    }
 }
 
 void ModbusServer::Publish(ModbusImage image) {
@@ -122,12 +117,12 @@ bool ModbusServer::WaitStopping(std::chrono::milliseconds wait) {
 }
 
 void ModbusServer::Listen() {
-    SOCKET listener = INVALID_SOCKET;
+    OwnedSocket listener;
     bool refusalSaid = false;
     while (!stopping_) {
         std::string why;
         listener = OpenListener(why);
-        if (listener != INVALID_SOCKET) {
+        if (listener) {
             break;
         }
         if (!refusalSaid) {
@@ -140,50 +135,49 @@ void ModbusServer::Listen() {
             return;
         }
     }
-    if (listener == INVALID_SOCKET) {
+    if (!listener) {
         return;
     }
     listening_ = true;
     lines_.Report("Modbus TCP serves the readings on " + endpoint_.Text() + ".");
     while (!stopping_) {
-        const Readiness ready = WaitReadable(listener, LookForStop);
+        const Readiness ready = WaitReadable(listener.Get(), LookForStop);
         ReapClients();
         if (ready == Readiness::Readable) {
-            const SOCKET socket = accept(listener, nullptr, nullptr);
-            if (socket != INVALID_SOCKET) {
-                TakeClient(socket);
+            OwnedSocket socket(accept(listener.Get(), nullptr, nullptr));
+            if (socket) {
+                TakeClient(std::move(socket));
             }
         }
     }
     listening_ = false;
-    closesocket(listener);
+    listener = OwnedSocket();
     EndClients();
 }
 
-SOCKET ModbusServer::OpenListener(std::string& why) const {
+OwnedSocket ModbusServer::OpenListener(std::string& why) const {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(endpoint_.port);
     inet_pton(AF_INET, endpoint_.address.c_str(), &address.sin_addr);
-    const SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    if (listener == INVALID_SOCKET) {
+    OwnedSocket listener(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
+    if (!listener) {
         why = ErrorCodeText(static_cast<std::uint32_t>(WSAGetLastError()));
-        return INVALID_SOCKET;
+        return listener;
     }
     // No other program may take the port over while the server holds it.
     BOOL exclusive = TRUE;
-    setsockopt(listener, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&exclusive),
-               sizeof exclusive);
-    if (bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-        listen(listener, ListenBacklog) != 0) {
+    setsockopt(listener.Get(), SOL_SOCKET, SO_EXCLUSIVEADDRUSE,
+               reinterpret_cast<const char*>(&exclusive), sizeof exclusive);
+    if (bind(listener.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        listen(listener.Get(), ListenBacklog) != 0) {
         why = ErrorCodeText(static_cast<std::uint32_t>(WSAGetLastError()));
-        closesocket(listener);
-        return INVALID_SOCKET;
+        return OwnedSocket();
     }
     return listener;
 }
 
-void ModbusServer::TakeClient(SOCKET socket) {
+void ModbusServer::TakeClient(OwnedSocket socket) {
     const auto serving = std::count_if(clients_.begin(), clients_.end(), [](const Client& client) {
         return !client.leaving && !client.ended;
     });
@@ -196,7 +190,6 @@ void ModbusServer::TakeClient(SOCKET socket) {
         }
         lastCrowded_ = Clock::now();
         if (!MakeRoom()) {
-            closesocket(socket);
             ++turnedAway_;
             return;
         }
@@ -206,12 +199,12 @@ void ModbusServer::TakeClient(SOCKET socket) {
     // its place for ever; and the room is what a client that reads its
     // answers ever needs, not what the system would let pile up.
     u_long nonBlocking = 1;
-    ioctlsocket(socket, FIONBIO, &nonBlocking);
+    ioctlsocket(socket.Get(), FIONBIO, &nonBlocking);
     const int sendBuffer = SendBufferBytes;
-    setsockopt(socket, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&sendBuffer),
+    setsockopt(socket.Get(), SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&sendBuffer),
                sizeof sendBuffer);
     Client& client = clients_.emplace_back();
-    client.socket = socket;
+    client.socket = std::move(socket);
     client.heard = Clock::now().time_since_epoch().count();
     client.thread = std::thread([this, &client] { Serve(client); });
 }
@@ -231,7 +224,7 @@ bool ModbusServer::MakeRoom() {
     }
     if (silentLongest != nullptr) {
         silentLongest->leaving = true;
-        shutdown(silentLongest->socket, SD_BOTH);
+        shutdown(silentLongest->socket.Get(), SD_BOTH);
         ++closedForRoom_;
     }
     return true;
@@ -241,7 +234,6 @@ void ModbusServer::ReapClients() {
     for (auto k = clients_.begin(); k != clients_.end();) {
         if (k->ended) {
             k->thread.join();
-            closesocket(k->socket);
             k = clients_.erase(k);
         } else {
             ++k;
@@ -268,25 +260,20 @@ void ModbusServer::EndClients() {
     // A client's thread may be inside libmodbus, reading a request or sending
     // an answer: a socket shut down makes either return at once.
     for (Client& client : clients_) {
-        shutdown(client.socket, SD_BOTH);
+        shutdown(client.socket.Get(), SD_BOTH);
     }
     for (Client& client : clients_) {
         client.thread.join();
-        closesocket(client.socket);
     }
     clients_.clear();
 }
 
 void ModbusServer::Serve(Client& client) {
-    // The address and port are not used: the context only answers on the
-    // socket it is given.
-    if (modbus_t* context = library_.newTcp("127.0.0.1", endpoint_.port)) {
-        // libmodbus keeps a socket as an int, as its own accept does: a
-        // Windows socket's value is a small handle number.
-        library_.setSocket(context, static_cast<int>(client.socket));
+    const SOCKET socket = client.socket.Get();
+    if (const ModbusContext context = library_.ContextOn(socket)) {
         std::uint8_t request[MODBUS_TCP_MAX_ADU_LENGTH];
         while (!stopping_) {
-            const Readiness ready = WaitReadable(client.socket, LookForStop);
+            const Readiness ready = WaitReadable(socket, LookForStop);
             if (ready == Readiness::Broken) {
                 break;
             }
@@ -297,16 +284,15 @@ void ModbusServer::Serve(Client& client) {
                 }
                 continue;
             }
-            const int length = ReceiveRequest(client.socket, request);
-            if (length == 0 || !WaitWritable(client.socket, limits_.sendWait) ||
-                !Answer(context, request, length)) {
+            const int length = ReceiveRequest(socket, request);
+            if (length == 0 || !WaitWritable(socket, limits_.sendWait) ||
+                !Answer(context.get(), request, length)) {
                 break;
             }
             client.heard = Clock::now().time_since_epoch().count();
         }
-        library_.free(context);
     }
-    shutdown(client.socket, SD_BOTH);
+    shutdown(socket, SD_BOTH);
     client.ended = true;
 }
 

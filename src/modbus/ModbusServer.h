@@ -35,6 +35,7 @@
 #include "common/CollectedLines.h"
 #include "modbus/LibModbus.h"
 #include "modbus/ModbusRegisters.h"
+#include "modbus/OwnedSocket.h"
 #include "parsing/ModbusSwitch.h"
 
 namespace tarnix {
@@ -72,7 +73,7 @@ private:
     using Clock = std::chrono::steady_clock;
 
     struct Client {
-        SOCKET socket = INVALID_SOCKET;
+        OwnedSocket socket;
         std::thread thread;
         std::atomic<bool> ended{false};
         // When its last request came (or it connected): the silent longest
@@ -86,8 +87,8 @@ private:
     // The listening thread: opens the listening socket (again and again while
     // it cannot), takes clients, and at the end ends them all.
     void Listen();
-    SOCKET OpenListener(std::string& why) const;
-    void TakeClient(SOCKET socket);
+    OwnedSocket OpenListener(std::string& why) const;
+    void TakeClient(OwnedSocket socket);
     // Closes the client silent longest for a newcomer; false when too many
     // closed ones are still ending (the newcomer is closed then).
     bool MakeRoom();
@@ -107,6 +108,8 @@ private:
     const ModbusEndpoint endpoint_;
     const LibModbus& library_;
     const Limits limits_;
+    // Before the threads that use it, after them when the server goes.
+    WinsockUse winsock_;
     CollectedLines lines_;
 
     mutable std::mutex imageLock_;
@@ -126,7 +129,6 @@ private:
     int closedForRoom_ = 0;
     int turnedAway_ = 0;
 
-    bool winsockStarted_ = false;
     std::thread listener_;
 };
 

@@ -32,15 +32,6 @@ const LibModbus& Library() {
     return library;
 }
 
-class Winsock {
-public:
-    Winsock() {
-        WSADATA data;
-        WSAStartup(MAKEWORD(2, 2), &data);
-    }
-    ~Winsock() { WSACleanup(); }
-};
-
 class TestClient {
 public:
     // receiveBuffer: the socket's receive buffer when not 0, set before it
@@ -185,7 +176,7 @@ protected:
 
     ModbusEndpoint Endpoint() const { return {"127.0.0.1", static_cast<std::uint16_t>(port_)}; }
 
-    Winsock winsock_;
+    WinsockUse winsock_;
     int port_ = test::FreeLoopbackPort();
     std::vector<std::string> lines_;
 };
