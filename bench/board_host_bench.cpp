@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "common/Reporter.h"
 #include "board/BoardControl.h"
-#include "boardlink/BoardHostProcess.h"
-#include "common/TrustedLibraryFolders.h"
 #include "boardhost/ZelkorDll.h"
+#include "boardlink/BoardHostProcess.h"
+#include "common/Reporter.h"
+#include "common/TrustedLibraryFolders.h"
 #include "support/ProcessFigures.h"
 
 namespace {
@@ -54,7 +54,8 @@ void PrintHostMemory() {
     const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     PROCESSENTRY32 entry = {};
     entry.dwSize = sizeof entry;
-    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
+    for (BOOL more = Process32First(snapshot, &entry); more;
+         more = Process32Next(snapshot, &entry)) {
         if (entry.th32ParentProcessID != GetCurrentProcessId()) {
             continue;
         }

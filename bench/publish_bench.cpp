@@ -93,8 +93,7 @@ void Measure(tarnix::DdeServer& server, int liveClients, int readingLinks) {
         for (int n = 0; n < std::min(readingLinks, tarnix::ChannelCount); ++n) {
             items.push_back(tarnix::ChannelName(n));
         }
-        StartClient(clients, "Readings", items, readingLinks > tarnix::ChannelCount,
-                    Publications);
+        StartClient(clients, "Readings", items, readingLinks > tarnix::ChannelCount, Publications);
     }
     std::vector<double> times;
     for (int poll = 0; poll < Publications; ++poll) {
@@ -144,8 +143,7 @@ void MeasureTime(tarnix::DdeServer& server) {
     }
 }
 
-void PrintGrowth(const char* what, long long before, long long after, int count,
-                 const char* unit) {
+void PrintGrowth(const char* what, long long before, long long after, int count, const char* unit) {
     std::printf("  %-44s private bytes %+9lld, %8.2f per %s; now %s\n", what, after - before,
                 static_cast<double>(after - before) / count, unit,
                 tarnix::testing::FiguresText(tarnix::testing::CurrentProcessFigures()).c_str());
@@ -181,8 +179,8 @@ void MeasureMemory(tarnix::DdeServer& server) {
     constexpr int Polls = 1000;
     tarnix::DdeClientProcess silent;
     silent.Start({"raw-connect", "Tarnix", "PTData", "1", "raw-acks", "off",  //
-                  "raw-advise", "Live", "1", "1", "signal", silent.Event("linked"),
-                  "await", silent.Event("done")});
+                  "raw-advise", "Live", "1", "1", "signal", silent.Event("linked"), "await",
+                  silent.Event("done")});
     if (!silent.AwaitEvent("linked")) {
         std::printf("a client did not link\n");
         return;
@@ -197,8 +195,7 @@ void MeasureMemory(tarnix::DdeServer& server) {
         server.Publish(PlantPublication(poll));
         tarnix::ServeMessagesUntil([] { return true; });
     }
-    PrintGrowth("1000 polls, a client never acknowledging", before, PrivateBytes(), Polls,
-                "poll");
+    PrintGrowth("1000 polls, a client never acknowledging", before, PrivateBytes(), Polls, "poll");
     silent.SetEvent("done");
     taking[0]->SetEvent("done");
     int silentAdvises = 0;

@@ -16,7 +16,10 @@ const std::string HotplugAdvice = "please hotplug the device; Tarnix keeps looki
 }  // namespace
 
 BoardControl::BoardControl(BoardLibrary& library, Reporter& reporter)
-    : library_(library), reporter_(reporter), readErrors_(reporter), config_(InitialConfigBlock()) {}
+    : library_(library),
+      reporter_(reporter),
+      readErrors_(reporter),
+      config_(InitialConfigBlock()) {}
 
 void BoardControl::ReleaseOtherBoards() {
     // A board left picked by an earlier run stays claimed until released, so
@@ -106,9 +109,8 @@ std::uint32_t BoardControl::ReadAllChannels(ScanWords& words, std::chrono::milli
         ++quietDropouts_;
     }
     // A board that fails every poll and comes back every time is told of once.
-    const bool firstFailure =
-        !quiet &&
-        readErrors_.Happened("Error " + std::to_string(r) + " reading A/D; reinitializing...");
+    const bool firstFailure = !quiet && readErrors_.Happened("Error " + std::to_string(r) +
+                                                             " reading A/D; reinitializing...");
     lastLook_ = now;
     library_.ReleaseBoard(boardIndex_);
     library_.RescanBoards();

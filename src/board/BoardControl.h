@@ -13,11 +13,11 @@
 #include <cstdint>
 #include <optional>
 
+#include "board/BoardLibrary.h"
+#include "board/BoardProtocol.h"
 #include "common/BackOff.h"
 #include "common/Incident.h"
 #include "common/Reporter.h"
-#include "board/BoardProtocol.h"
-#include "board/BoardLibrary.h"
 #include "measurement/Readings.h"
 
 namespace tarnix {

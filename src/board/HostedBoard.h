@@ -10,10 +10,10 @@
 #include <optional>
 #include <string>
 
-#include "common/BackOff.h"
-#include "common/Reporter.h"
 #include "board/BoardControl.h"
 #include "board/LibraryHost.h"
+#include "common/BackOff.h"
+#include "common/Reporter.h"
 #include "measurement/Readings.h"
 
 namespace tarnix {

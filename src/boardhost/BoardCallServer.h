@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "common/Reporter.h"
-#include "boardlink/BoardHostProtocol.h"
 #include "board/BoardLibrary.h"
+#include "boardlink/BoardHostProtocol.h"
+#include "common/Reporter.h"
 
 namespace tarnix {
 

@@ -8,12 +8,12 @@
 #include <cstdint>
 #include <cstring>
 
-#include "common/EndOnFault.h"
 #include "boardhost/BoardCallServer.h"
+#include "boardhost/ZelkorDll.h"
 #include "boardlink/BoardHostChannel.h"
 #include "boardlink/BoardHostProtocol.h"
+#include "common/EndOnFault.h"
 #include "common/TrustedLibraryFolders.h"
-#include "boardhost/ZelkorDll.h"
 
 namespace {
 

@@ -53,7 +53,8 @@ bool ZelkorDll::Load() {
     std::string missing;
     rescanBoards_ = Resolve<Zelkor_RescanBoardsProc>(module.Get(), "Zelkor_RescanBoards", missing);
     pickBoard_ = Resolve<Zelkor_PickBoardProc>(module.Get(), "Zelkor_PickBoard", missing);
-    writeAdcSetup_ = Resolve<Zelkor_WriteAdcSetupProc>(module.Get(), "Zelkor_WriteAdcSetup", missing);
+    writeAdcSetup_ =
+        Resolve<Zelkor_WriteAdcSetupProc>(module.Get(), "Zelkor_WriteAdcSetup", missing);
     readAdcScan_ = Resolve<Zelkor_ReadAdcScanProc>(module.Get(), "Zelkor_ReadAdcScan", missing);
     releaseBoard_ = Resolve<Zelkor_ReleaseBoardProc>(module.Get(), "Zelkor_ReleaseBoard", missing);
     if (!missing.empty()) {

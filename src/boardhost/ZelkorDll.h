@@ -11,10 +11,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "board/BoardLibrary.h"
+#include "boardhost/ZelkorEntryPoints.h"
 #include "common/LoadedModule.h"
 #include "common/Reporter.h"
-#include "boardhost/ZelkorEntryPoints.h"
-#include "board/BoardLibrary.h"
 
 namespace tarnix {
 

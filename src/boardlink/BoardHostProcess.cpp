@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "boardlink/BoardHostChannel.h"
 #include "common/ProgramPath.h"
 #include "common/SystemErrorText.h"
 #include "common/SystemPath.h"
 #include "common/WideText.h"
-#include "boardlink/BoardHostChannel.h"
 
 namespace tarnix {
 
@@ -51,7 +51,8 @@ bool BoardHostProcess::Start() {
                     SYNCHRONIZE, TRUE, 0);
     const KernelHandle program(duplicate);
     if (memory_) {
-        view_.Reset(MapViewOfFile(memory_.Get(), FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, ChannelBytes));
+        view_.Reset(
+            MapViewOfFile(memory_.Get(), FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, ChannelBytes));
     }
     if (!view_ || !requestReady_ || !replyReady_ || !program) {
         Fail(SystemFailure("cannot be given its channel", GetLastError()));
@@ -74,8 +75,8 @@ bool BoardHostProcess::Start() {
     // application name says where it is), so that a deep folder does not
     // make it too long.
     const std::wstring systemPath = SystemPath(path);
-    std::wstring commandLine =
-        Widened("\"" + std::string(BoardHostProgramName) + "\" " + HandlesArgument(handles), CP_UTF8);
+    std::wstring commandLine = Widened(
+        "\"" + std::string(BoardHostProgramName) + "\" " + HandlesArgument(handles), CP_UTF8);
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info = {};

@@ -14,11 +14,11 @@
 #include <optional>
 #include <string>
 
+#include "board/LibraryHost.h"
+#include "boardlink/BoardHostProtocol.h"
 #include "common/KernelHandle.h"
 #include "common/MappedView.h"
 #include "common/Reporter.h"
-#include "boardlink/BoardHostProtocol.h"
-#include "board/LibraryHost.h"
 
 namespace tarnix {
 

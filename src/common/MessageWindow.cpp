@@ -15,8 +15,7 @@ MessageWindow::MessageWindow(Reporter& reporter, Handler handler)
     handle_ = CreateWindowExA(0, "TarnixMessageWindow", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                               GetModuleHandleA(nullptr), this);
     if (handle_ == nullptr) {
-        throw Exception("Cannot create a message window: error " +
-                        std::to_string(GetLastError()));
+        throw Exception("Cannot create a message window: error " + std::to_string(GetLastError()));
     }
 }
 
@@ -24,8 +23,7 @@ MessageWindow::~MessageWindow() {
     DestroyWindow(handle_);
 }
 
-LRESULT CALLBACK MessageWindow::Procedure(HWND hwnd, UINT message, WPARAM wParam,
-                                          LPARAM lParam) {
+LRESULT CALLBACK MessageWindow::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
         const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
         SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));

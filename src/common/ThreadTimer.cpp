@@ -20,8 +20,7 @@ ThreadTimer::ThreadTimer(Reporter& reporter, std::function<void()> fired)
 
 void ThreadTimer::Arm(std::chrono::milliseconds wait) {
     constexpr long long LongestWait = 0x7FFFFFFF;
-    const long long clamped =
-        std::clamp<long long>(wait.count(), USER_TIMER_MINIMUM, LongestWait);
+    const long long clamped = std::clamp<long long>(wait.count(), USER_TIMER_MINIMUM, LongestWait);
     SetTimer(window_.Handle(), TimerId, static_cast<UINT>(clamped), nullptr);
 }
 

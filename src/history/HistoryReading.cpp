@@ -7,8 +7,7 @@
 
 namespace tarnix {
 
-HistoryReading::HistoryReading(std::string folder, LocalSeconds before,
-                               std::function<void()> done)
+HistoryReading::HistoryReading(std::string folder, LocalSeconds before, std::function<void()> done)
     : thread_([this, folder = std::move(folder), before, done = std::move(done)] {
           auto read = std::make_unique<Result>();
           try {

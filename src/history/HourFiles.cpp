@@ -63,7 +63,6 @@ bool ReadFields(std::string_view fields, MilliReadings& readings) {
     return false;
 }
 
-
 }  // namespace
 
 HourFileReader::HourFileReader(const LocalTime& fileHour, LocalSeconds from, LocalSeconds before,

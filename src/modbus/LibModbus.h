@@ -5,7 +5,9 @@
 // start-up, as linking it at load time would give.
 #pragma once
 
+// Before windows.h, whose own winsock.h it replaces.
 #include <winsock2.h>
+
 #include <windows.h>
 
 #include <modbus.h>

@@ -297,8 +297,7 @@ void ModbusServer::Serve(Client& client) {
 }
 
 bool ModbusServer::Answer(modbus_t* context, const std::uint8_t* request, int length) {
-    const ModbusAnswer answer =
-        AnswerOfPdu(request + MbapHeaderLength, length - MbapHeaderLength);
+    const ModbusAnswer answer = AnswerOfPdu(request + MbapHeaderLength, length - MbapHeaderLength);
     int sent = 0;
     switch (answer) {
         case ModbusAnswer::Values: {

@@ -1,6 +1,5 @@
 #include "parsing/CsvReader.h"
 
-
 namespace tarnix {
 
 CsvField CsvReader::NextField() {

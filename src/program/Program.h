@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "boardlink/BoardHostProcess.h"
 #include "channels/ChannelAlarms.h"
 #include "channels/ChannelFileWatch.h"
 #include "common/Clock.h"
@@ -23,7 +24,6 @@
 #include "common/HandOver.h"
 #include "common/Observers.h"
 #include "common/ThreadTimer.h"
-#include "boardlink/BoardHostProcess.h"
 #include "feed/HttpFeed.h"
 #include "history/History.h"
 #include "history/HistoryReading.h"
@@ -97,8 +97,7 @@ private:
     // Every line of the log, with its time, in the monthly record file.
     EventRecord record_{folder_, log_};
     std::uint64_t recordedLines_ = 0;
-    Subscription recordSubscription_ =
-        log_.Subscribe([this](const EventLog& log) { Record(log); });
+    Subscription recordSubscription_ = log_.Subscribe([this](const EventLog& log) { Record(log); });
     Observed<char> decimalSymbol_{ReadDecimalSymbol()};
 
     // What the polls go to.

@@ -61,9 +61,9 @@ Viewer::Viewer(const std::string& folder)
         status_.Report(why);
     }
     status_.Show(trend_);
-    SetWindowTextA(trend_.Handle(),
-                   ("Tarnix - " + (folder.empty() ? std::string("viewer") : CodePageText(folder)))
-                       .c_str());
+    SetWindowTextA(
+        trend_.Handle(),
+        ("Tarnix - " + (folder.empty() ? std::string("viewer") : CodePageText(folder))).c_str());
     trend_.ViewFilesOnly();
     // A folder that is not one is not read at all: no other folder's files
     // may pass for its.

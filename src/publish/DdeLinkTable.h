@@ -45,8 +45,7 @@ public:
 
     // Ends the conversation's links on item (on every item when none is given)
     // in format (in every format when 0). False when there was no such link.
-    bool Stop(DdeConversationId conversation, const std::optional<DdeItem>& item,
-              unsigned format);
+    bool Stop(DdeConversationId conversation, const std::optional<DdeItem>& item, unsigned format);
 
     // Ends every link of a conversation that has ended.
     void Forget(DdeConversationId conversation);

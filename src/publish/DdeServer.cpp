@@ -235,9 +235,8 @@ void DdeServer::OnAdvise(HWND window, const Conversation& conversation, LPARAM l
     UnpackAndFreeDdeParam(WM_DDE_ADVISE, lParam, options, item);
     const auto block = reinterpret_cast<HGLOBAL>(options);
     DDEADVISE advise{};
-    const void* memory = block != nullptr && GlobalSize(block) >= sizeof advise
-                             ? GlobalLock(block)
-                             : nullptr;
+    const void* memory =
+        block != nullptr && GlobalSize(block) >= sizeof advise ? GlobalLock(block) : nullptr;
     if (memory != nullptr) {
         std::memcpy(&advise, memory, sizeof advise);
         GlobalUnlock(block);
@@ -258,8 +257,7 @@ void DdeServer::OnAdvise(HWND window, const Conversation& conversation, LPARAM l
     }
 }
 
-void DdeServer::OnUnadvise(HWND window, const Conversation& conversation, UINT format,
-                           ATOM item) {
+void DdeServer::OnUnadvise(HWND window, const Conversation& conversation, UINT format, ATOM item) {
     // A null atom ends the links on every item, format 0 those in every format.
     std::optional<DdeItem> named;
     bool known = true;
@@ -395,10 +393,9 @@ void DdeServer::ReportGone() {
     for (auto it = goneClients_.begin(); it != goneClients_.end();) {
         const DWORD thread = it->first;
         GoneClient& client = it->second;
-        const bool noneLeft = std::none_of(conversations_.begin(), conversations_.end(),
-                                           [thread](const auto& entry) {
-                                               return entry.second.clientThread == thread;
-                                           });
+        const bool noneLeft = std::none_of(
+            conversations_.begin(), conversations_.end(),
+            [thread](const auto& entry) { return entry.second.clientThread == thread; });
         if (!noneLeft && !client.waited) {
             client.waited = true;
             ++it;

@@ -1,8 +1,8 @@
 // The program's files on Windows, by their paths in UTF-8. The hourly log's:
-// files in the program's folder, opened with CreateFileW for appending and shared with other readers
-// and writers, flushed to the disk on request; errors carry the system's own
-// text; the shell is told about a file when it closes. And a file written
-// whole at once (the trend's saved CSV).
+// files in the program's folder, opened with CreateFileW for appending and shared with other
+// readers and writers, flushed to the disk on request; errors carry the system's own text; the
+// shell is told about a file when it closes. And a file written whole at once (the trend's saved
+// CSV).
 #pragma once
 
 #include <windows.h>

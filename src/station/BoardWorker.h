@@ -15,9 +15,9 @@
 #include <thread>
 #include <vector>
 
-#include "common/CollectedLines.h"
 #include "board/HostedBoard.h"
 #include "board/LibraryHost.h"
+#include "common/CollectedLines.h"
 #include "station/PollBoard.h"
 
 namespace tarnix {

@@ -16,9 +16,8 @@ WindowClass ChartWindow::Class() {
     return WindowClass{"TarnixMainPaint", CS_HREDRAW | CS_VREDRAW};
 }
 
-ChartWindow::ChartWindow(HWND parent, const Readings& readings,
-                         const Observed<char>& decimalSymbol, const RECT& place,
-                         Reporter& reporter, int controlId)
+ChartWindow::ChartWindow(HWND parent, const Readings& readings, const Observed<char>& decimalSymbol,
+                         const RECT& place, Reporter& reporter, int controlId)
     : Window(reporter), readings_(&readings), decimalSymbol_(decimalSymbol) {
     Create("chart's window", 0, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, place.left, place.top,
            place.right - place.left, place.bottom - place.top, parent,

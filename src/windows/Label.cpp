@@ -96,9 +96,8 @@ HWND CreateLabel(HWND parent, int id, LabelAlignment alignment, int x, int y, in
                  int height) {
     RegisterWindowClass(LabelClass, ControlProc<HandleLabelMessage>, "label");
     return CreateWindowExA(0, LabelClass.name, "",
-                           WS_CHILD | WS_VISIBLE | static_cast<DWORD>(alignment),
-                           x, y, width, height, parent,
-                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                           WS_CHILD | WS_VISIBLE | static_cast<DWORD>(alignment), x, y, width,
+                           height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                            GetModuleHandleA(nullptr), nullptr);
 }
 

@@ -79,12 +79,11 @@ void LogWindow::CentreOverOwner() {
 LRESULT LogWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_CREATE: {
-            list_ = CreateWindowExA(
-                WS_EX_CLIENTEDGE, "LISTBOX", "",
-                WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | LBS_NOTIFY |
-                    LBS_NOINTEGRALHEIGHT,
-                0, 0, 0, 0, handle_, reinterpret_cast<HMENU>(LogListId), GetModuleHandleA(nullptr),
-                nullptr);
+            list_ = CreateWindowExA(WS_EX_CLIENTEDGE, "LISTBOX", "",
+                                    WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP |
+                                        LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
+                                    0, 0, 0, 0, handle_, reinterpret_cast<HMENU>(LogListId),
+                                    GetModuleHandleA(nullptr), nullptr);
             if (list_ == nullptr) {
                 return -1;
             }

@@ -59,7 +59,7 @@ private:
     HWND list_ = nullptr;
     Subscription subscription_;
     std::uint64_t linesShown_ = 0;  // the log's LinesAdded when last in step
-    int widest_ = 0;  // the list's horizontal extent, in pixels
+    int widest_ = 0;                // the list's horizontal extent, in pixels
 };
 
 }  // namespace tarnix

@@ -147,9 +147,9 @@ void MainWindow::CreateControls() {
     logStatusLabel_ = CreateLabel(hoverPanel_, LogStatusLabelId, LabelAlignment::Right, 0, 0, 0, 0);
     feedStateLabel_ = CreateLabel(hoverPanel_, FeedStateLabelId, LabelAlignment::Right, 0, 0, 0, 0);
 
-    for (HWND control : {copyDdeButton_, ddeLinksLabel_, intervalLabel_, setIntervalButton_,
-                         intervalEdit_, alarmsLabel_, logButton_, hoverLabel_, logStatusLabel_,
-                         feedStateLabel_}) {
+    for (HWND control :
+         {copyDdeButton_, ddeLinksLabel_, intervalLabel_, setIntervalButton_, intervalEdit_,
+          alarmsLabel_, logButton_, hoverLabel_, logStatusLabel_, feedStateLabel_}) {
         font_.ApplyTo(control);
     }
 

@@ -687,9 +687,8 @@ void TrendWindow::OnExportTold() {
     ShowWindow(cancelExport_, SW_HIDE);
     switch (state.result.end) {
         case PeriodExport::End::Written:
-            exportNote_ =
-                "Saved " + std::to_string(state.result.rows) + " rows to \"" + CodePageText(path) +
-                "\".";
+            exportNote_ = "Saved " + std::to_string(state.result.rows) + " rows to \"" +
+                          CodePageText(path) + "\".";
             break;
         case PeriodExport::End::Cancelled:
             exportNote_ = "Saving cancelled; no file was written.";

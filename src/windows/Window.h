@@ -1,10 +1,10 @@
 // The base of every window of the program: one C++ object per window, attached
 // to it when the window is created; every message goes to the object's
 // HandleMessage, a flat switch that calls the named handlers. The base
-// registers the window class (T names its own in a static Class()) once, and no exception escapes a handler into the
-// system: it is reported, and the message gets its default handling. The
-// program's stateless controls (label, panel) keep no object: their classes
-// are registered the same way, with a ControlProc.
+// registers the window class (T names its own in a static Class()) once, and no exception escapes a
+// handler into the system: it is reported, and the message gets its default handling. The program's
+// stateless controls (label, panel) keep no object: their classes are registered the same way, with
+// a ControlProc.
 #pragma once
 
 #include <windows.h>

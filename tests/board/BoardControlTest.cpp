@@ -594,8 +594,9 @@ TEST(BoardControl, APollLooksForALostBoardFirstAndReadsOneFoundAtOnce) {
         {"a later pass failed",
          {0, 0},
          {{3, 31}},
-         Passes(0, 3) << "ReleaseBoard 0" << "RescanBoards" << "PickBoard -2" << ReleaseAllBut(0)
-                      << "WriteAdcSetup 0 F0 54",
+         Passes(0, 3) << "ReleaseBoard 0"
+                      << "RescanBoards"
+                      << "PickBoard -2" << ReleaseAllBut(0) << "WriteAdcSetup 0 F0 54",
          false},
     };
     for (const auto& c : cases) {

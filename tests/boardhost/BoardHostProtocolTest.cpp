@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "boardhost/BoardCallServer.h"
 #include "board/RecordingZelkor.h"
+#include "boardhost/BoardCallServer.h"
 
 namespace tarnix {
 namespace {

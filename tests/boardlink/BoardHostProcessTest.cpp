@@ -19,7 +19,8 @@ TEST(BoardHostProcess, AReplyThatDoesNotAnswerTheRequestEndsTheHost) {
         const char* fault;
         const char* reason;
     } cases[] = {
-        {"sequence", "gave a malformed answer: a reply to call 1 of request 0 where request 1 was due"},
+        {"sequence",
+         "gave a malformed answer: a reply to call 1 of request 0 where request 1 was due"},
         {"length", "gave a malformed answer: a reply of 100 bytes"},
         {"text", "gave a malformed answer: a reply text with control characters"},
         {"exit", "ended with code 0x00000005"},

@@ -113,7 +113,8 @@ TEST(ChannelFile, SeparatorsAloneAreBlankAndQuotedLineBreaksStayInTheirField) {
     EXPECT_EQ(file.channels[17], Setting("Quench  inlet", std::nullopt, 180000));
     EXPECT_EQ(file.channels[18], Setting("tab here, nul , esc [31m", std::nullopt, std::nullopt));
     EXPECT_EQ(file.channels[19], Setting("=\"quoted\" later", std::nullopt, std::nullopt));
-    EXPECT_EQ(file.problems, (Lines{Line(5006, "there is no channel \"x\" (channels are 0 to 119).")}));
+    EXPECT_EQ(file.problems,
+              (Lines{Line(5006, "there is no channel \"x\" (channels are 0 to 119).")}));
 }
 
 // Garbage is bounded in what it says: ten bad lines, one line counting the
@@ -125,9 +126,8 @@ TEST(ChannelFile, SaysTenBadLinesAndCountsTheRest) {
     }
     const ChannelFile file = ReadChannelFile(bytes, ',', '.');
     ASSERT_EQ(file.problems.size(), 11u);
-    EXPECT_EQ(file.problems[0],
-              Line(2, "there is no channel \"" + std::string(40, 'a') +
-                          "...\" (channels are 0 to 119)."));
+    EXPECT_EQ(file.problems[0], Line(2, "there is no channel \"" + std::string(40, 'a') +
+                                            "...\" (channels are 0 to 119)."));
     EXPECT_EQ(file.problems[10],
               "Channel file \"Tarnix channels.csv\": 15 more bad lines not listed.");
 }

@@ -13,7 +13,8 @@ TEST(PathIn, JoinsWithTheFoldersOwnSeparatorOnce) {
         std::string name;
         std::string path;
     } cases[] = {
-        {"C:\\Tarnix data", "Tarnix TC 2024.03.07 09.csv", "C:\\Tarnix data\\Tarnix TC 2024.03.07 09.csv"},
+        {"C:\\Tarnix data", "Tarnix TC 2024.03.07 09.csv",
+         "C:\\Tarnix data\\Tarnix TC 2024.03.07 09.csv"},
         {"C:\\Tarnix data\\", "x.csv", "C:\\Tarnix data\\x.csv"},
         {"C:\\", "x.csv", "C:\\x.csv"},
         {"\\\\plant-pc\\Tarnix data", "x.csv", "\\\\plant-pc\\Tarnix data\\x.csv"},

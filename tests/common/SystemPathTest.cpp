@@ -17,7 +17,8 @@ TEST(SystemPath, TakesTheLongFormOnlyWhereAWholePathNeedsIt) {
         std::string path;
         std::wstring system;
     } cases[] = {
-        {"C:\\Tarnix data\\Tarnix TC 2024.03.07 09.csv", L"C:\\Tarnix data\\Tarnix TC 2024.03.07 09.csv"},
+        {"C:\\Tarnix data\\Tarnix TC 2024.03.07 09.csv",
+         L"C:\\Tarnix data\\Tarnix TC 2024.03.07 09.csv"},
         {"D:\\\xE6\xB8\xA9\xE5\xBA\xA6 T\xC3\xA4rnix", L"D:\\\u6E29\u5EA6 T\u00E4rnix"},
         {"C:\\" + deep + "\\x.csv", L"\\\\?\\C:\\" + wideDeep + L"\\x.csv"},
         {"C:/" + deep + "/a/../x.csv", L"\\\\?\\C:\\" + wideDeep + L"\\x.csv"},

@@ -150,8 +150,8 @@ TEST(EndToEnd, RunsWithoutTheBoardLibraryAndSaysSo) {
     // no Zelkor.dll beside them.
     const std::string program = folder.File("tarnix.exe");
     ASSERT_TRUE(CopyFileA(TarnixProgramPath().c_str(), program.c_str(), FALSE));
-    ASSERT_TRUE(CopyFileA(BoardHostProgramPath().c_str(), folder.File("tarnix-board.exe").c_str(),
-                          FALSE));
+    ASSERT_TRUE(
+        CopyFileA(BoardHostProgramPath().c_str(), folder.File("tarnix-board.exe").c_str(), FALSE));
     TarnixProcess tarnix("/I=1", folder.Path(), SW_SHOWNORMAL, program);
     tarnix.WaitForStartUp();
     ASSERT_TRUE(WaitFor([&] { return CsvRows(folder).size() >= 2; }, 20000));

@@ -233,8 +233,8 @@ TEST(EndToEnd, HostileNamesAndFloodsStayTextAndBounded) {
     for (int k = 0; k < 4000; ++k) {
         flood += "garbage \x1B[2J line " + std::to_string(k) + "\r\n";
     }
-    flood += std::string("0,\"=cmd|' /C calc'!A0\",-450,-400\r\n1,\"tab\tname\0\",-450,-400\r\n",
-                         59);
+    flood +=
+        std::string("0,\"=cmd|' /C calc'!A0\",-450,-400\r\n1,\"tab\tname\0\",-450,-400\r\n", 59);
     WriteChannelFile(folder, flood);
     HWND alarms = tarnix.Control(AlarmsLabel);
     EXPECT_TRUE(WaitFor([&] { return Text(alarms) == "Alarms: 2 (#0, #1)"; }, 10000))
@@ -255,8 +255,9 @@ TEST(EndToEnd, HostileNamesAndFloodsStayTextAndBounded) {
         }
     }
     ASSERT_EQ(channelLines.size(), 11u) << ::testing::PrintToString(channelLines);
-    EXPECT_EQ(channelLines[0],
-              Problem(5002, "there is no channel \"garbage  [2J line 0\" (channels are 0 to 119)."));
+    EXPECT_EQ(
+        channelLines[0],
+        Problem(5002, "there is no channel \"garbage  [2J line 0\" (channels are 0 to 119)."));
     EXPECT_EQ(channelLines[10],
               "Channel file \"Tarnix channels.csv\": 3990 more bad lines not listed.");
 

@@ -174,10 +174,9 @@ TEST_F(HistorianFeedEndToEnd, AStationsNameArrivesAsWrittenOrIsRefusedInOneLine)
     const std::string osaka = "\xE5\xA4\xA7\xE9\x98\xAA-Kiln " + suffix;
     for (const std::string& station : {tokyo, osaka}) {
         TempFolder folder;
-        TarnixProcess tarnix(
-            TarnixProcess::Utf8Arguments{"/I=1 /H=" + engine_.WriteAddress() + " \"/S=" +
-                                         station + "\""},
-            folder.Path());
+        TarnixProcess tarnix(TarnixProcess::Utf8Arguments{"/I=1 /H=" + engine_.WriteAddress() +
+                                                          " \"/S=" + station + "\""},
+                             folder.Path());
         tarnix.WaitForStartUp();
         Sleep(2000);
         ASSERT_TRUE(FeedCaughtUp(tarnix));

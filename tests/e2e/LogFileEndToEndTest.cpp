@@ -338,8 +338,8 @@ TEST(EndToEnd, ASecondProgramReachingTheFolderAnotherWayShowsTheFirstAndEnds) {
     const std::string link = unixFolder + "-link";
     const char letter = FreeDriveLetter();
     ASSERT_NE(letter, 0);
-    const std::string drive = std::string(prefix) + "/dosdevices/" +
-                              static_cast<char>(letter - 'A' + 'a') + ":";
+    const std::string drive =
+        std::string(prefix) + "/dosdevices/" + static_cast<char>(letter - 'A' + 'a') + ":";
     StartShell("ln -sfn '" + unixFolder + "' '" + link + "' && ln -sfn '" + unixFolder + "' '" +
                drive + "'");
     const std::string linkPath = "Z:" + link;

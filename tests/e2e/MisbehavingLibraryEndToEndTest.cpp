@@ -138,8 +138,10 @@ std::vector<DWORD> BoardHosts(DWORD program) {
     const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     PROCESSENTRY32 entry = {};
     entry.dwSize = sizeof entry;
-    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
-        if (entry.th32ParentProcessID == program && lstrcmpiA(entry.szExeFile, "tarnix-board.exe") == 0) {
+    for (BOOL more = Process32First(snapshot, &entry); more;
+         more = Process32Next(snapshot, &entry)) {
+        if (entry.th32ParentProcessID == program &&
+            lstrcmpiA(entry.szExeFile, "tarnix-board.exe") == 0) {
             hosts.push_back(entry.th32ProcessID);
         }
     }
@@ -208,8 +210,8 @@ TEST(MisbehavingLibrary, AFaultEndsOnlyTheLibrarysHostWhichIsStartedAgain) {
         const TempFolder& folder = *folders[i];
         // The third poll's scan faulted; the rows go on, with readings again
         // within two polls of the restart.
-        ASSERT_TRUE(WaitFor([&] { return CsvRows(folder).size() >= 7 || !tarnix.Running(); },
-                            60000));
+        ASSERT_TRUE(
+            WaitFor([&] { return CsvRows(folder).size() >= 7 || !tarnix.Running(); }, 60000));
         ASSERT_TRUE(tarnix.Running());
         const std::string kinds = RowKinds(CsvRows(folder));
         EXPECT_EQ(kinds.substr(0, 2), "RR") << kinds;
@@ -237,7 +239,7 @@ std::chrono::milliseconds AnswerTime(HWND window) {
     DWORD_PTR result = 0;
     SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result);
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                  start);
+                                                                 start);
 }
 
 TEST(MisbehavingLibrary, ALibraryThatBlocksStopsNeitherTheWindowNorDdeNorTheRows) {
@@ -273,8 +275,9 @@ TEST(MisbehavingLibrary, ALibraryThatBlocksStopsNeitherTheWindowNorDdeNorTheRows
     const std::string kinds = RowKinds(CsvRows(folder));
     EXPECT_EQ(kinds.substr(0, 2), "RR") << kinds;
     EXPECT_EQ(kinds.find('?'), std::string::npos) << kinds;
-    ExpectFailureAndReturn(tarnix, "The board library has not answered in time; polls go on "
-                                   "without readings.");
+    ExpectFailureAndReturn(tarnix,
+                           "The board library has not answered in time; polls go on "
+                           "without readings.");
     EXPECT_EQ(tarnix.Close(), 0u);
 }
 
@@ -291,8 +294,9 @@ TEST(MisbehavingLibrary, AHostEndedFromOutsideIsStartedAgain) {
     ASSERT_TRUE(WaitFor([&] { return CsvRows(folder).size() >= before + 4; }, 30000));
     EXPECT_NE(RowKinds(CsvRows(folder)).rfind('R'), before - 1) << RowKinds(CsvRows(folder));
     EXPECT_EQ(RowKinds(CsvRows(folder)).back(), 'R');
-    ExpectFailureAndReturn(tarnix, "The board library ended with code 0x00000001; it is started "
-                                   "again.");
+    ExpectFailureAndReturn(tarnix,
+                           "The board library ended with code 0x00000001; it is started "
+                           "again.");
     const std::vector<DWORD> after = BoardHosts(tarnix.ProcessId());
     ASSERT_EQ(after.size(), 1u);
     EXPECT_NE(after.front(), hosts.front());
@@ -416,7 +420,8 @@ TEST(LibrarySearch, TheLibraryInTheSystemFolderIsLoaded) {
 // it still runs at the end, and the program it started with it.
 class RestartRecipe {
 public:
-    RestartRecipe(const std::string& path, const std::string& arguments, const std::string& folder) {
+    RestartRecipe(const std::string& path, const std::string& arguments,
+                  const std::string& folder) {
         std::string commandLine = "\"" + path + "\" " + arguments;
         STARTUPINFOA startup = {};
         startup.cb = sizeof startup;
@@ -471,8 +476,8 @@ TEST(RestartRecipe, StartsTheProgramAgainAfterAFaultAndEndsWithIt) {
     // The first run ends as a fault ends it, after two rows; a row more comes
     // from the run the recipe started after it.
     HWND first = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (first = FindWindowA("TMainForm", nullptr)) != nullptr; },
-                        20000));
+    ASSERT_TRUE(
+        WaitFor([&] { return (first = FindWindowA("TMainForm", nullptr)) != nullptr; }, 20000));
     ASSERT_TRUE(WaitFor([&] { return CsvRows(folder).size() >= 2; }, 30000));
     DWORD firstId = 0;
     GetWindowThreadProcessId(first, &firstId);

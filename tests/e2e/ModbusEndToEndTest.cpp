@@ -170,13 +170,15 @@ TEST(EndToEnd, ServesEveryPollToRealModbusClientsAsTheRowsHoldIt) {
 
     const std::vector<std::string> lines = EventLogLines(tarnix);
     EXPECT_EQ(CountLines(lines, "No poll"), 0);
-    EXPECT_EQ(CountLines(lines, "32 clients are connected, as many as are served; the client "
-                                "silent longest is closed to make room for each new one."),
+    EXPECT_EQ(CountLines(lines,
+                         "32 clients are connected, as many as are served; the client "
+                         "silent longest is closed to make room for each new one."),
               1);
     // The incident's end comes a minute after the last client made room:
     // within the test or after it.
-    const int ended = CountLines(lines, "no client has had to make room for 1 min 0 s; 1 client "
-                                        "was closed to make room meanwhile.");
+    const int ended = CountLines(lines,
+                                 "no client has had to make room for 1 min 0 s; 1 client "
+                                 "was closed to make room meanwhile.");
     EXPECT_LE(ended, 1);
     EXPECT_EQ(CountLines(lines, "Modbus"), 2 + ended) << "no line per client";
     EXPECT_EQ(tarnix.Close(), 0u);

@@ -210,7 +210,8 @@ TEST(EndToEnd, WritesTheDecimalSymbolOfTheRegionalSettings) {
     // A single reading is the field as a spreadsheet reads it, unquoted.
     DdeClientProcess client;
     ASSERT_TRUE(client.Start({"connect", "Tarnix", "Readings", "request", "T0", "1"}));
-    EXPECT_EQ(client.Finish().back(), (DdeRecord{"request", "T0", "data", std::string("71,327\0", 7)}));
+    EXPECT_EQ(client.Finish().back(),
+              (DdeRecord{"request", "T0", "data", std::string("71,327\0", 7)}));
 
     // Every row of the run, not only the first.
     const std::size_t before = CsvRows(folder).size();

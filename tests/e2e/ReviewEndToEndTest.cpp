@@ -272,8 +272,8 @@ TEST(EndToEnd, AViewerWithoutAFolderSaysSoAndNoLoggerStarts) {
         HWND trend = viewer.WaitForOtherWindow("TarnixTrend", 20000);
         ASSERT_NE(trend, nullptr);
         HWND status = GetDlgItem(trend, ReviewStatus);
-        EXPECT_TRUE(WaitFor([&] { return WindowText(status).find(c.said) != std::string::npos; },
-                            10000))
+        EXPECT_TRUE(
+            WaitFor([&] { return WindowText(status).find(c.said) != std::string::npos; }, 10000))
             << WindowText(status);
         EXPECT_EQ(viewer.WaitForOtherWindow("TMainForm", 0), nullptr);
         PostMessageA(trend, WM_CLOSE, 0, 0);

@@ -1,5 +1,5 @@
-#include "feed/FeedHealth.h"
 #include "feed/FeedBatchSize.h"
+#include "feed/FeedHealth.h"
 
 #include <gtest/gtest.h>
 
@@ -111,8 +111,9 @@ TEST(FeedBatchSize, HalvesATooLargeBatchAndGrowsBackSlowly) {
     std::optional<std::string> line;
     EXPECT_EQ(size.Limit(), 5000u);
     ASSERT_TRUE(size.TooLarge(76, line));
-    EXPECT_EQ(line, "The historian refuses a batch of 76 polls as too large (HTTP 413); the polls "
-                    "are sent in smaller batches.");
+    EXPECT_EQ(line,
+              "The historian refuses a batch of 76 polls as too large (HTTP 413); the polls "
+              "are sent in smaller batches.");
     EXPECT_EQ(size.Limit(), 38u);
     line.reset();
     ASSERT_TRUE(size.TooLarge(38, line));

@@ -28,8 +28,8 @@ TEST(FeedPointsOf, PutsEveryPollAtItsHoursUtcOffset) {
             return hour + (hour < first + 1 ? 5 : 4) * 3600;
         });
     ASSERT_EQ(points.size(), 4u);
-    EXPECT_EQ(asked, (std::vector<LocalSeconds>{first - 3599, first + 1, first + 3601,
-                                                first + 7201}));
+    EXPECT_EQ(asked,
+              (std::vector<LocalSeconds>{first - 3599, first + 1, first + 3601, first + 7201}));
     EXPECT_EQ(points[0].utcSeconds, first + 5 * 3600);
     EXPECT_EQ(points[1].utcSeconds, first + 1 + 4 * 3600);
     EXPECT_EQ(points[2].utcSeconds, first + 3601 + 4 * 3600);

@@ -18,16 +18,11 @@ TEST(LineProtocol, EscapesTheStationAsATagValue) {
         const char* escaped;
         bool exact;
     } cases[] = {
-        {"PLANT-PC7", "PLANT-PC7", true},
-        {"Kiln 3, east=1", "Kiln\\ 3\\,\\ east\\=1", true},
-        {"Kiln \"3\"", "Kiln\\ \"3\"", true},
-        {"a\\b", "a\\b", true},
-        {"a\\\\ b", "a\\\\\\ b", true},
-        {"a\\ b", "a\\\\ b", false},
-        {"x\\,y", "x\\\\,y", false},
-        {"ends\\", "ends\\", false},
-        {"ends\\\\", "ends\\\\", false},
-        {"Öfen", "Öfen", true},
+        {"PLANT-PC7", "PLANT-PC7", true},     {"Kiln 3, east=1", "Kiln\\ 3\\,\\ east\\=1", true},
+        {"Kiln \"3\"", "Kiln\\ \"3\"", true}, {"a\\b", "a\\b", true},
+        {"a\\\\ b", "a\\\\\\ b", true},       {"a\\ b", "a\\\\ b", false},
+        {"x\\,y", "x\\\\,y", false},          {"ends\\", "ends\\", false},
+        {"ends\\\\", "ends\\\\", false},      {"Öfen", "Öfen", true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(EscapeTagValue(c.station), c.escaped) << c.station;

@@ -159,8 +159,8 @@ TEST(ReadRecentHours, SaysWhatWasLeftOutOfEachFileAndStaysWithinItsMemory) {
     // 2 GB of nothing, as file-system damage leaves (Wine extends a file
     // without taking the disk for it).
     {
-        const HANDLE file = CreateFileA(nameAt(3).c_str(), GENERIC_WRITE, 0, nullptr,
-                                        CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE file = CreateFileA(nameAt(3).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
         ASSERT_NE(file, INVALID_HANDLE_VALUE);
         LARGE_INTEGER size;
         size.QuadPart = 2LL << 30;
@@ -177,14 +177,14 @@ TEST(ReadRecentHours, SaysWhatWasLeftOutOfEachFileAndStaysWithinItsMemory) {
             block += row;
             ++rowsPerBlock;
         }
-        const HANDLE file = CreateFileA(nameAt(1).c_str(), GENERIC_WRITE, 0, nullptr,
-                                        CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE file = CreateFileA(nameAt(1).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
         ASSERT_NE(file, INVALID_HANDLE_VALUE);
         DWORD written = 0;
         WriteFile(file, header.data(), static_cast<DWORD>(header.size()), &written, nullptr);
         for (int k = 0; k < Blocks; ++k) {
-            ASSERT_TRUE(WriteFile(file, block.data(), static_cast<DWORD>(block.size()), &written,
-                                  nullptr));
+            ASSERT_TRUE(
+                WriteFile(file, block.data(), static_cast<DWORD>(block.size()), &written, nullptr));
         }
         CloseHandle(file);
     }
@@ -215,11 +215,13 @@ TEST(ReadRecentHours, SaysWhatWasLeftOutOfEachFileAndStaysWithinItsMemory) {
     const std::string quoted = "Earlier hours: \"";
     EXPECT_EQ(read.notes,
               (std::vector<std::string>{
-                  quoted + nameAt(4) + "\" cannot be read (Permission denied); its rows are not "
-                                       "in the trend.",
+                  quoted + nameAt(4) +
+                      "\" cannot be read (Permission denied); its rows are not "
+                      "in the trend.",
                   quoted + nameAt(3) + "\" is not an hourly file; its rows are not in the trend.",
-                  quoted + nameAt(2) + "\" was read without 2 lines that are no rows of its hour "
-                                       "(too long, not a row, or a second repeated).",
+                  quoted + nameAt(2) +
+                      "\" was read without 2 lines that are no rows of its hour "
+                      "(too long, not a row, or a second repeated).",
                   quoted + nameAt(1) + "\" was read without " +
                       std::to_string(Blocks * rowsPerBlock - 1) +
                       " lines that are no rows of its hour (too long, not a row, or a second "

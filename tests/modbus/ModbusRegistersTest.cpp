@@ -128,14 +128,14 @@ TEST(ModbusFrame, APdusLengthComesFromTheHeaderAlone) {
         int pduLength;
     } cases[] = {
         {{0x12, 0x34, 0, 0, 0, 6, 1}, 5},
-        {{0, 1, 0, 0, 0, 5, 0xFF}, 4},     // function 43's device identification
-        {{0, 1, 0, 0, 0, 2, 1}, 1},        // a function code alone
-        {{0, 1, 0, 0, 0, 254, 1}, 253},    // the longest frame
-        {{0, 1, 0, 0, 0, 255, 1}, 0},      // longer than a frame holds
+        {{0, 1, 0, 0, 0, 5, 0xFF}, 4},   // function 43's device identification
+        {{0, 1, 0, 0, 0, 2, 1}, 1},      // a function code alone
+        {{0, 1, 0, 0, 0, 254, 1}, 253},  // the longest frame
+        {{0, 1, 0, 0, 0, 255, 1}, 0},    // longer than a frame holds
         {{0, 1, 0, 0, 0x7F, 0xFF, 1}, 0},
-        {{0, 1, 0, 0, 0, 1, 1}, 0},        // a unit id and no function
+        {{0, 1, 0, 0, 0, 1, 1}, 0},  // a unit id and no function
         {{0, 1, 0, 0, 0, 0, 1}, 0},
-        {{0, 1, 0, 1, 0, 6, 1}, 0},        // another protocol
+        {{0, 1, 0, 1, 0, 6, 1}, 0},  // another protocol
         {{'G', 'E', 'T', ' ', '/', ' ', 'H'}, 0},
     };
     for (const auto& c : cases) {
@@ -150,19 +150,19 @@ TEST(ModbusFrame, APdusLengthComesFromTheHeaderAlone) {
 TEST(ModbusFrame, EveryFunctionCodeHasItsAnswer) {
     for (int function = 0; function < 256; ++function) {
         const std::uint8_t read[] = {static_cast<std::uint8_t>(function), 0, 0, 0, 1};
-        const ModbusAnswer expected =
-            function >= 0x80                                 ? ModbusAnswer::NotARequest
-            : function >= 2 && function <= 4                 ? ModbusAnswer::Values
-                                                             : ModbusAnswer::IllegalFunction;
+        const ModbusAnswer expected = function >= 0x80 ? ModbusAnswer::NotARequest
+                                      : function >= 2 && function <= 4
+                                          ? ModbusAnswer::Values
+                                          : ModbusAnswer::IllegalFunction;
         EXPECT_EQ(AnswerOfPdu(read, 5), expected) << "function " << function;
     }
     const struct {
         std::vector<std::uint8_t> pdu;
         ModbusAnswer answer;
     } cases[] = {
-        {{43, 0x0E, 1, 0}, ModbusAnswer::IllegalFunction},  // read device identification
+        {{43, 0x0E, 1, 0}, ModbusAnswer::IllegalFunction},       // read device identification
         {{8, 0, 0, 0x12, 0x34}, ModbusAnswer::IllegalFunction},  // diagnostics: echo
-        {{17}, ModbusAnswer::IllegalFunction},                 // report server id
+        {{17}, ModbusAnswer::IllegalFunction},                   // report server id
         {{3}, ModbusAnswer::IllegalCount},
         {{3, 0, 0, 0}, ModbusAnswer::IllegalCount},
         {{4, 0, 0, 0, 1, 0}, ModbusAnswer::IllegalCount},

@@ -39,8 +39,8 @@ public:
     explicit TestClient(int port, int receiveBuffer = 0)
         : socket_(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP)) {
         if (receiveBuffer != 0) {
-            setsockopt(socket_, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&receiveBuffer),
-                       sizeof receiveBuffer);
+            setsockopt(socket_, SOL_SOCKET, SO_RCVBUF,
+                       reinterpret_cast<const char*>(&receiveBuffer), sizeof receiveBuffer);
         }
         const sockaddr_in address = test::LoopbackAddress(port);
         connected_ =

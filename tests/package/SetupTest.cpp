@@ -6,8 +6,8 @@
 #include <windows.h>
 
 #include <objbase.h>
-#include <shlobj.h>
 #include <shellapi.h>
+#include <shlobj.h>
 #include <shobjidl.h>
 
 #include <gtest/gtest.h>
@@ -144,8 +144,8 @@ std::string EntryValue(const char* name) {
         return "";
     }
     DWORD type = 0;
-    const LONG read = RegQueryValueExA(key, name, nullptr, &type,
-                                       reinterpret_cast<BYTE*>(value), &size);
+    const LONG read =
+        RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
     RegCloseKey(key);
     return read == ERROR_SUCCESS && type == REG_SZ ? value : "";
 }
@@ -171,7 +171,8 @@ std::vector<std::string> LinesOfFiles(const std::string& folder, const std::stri
     do {
         const std::string text = ReadWholeFile(folder + "\\" + found.cFileName);
         std::size_t start = 0;
-        for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        for (std::size_t end; (end = text.find('\n', start)) != std::string::npos;
+             start = end + 1) {
             lines.push_back(text.substr(start, end - start));
         }
     } while (FindNextFileA(find, &found));
@@ -185,8 +186,8 @@ void EndTarnixRunningFrom(const std::string& folder) {
     for (HWND window; (window = FindWindowA("TMainForm", nullptr)) != nullptr;) {
         DWORD id = 0;
         GetWindowThreadProcessId(window, &id);
-        const HANDLE process =
-            OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+        const HANDLE process = OpenProcess(
+            SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
         if (process == nullptr) {
             return;
         }
@@ -259,9 +260,9 @@ protected:
 
 TEST_F(Setup, PutsTheProgramAndItsShortcutsWhereTheChoicesSay) {
     ASSERT_EQ(Install(choices_), 0u);
-    for (const char* file : {"tarnix.exe", "tarnix-board.exe", "libmodbus.dll",
-                             "libmodbus-COPYING.LESSER.txt", "keep-tarnix-running.exe",
-                             "manual.html", "uninstall.exe"}) {
+    for (const char* file :
+         {"tarnix.exe", "tarnix-board.exe", "libmodbus.dll", "libmodbus-COPYING.LESSER.txt",
+          "keep-tarnix-running.exe", "manual.html", "uninstall.exe"}) {
         EXPECT_TRUE(Exists(program_ + "\\" + file)) << file;
     }
     EXPECT_TRUE(Exists(data_));
@@ -306,14 +307,15 @@ TEST_F(Setup, PutsTheProgramAndItsShortcutsWhereTheChoicesSay) {
         CloseHandle(start.hProcess);
     }
     HWND window = nullptr;
-    EXPECT_TRUE(WaitFor([&] { return (window = FindWindowA("TMainForm", nullptr)) != nullptr; },
-                        30000));
+    EXPECT_TRUE(
+        WaitFor([&] { return (window = FindWindowA("TMainForm", nullptr)) != nullptr; }, 30000));
     EXPECT_TRUE(WaitFor([&] { return LinesOfFiles(data_, "Tarnix TC ").size() >= 2; }, 30000));
     const std::vector<std::string> events = LinesOfFiles(data_, "Tarnix events ");
     bool stationSaid = false;
     for (const std::string& line : events) {
-        stationSaid |= line.find("as station \"\"Kiln \"\"3\"\" & echo X> C:\\pwned.txt | ^ < 100% "
-                                 "&\"\".") != std::string::npos;
+        stationSaid |= line.find(
+                           "as station \"\"Kiln \"\"3\"\" & echo X> C:\\pwned.txt | ^ < 100% "
+                           "&\"\".") != std::string::npos;
     }
     EXPECT_TRUE(stationSaid) << (events.empty() ? "no event record" : events.back());
     ASSERT_NE(window, nullptr);

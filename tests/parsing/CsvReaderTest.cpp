@@ -32,7 +32,8 @@ TEST(CsvReader, ReadsFieldsAsSpreadsheetsWriteThem) {
     } cases[] = {
         {"plain fields, CR LF and LF", "a,b\r\nc,,d\n", {"1:[a][b]", "1:[c][][d]"}},
         {"a trailing separator is an empty field", "a,b,", {"1:[a][b][]"}},
-        {"a quoted separator, quote and line break", "\"x,y\",\"say \"\"hi\"\"\",\"two\r\nlines\"\n",
+        {"a quoted separator, quote and line break",
+         "\"x,y\",\"say \"\"hi\"\"\",\"two\r\nlines\"\n",
          {"2:[x,y][say \"hi\"][two\r\nlines]"}},
         {"a quote inside a field is a character", "ab\"c,d\n", {"1:[ab\"c][d]"}},
         {"blanks before a quote keep it quoting", "  \"a,b\" ,c", {"1:[  a,b ][c]"}},

@@ -69,9 +69,9 @@ protected:
         if (readingsToo) {
             steps.insert(steps.end(), {"connect", "Tarnix", "Readings", "hot", "T17", "1"});
         }
-        steps.insert(steps.end(), {"signal", client->Event("linked"),             //
-                                   "advised", readingsToo ? "2" : "1",            //
-                                   "signal", client->Event("first"),              //
+        steps.insert(steps.end(), {"signal", client->Event("linked"),   //
+                                   "advised", readingsToo ? "2" : "1",  //
+                                   "signal", client->Event("first"),    //
                                    "await", client->Event("done")});
         EXPECT_TRUE(client->Start(steps));
         EXPECT_TRUE(client->AwaitEvent("linked"));
@@ -205,11 +205,12 @@ TEST_F(DdeServerDeadClients, AThousandConversationsLeftOpenAreDroppedTogether) {
     raw.SetEvent("go");
     EXPECT_EQ(raw.Finish(), (Records{{"raw-connect", "Tarnix:PTData", "ok", "1000"},
                                      Ok("signal", raw.Event("open")),
-                                     Ok("await", raw.Event("go")), Ok("exit", "-")}));
+                                     Ok("await", raw.Event("go")),
+                                     Ok("exit", "-")}));
     Publish(1);
     EXPECT_EQ(server_.Links().LabelText(), "DDE Links: 1");
-    EXPECT_EQ(log_.Lines(), (std::vector<std::string>{
-                                "Ended 1000 DDE conversations of clients that are gone."}));
+    EXPECT_EQ(log_.Lines(),
+              (std::vector<std::string>{"Ended 1000 DDE conversations of clients that are gone."}));
     Publish(2);
     EXPECT_EQ(log_.Lines().size(), 1u);
     linked->SetEvent("done");
@@ -220,8 +221,8 @@ TEST_F(DdeServerDeadClients, AThousandConversationsLeftOpenAreDroppedTogether) {
 // update in all: it costs neither messages nor memory, and the others go on.
 TEST_F(DdeServerDeadClients, AClientThatNeverAcknowledgesIsSentOneUpdate) {
     DdeClientProcess raw;
-    ASSERT_TRUE(raw.Start({"raw-connect", "Tarnix", "PTData", "1", "raw-acks", "off",
-                           "raw-advise", "Live", "1", "1",  //
+    ASSERT_TRUE(raw.Start({"raw-connect", "Tarnix", "PTData", "1", "raw-acks", "off", "raw-advise",
+                           "Live", "1", "1",  //
                            "signal", raw.Event("linked"), "await", raw.Event("done")}));
     ASSERT_TRUE(raw.AwaitEvent("linked"));
     const std::unique_ptr<DdeClientProcess> linked = LinkedClient();
@@ -240,10 +241,10 @@ TEST_F(DdeServerDeadClients, AClientThatNeverAcknowledgesIsSentOneUpdate) {
     const testing::ProcessFigures after = testing::CurrentProcessFigures();
     const long long growth =
         static_cast<long long>(after.privateBytes) - static_cast<long long>(before.privateBytes);
-    std::printf("%d polls with a client that never acknowledges: private bytes %+lld (%.1f per "
-                "poll); %s\n",
-                Polls, growth, static_cast<double>(growth) / Polls,
-                testing::FiguresText(after).c_str());
+    std::printf(
+        "%d polls with a client that never acknowledges: private bytes %+lld (%.1f per "
+        "poll); %s\n",
+        Polls, growth, static_cast<double>(growth) / Polls, testing::FiguresText(after).c_str());
     // The heap grows in whole pages; a kilobyte kept per poll would be a megabyte.
     EXPECT_LT(growth, 256 * 1024);
 
@@ -260,11 +261,27 @@ TEST_F(DdeServerDeadClients, AClientThatNeverAcknowledgesIsSentOneUpdate) {
 // values in between are never sent.
 TEST_F(DdeServerDeadClients, ALateAcknowledgementBringsTheNewestValue) {
     DdeClientProcess raw;
-    ASSERT_TRUE(raw.Start({"raw-connect", "Tarnix", "PTData", "1", "raw-acks", "hold",
-                           "raw-advise", "Live", "1", "1",          //
-                           "signal", raw.Event("linked"),           //
-                           "advised", "1", "signal", raw.Event("first"),
-                           "await", raw.Event("published"), "raw-ack", "advised", "2"}));
+    ASSERT_TRUE(raw.Start({"raw-connect",
+                           "Tarnix",
+                           "PTData",
+                           "1",
+                           "raw-acks",
+                           "hold",
+                           "raw-advise",
+                           "Live",
+                           "1",
+                           "1",  //
+                           "signal",
+                           raw.Event("linked"),  //
+                           "advised",
+                           "1",
+                           "signal",
+                           raw.Event("first"),
+                           "await",
+                           raw.Event("published"),
+                           "raw-ack",
+                           "advised",
+                           "2"}));
     ASSERT_TRUE(raw.AwaitEvent("linked"));
     Publish(1);
     ASSERT_TRUE(raw.AwaitEvent("first"));
@@ -281,11 +298,16 @@ TEST_F(DdeServerDeadClients, ALateAcknowledgementBringsTheNewestValue) {
 // poll's.
 TEST_F(DdeServerDeadClients, AClientThatAcknowledgesIsSentEveryPoll) {
     DdeClientProcess raw;
-    ASSERT_TRUE(raw.Start({"raw-connect", "Tarnix", "Readings", "1", "raw-advise", "T17", "13",
-                           "1", "signal", raw.Event("linked"),            //
-                           "advised", "1", "signal", raw.Event("got 1"),  //
-                           "advised", "2", "signal", raw.Event("got 2"),  //
-                           "advised", "3"}));
+    ASSERT_TRUE(raw.Start({"raw-connect", "Tarnix",
+                           "Readings",    "1",
+                           "raw-advise",  "T17",
+                           "13",          "1",
+                           "signal",      raw.Event("linked"),  //
+                           "advised",     "1",
+                           "signal",      raw.Event("got 1"),  //
+                           "advised",     "2",
+                           "signal",      raw.Event("got 2"),  //
+                           "advised",     "3"}));
     ASSERT_TRUE(raw.AwaitEvent("linked"));
     std::vector<std::string> expected;
     for (int poll = 1; poll <= 3; ++poll) {
@@ -300,10 +322,11 @@ TEST_F(DdeServerDeadClients, AClientThatAcknowledgesIsSentEveryPoll) {
 
 TEST_F(DdeServerDeadClients, AKilledClientThatNeverAcknowledgedIsDroppedToo) {
     DdeClientProcess raw;
-    ASSERT_TRUE(raw.Start({"raw-connect", "Tarnix", "Readings", "1", "raw-acks", "off",
-                           "raw-advise", "T17", "1", "1",  //
-                           "signal", raw.Event("linked"),  //
-                           "advised", "1", "signal", raw.Event("first"), "await", raw.Event("done")}));
+    ASSERT_TRUE(
+        raw.Start({"raw-connect", "Tarnix", "Readings", "1", "raw-acks", "off", "raw-advise", "T17",
+                   "1", "1",                       //
+                   "signal", raw.Event("linked"),  //
+                   "advised", "1", "signal", raw.Event("first"), "await", raw.Event("done")}));
     ASSERT_TRUE(raw.AwaitEvent("linked"));
     Publish(1);
     ASSERT_TRUE(raw.AwaitEvent("first"));
@@ -312,8 +335,9 @@ TEST_F(DdeServerDeadClients, AKilledClientThatNeverAcknowledgedIsDroppedToo) {
     EXPECT_EQ(server_.Links().Count(), 1);
     Publish(3);
     EXPECT_EQ(server_.Links().Count(), 0);
-    EXPECT_EQ(log_.Lines(), (std::vector<std::string>{
-                                "Ended the DDE conversation on Readings of a client that is gone."}));
+    EXPECT_EQ(log_.Lines(),
+              (std::vector<std::string>{
+                  "Ended the DDE conversation on Readings of a client that is gone."}));
 }
 
 }  // namespace

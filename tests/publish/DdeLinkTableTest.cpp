@@ -64,8 +64,7 @@ TEST(DdeLinkTable, StoppingEndsTheNamedLinksOnly) {
         {"one item in every format", T17, 0, true, {"1:Time:1", "2:T17:13"}},
         {"every item", std::nullopt, 0, true, {"2:T17:13"}},
         {"every item in one format", std::nullopt, 1, true, {"1:T17:13", "2:T17:13"}},
-        {"an item without a link", Live, 0, false,
-         {"1:T17:1", "1:T17:13", "1:Time:1", "2:T17:13"}},
+        {"an item without a link", Live, 0, false, {"1:T17:1", "1:T17:13", "1:Time:1", "2:T17:13"}},
     };
     for (const auto& c : cases) {
         DdeLinkTable table;

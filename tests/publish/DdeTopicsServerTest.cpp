@@ -54,14 +54,14 @@ protected:
 
 TEST_F(DdeServerTopics, SystemSaysWhatIsOfferedInBothTextFormats) {
     const std::string sysItems = "Topics\tSysItems\tFormats\tStatus\tTopicItemList";
-    EXPECT_EQ(RunClient({"connect", "Tarnix", "System",       //
-                         "request", "Topics", "1",            //
-                         "request", "SysItems", "1",          //
-                         "request", "Formats", "1",           //
-                         "request", "Status", "1",            //
-                         "request", "TopicItemList", "1",     //
-                         "request", "Topics", "13",           //
-                         "request", "Formats", "13"}),
+    EXPECT_EQ(RunClient({"connect", "Tarnix",        "System",  //
+                         "request", "Topics",        "1",       //
+                         "request", "SysItems",      "1",       //
+                         "request", "Formats",       "1",       //
+                         "request", "Status",        "1",       //
+                         "request", "TopicItemList", "1",       //
+                         "request", "Topics",        "13",      //
+                         "request", "Formats",       "13"}),
               (Records{Ok("connect", "Tarnix:System"),
                        Data("request", "Topics", "PTData\tReadings\tAlarms\tSystem\0"s),
                        Data("request", "SysItems", sysItems + '\0'),
@@ -75,14 +75,14 @@ TEST_F(DdeServerTopics, SystemSaysWhatIsOfferedInBothTextFormats) {
 }
 
 TEST_F(DdeServerTopics, SystemIsRequestOnly) {
-    EXPECT_EQ(RunClient({"connect", "TARNIX", "system",   //
-                         "hot", "Status", "1",            //
-                         "warm", "Topics", "13",          //
-                         "poke", "Status", "Busy",        //
-                         "execute", "[Close()]",          //
-                         "request", "Help", "1",          //
-                         "request", "Status", "7",        //
-                         "request", "Status", "1"}),
+    EXPECT_EQ(RunClient({"connect", "TARNIX",    "system",  //
+                         "hot",     "Status",    "1",       //
+                         "warm",    "Topics",    "13",      //
+                         "poke",    "Status",    "Busy",    //
+                         "execute", "[Close()]",            //
+                         "request", "Help",      "1",       //
+                         "request", "Status",    "7",       //
+                         "request", "Status",    "1"}),
               (Records{Ok("connect", "TARNIX:system"), Refused("hot", "Status"),
                        Refused("warm", "Topics"), Refused("poke", "Status"),
                        Refused("execute", "[Close()]"), Refused("request", "Help"),
@@ -92,21 +92,30 @@ TEST_F(DdeServerTopics, SystemIsRequestOnly) {
 TEST_F(DdeServerTopics, AReadingIsTheTextOfItsCsvFieldInBothFormats) {
     server_.Publish(SomeTexts("09:00:04", "-12.500"));
     // Item names match without regard to case.
-    EXPECT_EQ(RunClient({"connect", "Tarnix", "readings",  //
-                         "request", "T0", "1",             //
-                         "request", "t17", "1",            //
-                         "request", "T119", "13",          //
-                         "request", "T1", "1",             //
-                         "request", "T1", "13",            //
-                         "request", "Time", "1",           //
-                         "request", "TIME", "13",          //
-                         "request", "TopicItemList", "1"}),
-              (Records{Ok("connect", "Tarnix:readings"), Data("request", "T0", "71.327\0"s),
-                       Data("request", "t17", "-12.500\0"s),
-                       Data("request", "T119", Utf16("2499.999")), Data("request", "T1", "\0"s),
-                       Data("request", "T1", "\0\0"s), Data("request", "Time", "09:00:04\0"s),
-                       Data("request", "TIME", Utf16("09:00:04")),
-                       Data("request", "TopicItemList", ReadingsItemList() + '\0')}));
+    EXPECT_EQ(
+        RunClient({"connect",  "Tarnix",
+                   "readings",  //
+                   "request",  "T0",
+                   "1",  //
+                   "request",  "t17",
+                   "1",  //
+                   "request",  "T119",
+                   "13",  //
+                   "request",  "T1",
+                   "1",  //
+                   "request",  "T1",
+                   "13",  //
+                   "request",  "Time",
+                   "1",  //
+                   "request",  "TIME",
+                   "13",  //
+                   "request",  "TopicItemList",
+                   "1"}),
+        (Records{Ok("connect", "Tarnix:readings"), Data("request", "T0", "71.327\0"s),
+                 Data("request", "t17", "-12.500\0"s), Data("request", "T119", Utf16("2499.999")),
+                 Data("request", "T1", "\0"s), Data("request", "T1", "\0\0"s),
+                 Data("request", "Time", "09:00:04\0"s), Data("request", "TIME", Utf16("09:00:04")),
+                 Data("request", "TopicItemList", ReadingsItemList() + '\0')}));
 }
 
 TEST_F(DdeServerTopics, BeforeAnyPollEveryReadingIsEmpty) {
@@ -120,8 +129,9 @@ TEST_F(DdeServerTopics, BeforeAnyPollEveryReadingIsEmpty) {
 TEST_F(DdeServerTopics, UnicodeTextIsConvertedFromTheSystemsCodePage) {
     PollRecord texts = EmptyPoll();
     // A decimal symbol outside ASCII, and the degree sign.
-    texts.values[3] = "71\xB7"
-                      "327";
+    texts.values[3] =
+        "71\xB7"
+        "327";
     texts.timeText = "\xB0";
     server_.Publish(texts);
     EXPECT_EQ(RunClient({"connect", "Tarnix", "Readings",  //
@@ -129,30 +139,49 @@ TEST_F(DdeServerTopics, UnicodeTextIsConvertedFromTheSystemsCodePage) {
                          "request", "T3", "1",             //
                          "request", "Time", "13"}),
               (Records{Ok("connect", "Tarnix:Readings"),
-                       Data("request", "T3", "7\0"s "1\0"s "\xB7\0"s "3\0"s "2\0"s "7\0"s "\0\0"s),
-                       Data("request", "T3", "71\xB7" "327\0"s),
+                       Data("request", "T3",
+                            "7\0"s
+                            "1\0"s
+                            "\xB7\0"s
+                            "3\0"s
+                            "2\0"s
+                            "7\0"s
+                            "\0\0"s),
+                       Data("request", "T3",
+                            "71\xB7"
+                            "327\0"s),
                        Data("request", "Time", "\xB0\0\0\0"s)}));
 }
 
 TEST_F(DdeServerTopics, ReadingsRefuseWhatTheyDoNotServe) {
     server_.Publish(SomeTexts("09:00:04", "1.000"));
-    EXPECT_EQ(RunClient({"connect", "Tarnix", "Readings",      //
-                         "request", "T120", "1",               //
-                         "request", "T07", "1",                //
-                         "request", "Live", "1",               //
-                         "request", "T5", "2",                 // CF_BITMAP
-                         "request", "T5", "7",                 // CF_OEMTEXT
-                         "hot", "TopicItemList", "1",          //
-                         "warm", "T5", "7",                    //
-                         "poke", "T5", "99.000",               //
-                         "execute", "[Close()]",               //
-                         "request", "T17", "1"}),
-              (Records{Ok("connect", "Tarnix:Readings"), Refused("request", "T120"),
-                       Refused("request", "T07"), Refused("request", "Live"),
-                       Refused("request", "T5"), Refused("request", "T5"),
-                       Refused("hot", "TopicItemList"), Refused("warm", "T5"),
-                       Refused("poke", "T5"), Refused("execute", "[Close()]"),
-                       Data("request", "T17", "1.000\0"s)}));
+    EXPECT_EQ(
+        RunClient({"connect",  "Tarnix",
+                   "Readings",  //
+                   "request",  "T120",
+                   "1",  //
+                   "request",  "T07",
+                   "1",  //
+                   "request",  "Live",
+                   "1",  //
+                   "request",  "T5",
+                   "2",  // CF_BITMAP
+                   "request",  "T5",
+                   "7",  // CF_OEMTEXT
+                   "hot",      "TopicItemList",
+                   "1",  //
+                   "warm",     "T5",
+                   "7",  //
+                   "poke",     "T5",
+                   "99.000",                 //
+                   "execute",  "[Close()]",  //
+                   "request",  "T17",
+                   "1"}),
+        (Records{Ok("connect", "Tarnix:Readings"), Refused("request", "T120"),
+                 Refused("request", "T07"), Refused("request", "Live"), Refused("request", "T5"),
+                 Refused("request", "T5"), Refused("hot", "TopicItemList"), Refused("warm", "T5"),
+                 Refused("poke", "T5"), Refused("execute", "[Close()]"),
+                 Data("request", "T17", "1.000\0"s)}));
     // The table's topic keeps its own refusals: no item list there.
     EXPECT_EQ(RunClient({"connect", "Tarnix", "PTData", "request", "TopicItemList", "1"}),
               (Records{Ok("connect", "Tarnix:PTData"), Refused("request", "TopicItemList")}));
@@ -183,9 +212,8 @@ TEST_F(DdeServerTopics, HotAndWarmLinksOnReadingsAreAdvisedOfEveryPoll) {
         clients.push_back(std::move(client));
     }
     EXPECT_EQ(server_.Links().Count(), 6);
-    std::vector<PollRecord> polls = {SomeTexts("10:00:01", "1.000"),
-                                                 SomeTexts("10:00:02", ""),
-                                                 SomeTexts("10:00:03", "-3.250")};
+    std::vector<PollRecord> polls = {SomeTexts("10:00:01", "1.000"), SomeTexts("10:00:02", ""),
+                                     SomeTexts("10:00:03", "-3.250")};
     std::vector<std::string> tables;
     for (std::size_t k = 0; k < polls.size(); ++k) {
         Readings readings = NoReadings();
@@ -265,8 +293,8 @@ TEST_F(DdeServerTopics, HotLinksOnTheAlarmsAreAdvisedWhenTheyChange) {
 TEST_F(DdeServerTopics, AStoppedLinkIsAdvisedNoMore) {
     DdeClientProcess client;
     ASSERT_TRUE(client.Start({"connect", "Tarnix", "Readings",  //
-                              "hot", "T17", "1", "hot", "T0", "1", "stop", "T17", "1",
-                              "stop", "T5", "1",  // no such link
+                              "hot", "T17", "1", "hot", "T0", "1", "stop", "T17", "1", "stop", "T5",
+                              "1",  // no such link
                               "signal", client.Event("linked"), "advised", "2"}));
     ASSERT_TRUE(client.AwaitEvent("linked"));
     server_.Publish(SomeTexts("10:00:01", "1.000"));
@@ -274,9 +302,8 @@ TEST_F(DdeServerTopics, AStoppedLinkIsAdvisedNoMore) {
     EXPECT_EQ(client.Finish(),
               (Records{Ok("connect", "Tarnix:Readings"), Ok("hot", "T17"), Ok("hot", "T0"),
                        Ok("stop", "T17"), Refused("stop", "T5"),
-                       Ok("signal", client.Event("linked")),
-                       Data("advise", "T0", "71.327\0"s), Data("advise", "T0", "71.327\0"s),
-                       Ok("advised", "2")}));
+                       Ok("signal", client.Event("linked")), Data("advise", "T0", "71.327\0"s),
+                       Data("advise", "T0", "71.327\0"s), Ok("advised", "2")}));
 }
 
 }  // namespace

@@ -78,8 +78,9 @@ TEST(EventRecord, KeepsItsLinesWhileTheFileCannotBeWritten) {
         if (std::string(fault) == "held") {
             folder.held.insert(March);
         } else {
-            folder.writeFault = std::string(fault) == "refused" ? MemoryLogFolder::WriteFault::Refuse
-                                                               : MemoryLogFolder::WriteFault::Half;
+            folder.writeFault = std::string(fault) == "refused"
+                                    ? MemoryLogFolder::WriteFault::Refuse
+                                    : MemoryLogFolder::WriteFault::Half;
         }
         record.Write({2024, 3, 7, 9, 0, 1}, "second");
         record.Write({2024, 3, 7, 9, 0, 2}, "third");

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "common/CollectedLines.h"
 #include "board/RecordingHost.h"
+#include "common/CollectedLines.h"
 
 namespace tarnix {
 namespace {

@@ -340,9 +340,8 @@ TEST(LongRun, EveryPollIsRecordedAndNothingGrows) {
         "long run: %lld polls in %.3f s (%.0f polls/s), %lld roll-overs, %zu clock "
         "changes, %llu faults injected, %lld rows of failed reads, %lld boards found again, "
         "%lld event-log lines\n",
-        static_cast<long long>(polls), seconds, polls / seconds,
-        static_cast<long long>(rollOvers), ClockChanges.size(),
-        static_cast<unsigned long long>(zelkor.FaultsInjected()),
+        static_cast<long long>(polls), seconds, polls / seconds, static_cast<long long>(rollOvers),
+        ClockChanges.size(), static_cast<unsigned long long>(zelkor.FaultsInjected()),
         static_cast<long long>(failedReads), static_cast<long long>(boardsFound),
         static_cast<long long>(logLines));
     std::printf(

@@ -28,10 +28,10 @@ public:
     ClockReading Read() const override {
         const long long wall = now.count() + 300;
         const int second = static_cast<int>(wall / 1000);
-        return ClockReading{now,
-                            PollTime{LocalTime{2024, 3, 7, 9, second / 60, second % 60},
-                                     1'709'802'000 + second},
-                            milliseconds(wall % 1000)};
+        return ClockReading{
+            now,
+            PollTime{LocalTime{2024, 3, 7, 9, second / 60, second % 60}, 1'709'802'000 + second},
+            milliseconds(wall % 1000)};
     }
     milliseconds Steady() const override { return now; }
     void WakeAfter(milliseconds after) override { wait = after; }
@@ -213,10 +213,9 @@ TEST_F(StationPolls, AnOutputThatThrowsIsSaidOnceAndTheOthersGetEveryPoll) {
     list.Hand(poll);
     EXPECT_EQ(after, (std::vector<std::string>{"09:00:00", "09:00:01", "09:00:02", "09:00:03",
                                                "09:00:04"}));
-    EXPECT_EQ(log.Lines(),
-              (std::vector<std::string>{
-                  "The hourly file failed at the poll of 09:00:00: disk full",
-                  "The hourly file failed at the poll of 09:00:04: disk full"}));
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{
+                               "The hourly file failed at the poll of 09:00:00: disk full",
+                               "The hourly file failed at the poll of 09:00:04: disk full"}));
 }
 
 }  // namespace

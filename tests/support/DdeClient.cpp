@@ -238,8 +238,8 @@ HWND RawWindow() {
         windowClass.hInstance = GetModuleHandleA(nullptr);
         windowClass.lpszClassName = "TarnixTestRawDdeClient";
         RegisterClassA(&windowClass);
-        rawWindow = CreateWindowExA(0, windowClass.lpszClassName, "", WS_POPUP, 0, 0, 0, 0,
-                                    nullptr, nullptr, windowClass.hInstance, nullptr);
+        rawWindow = CreateWindowExA(0, windowClass.lpszClassName, "", WS_POPUP, 0, 0, 0, 0, nullptr,
+                                    nullptr, windowClass.hInstance, nullptr);
     }
     return rawWindow;
 }
@@ -419,8 +419,7 @@ std::size_t Step(const std::vector<std::string>& args, std::size_t at) {
         return at + 4;
     }
     if (kind == "raw-advise") {
-        Record(kind, arg(1),
-               Outcome(RawAdvise(arg(1), std::atoi(arg(2).c_str()), arg(3) == "1")));
+        Record(kind, arg(1), Outcome(RawAdvise(arg(1), std::atoi(arg(2).c_str()), arg(3) == "1")));
         return at + 4;
     }
     if (kind == "raw-acks") {

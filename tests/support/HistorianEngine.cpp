@@ -70,9 +70,10 @@ std::string HistorianEngine::Query(const std::string& statement,
                                    const std::string& database) const {
     std::string body;
     const int status = HttpRequest(
-        port_, statement.rfind("SELECT", 0) == 0 || statement.rfind("SHOW", 0) == 0 ? "GET" : "POST",
-        "/query?db=" + database + "&epoch=s&q=" + UrlEncoded(statement), "Accept: application/csv\r\n",
-        body);
+        port_,
+        statement.rfind("SELECT", 0) == 0 || statement.rfind("SHOW", 0) == 0 ? "GET" : "POST",
+        "/query?db=" + database + "&epoch=s&q=" + UrlEncoded(statement),
+        "Accept: application/csv\r\n", body);
     return status == 200 ? body : "";
 }
 

@@ -93,14 +93,19 @@ TEST_F(DayOfPolls, TimesWithoutPollsAndPollsWithoutReadingsBreakTheLine) {
         bool joinedLeft;
     };
     const Case cases[] = {
-        {0, true, false},                         // where the line enters the span
-        {1, true, true},     {416, true, true},   // the last polls with a reading before the hour
-                                                  // without
-        {417, false, false},                      // …
-        {457, false, false}, {458, true, false},  // the first reading after it
-        {459, true, true},   {578, true, true},   // the last polls before the time without polls
-        {579, false, false}, {619, false, false}, {620, true, false},  // the first poll after it
-        {621, true, true},  // and the line goes on from there
+        {0, true, false},  // where the line enters the span
+        {1, true, true},
+        {416, true, true},    // the last polls with a reading before the hour
+                              // without
+        {417, false, false},  // …
+        {457, false, false},
+        {458, true, false},  // the first reading after it
+        {459, true, true},
+        {578, true, true},  // the last polls before the time without polls
+        {579, false, false},
+        {619, false, false},
+        {620, true, false},  // the first poll after it
+        {621, true, true},   // and the line goes on from there
         {999, true, true},
     };
     for (const Case& c : cases) {
