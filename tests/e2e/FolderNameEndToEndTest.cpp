@@ -18,12 +18,7 @@ namespace tarnix::test {
 namespace {
 
 std::wstring Wide(const std::string& utf8) {
-    const int length =
-        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
-                        length);
-    return wide;
+    return WideOf(utf8, CP_UTF8);
 }
 
 std::string Utf8(const std::wstring& wide) {
@@ -131,8 +126,8 @@ std::string CodePage(const std::string& utf8) {
 
 std::wstring WideWindowText(HWND window) {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(),
-                                                        static_cast<int>(text.size()))));
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
     return text;
 }
 
@@ -178,8 +173,8 @@ TEST(EndToEnd, RecordsReadsBackAndIsViewedInAFolderOfAnyName) {
             tarnix.WaitForStartUp();
             ASSERT_TRUE(WaitFor([&] { return RowsIn(folder).size() >= 3; }, 20000));
             ExpectNoComplaint(tarnix);
-            EXPECT_EQ(Text(tarnix.Control(LogLabel)).rfind(
-                          "Logging to:\r\n" + CodePage(folder) + "\\Tarnix TC ", 0),
+            EXPECT_EQ(Text(tarnix.Control(LogLabel))
+                          .rfind("Logging to:\r\n" + CodePage(folder) + "\\Tarnix TC ", 0),
                       0u)
                 << Text(tarnix.Control(LogLabel));
             EXPECT_EQ(tarnix.Close(), 0u);
@@ -210,7 +205,10 @@ TEST(EndToEnd, RecordsReadsBackAndIsViewedInAFolderOfAnyName) {
         }
         HWND status = GetDlgItem(trend, ReviewStatus);
         ASSERT_TRUE(WaitFor(
-            [&] { return WideWindowText(status).find(L"reading the hourly files") == std::wstring::npos; },
+            [&] {
+                return WideWindowText(status).find(L"reading the hourly files") ==
+                       std::wstring::npos;
+            },
             20000));
         EXPECT_EQ(WideWindowText(status).find(L"annot"), std::wstring::npos);
         PostMessageA(GetDlgItem(trend, SaveCsvButton), BM_CLICK, 0, 0);

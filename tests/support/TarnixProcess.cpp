@@ -106,18 +106,14 @@ std::string ReadWholeFile(const std::string& path) {
     return content;
 }
 
-namespace {
-
 std::wstring WideOf(const std::string& text, UINT codePage) {
-    const int length = MultiByteToWideChar(codePage, 0, text.data(),
-                                           static_cast<int>(text.size()), nullptr, 0);
+    const int length =
+        MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
     std::wstring converted(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()),
-                        converted.data(), length);
+    MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), converted.data(),
+                        length);
     return converted;
 }
-
-}  // namespace
 
 TarnixProcess::TarnixProcess(const std::string& arguments, const std::string& folder, WORD show,
                              const std::string& programPath) {

@@ -31,6 +31,9 @@ private:
 
 std::string ReadWholeFile(const std::string& path);
 
+// A text in codePage (CP_UTF8, CP_ACP) as UTF-16.
+std::wstring WideOf(const std::string& text, UINT codePage);
+
 // The build tree's tarnix.exe, next to which the simulated Zelkor.dll is built.
 std::string TarnixProgramPath();
 // The board library's host beside it, which a copy of the program needs beside
