@@ -21,13 +21,18 @@ std::wstring Wide(const std::string& utf8) {
     return WideOf(utf8, CP_UTF8);
 }
 
-std::string Utf8(const std::wstring& wide) {
-    const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+// A UTF-16 text in codePage (CP_UTF8, CP_ACP).
+std::string Narrow(const std::wstring& wide, UINT codePage) {
+    const int length = WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()),
                                            nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), length,
-                        nullptr, nullptr);
-    return utf8;
+    std::string text(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()), text.data(),
+                        length, nullptr, nullptr);
+    return text;
+}
+
+std::string Utf8(const std::wstring& wide) {
+    return Narrow(wide, CP_UTF8);
 }
 
 // A whole path in the form that reaches past 260 characters.
@@ -115,13 +120,7 @@ bool AnyEventRecord(const std::string& folder) {
 
 // A UTF-8 text in the code page's letters, as the program's windows show it.
 std::string CodePage(const std::string& utf8) {
-    const std::wstring wide = Wide(utf8);
-    const int length = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()),
-                                           nullptr, 0, nullptr, nullptr);
-    std::string text(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), text.data(), length,
-                        nullptr, nullptr);
-    return text;
+    return Narrow(Wide(utf8), CP_ACP);
 }
 
 std::wstring WideWindowText(HWND window) {
