@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "common/LocalSeconds.h"
-#include "history/ExportFile.h"
+#include "recording/ExportFile.h"
 #include "history/PeriodExport.h"
 #include "recording/CsvText.h"
 #include "station/MakePollRecord.h"

@@ -35,13 +35,16 @@ struct ChannelSetting {
     friend bool operator==(const ChannelSetting&, const ChannelSetting&) = default;
 };
 
+// Each channel's setting, or none where the file gives it no limits.
+using ChannelSettings = std::array<std::optional<ChannelSetting>, ChannelCount>;
+
 struct ChannelFile {
     // Bad lines said one by one; the rest are counted in one more line.
     static constexpr std::size_t MostProblemLines = 10;
 
     // The good lines' settings, by channel; none for a channel the file does
     // not name or names only in bad lines.
-    std::array<std::optional<ChannelSetting>, ChannelCount> channels;
+    ChannelSettings channels;
     // The names are UTF-8 (else the user's code page).
     bool utf8 = false;
     // One event-log line per bad line (or a header that cannot be used), in

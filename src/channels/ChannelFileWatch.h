@@ -19,8 +19,6 @@
 
 namespace tarnix {
 
-using ChannelSettings = std::array<std::optional<ChannelSetting>, ChannelCount>;
-
 class ChannelFileWatch {
 public:
     // path: the channel file's full path. The reporter must outlive the watch.

@@ -12,17 +12,9 @@
 #include <vector>
 
 #include "common/LocalSeconds.h"
+#include "recording/ExportTarget.h"
 
 namespace tarnix {
-
-// Where the export's bytes go.
-class ExportSink {
-public:
-    virtual ~ExportSink() = default;
-    // Appends bytes; false when they could not be written, which ends the
-    // export.
-    virtual bool Write(std::string_view bytes) = 0;
-};
 
 struct PeriodExport {
     enum class End { Written, Cancelled, WriteFailed };

@@ -3,19 +3,18 @@
 #include <exception>
 #include <utility>
 
-#include "history/ExportFile.h"
-
 namespace tarnix {
 
 PeriodExportJob::PeriodExportJob(std::string folder, LocalSeconds start, LocalSeconds end,
                                  std::vector<int> channels, std::string path,
-                                 std::function<void()> told)
+                                 const OpenExportTarget& open, std::function<void()> told)
     : path_(std::move(path)), told_(std::move(told)) {
-    thread_ =
-        std::thread([this, folder = std::move(folder), start, end, channels = std::move(channels)] {
+    thread_ = std::thread(
+        [this, folder = std::move(folder), start, end, channels = std::move(channels), open] {
             State done;
             try {
-                ExportFile file(path_);
+                const std::unique_ptr<ExportTarget> target = open(path_);
+                ExportTarget& file = *target;
                 done.result = ExportPeriod(folder, start, end, channels, file, cancel_,
                                            [this](std::int64_t hoursDone, std::int64_t hours) {
                                                {

@@ -1,6 +1,6 @@
 // An export of a period running on a thread of its own, so that the window
 // stays live and the polls go on: the rows stream from the hourly files into
-// an ExportFile, whose name is given only when the export is whole. Built and
+// an ExportTarget, whose name is given only when the export is whole. Built and
 // ended on the window's thread; told is called on the export's thread after
 // each hour and at the end (hand it over, see HandOver).
 #pragma once
@@ -15,6 +15,7 @@
 
 #include "common/LocalSeconds.h"
 #include "history/PeriodExport.h"
+#include "recording/ExportTarget.h"
 
 namespace tarnix {
 
@@ -29,9 +30,11 @@ public:
         std::string failure;
     };
 
-    // Starts exporting [start, end) of folder's hourly files with channels to path.
+    // Starts exporting [start, end) of folder's hourly files with channels to
+    // the target open makes for path.
     PeriodExportJob(std::string folder, LocalSeconds start, LocalSeconds end,
-                    std::vector<int> channels, std::string path, std::function<void()> told);
+                    std::vector<int> channels, std::string path, const OpenExportTarget& open,
+                    std::function<void()> told);
     // Cancels an export still going on and waits for it: no file is left.
     ~PeriodExportJob();
 

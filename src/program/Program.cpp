@@ -89,7 +89,7 @@ void Program::AddPollOutputs() {
     outputs_.Add("chart", [this](const PollRecord&) { mainWindow_.ShowPoll(); });
     outputs_.Add("trend", [this](const PollRecord& poll) {
         if (trendWindow_ != nullptr) {
-            trendWindow_->Follow(ToLocalSeconds(poll.time));
+            trendWindow_->Session().Follow(ToLocalSeconds(poll.time));
         }
     });
 }
@@ -184,7 +184,7 @@ void Program::OnChannelClick(int channel, bool withCtrl) {
         if (withCtrl) {
             trend->Toggle(channel);
         } else {
-            trend->ShowOnly(channel);
+            trend->Session().ShowOnly(channel);
         }
         trend->Open(false);
     }
@@ -192,8 +192,8 @@ void Program::OnChannelClick(int channel, bool withCtrl) {
 
 void Program::OnShowTrend() {
     if (TrendWindow* trend = EnsureTrend()) {
-        if (trend->Channels().empty()) {
-            trend->ShowOnly(0);
+        if (trend->Session().View().channels.empty()) {
+            trend->Session().ShowOnly(0);
         }
         trend->Open(true);
     }
@@ -202,11 +202,12 @@ void Program::OnShowTrend() {
 TrendWindow* Program::EnsureTrend() {
     if (trendWindow_ == nullptr) {
         try {
-            trendWindow_ = std::make_unique<TrendWindow>(history_, decimalSymbol_, log_);
-            trendWindow_->SetChannelNames(channelFile_.Names());
-            trendWindow_->SetChannelSettings(channelFile_.Settings());
-            trendWindow_->SetReviewFolder(folder_.PathOf(""));
-            trendWindow_->Follow(ToLocalSeconds(CurrentLocalTime()));
+            trendWindow_ = std::make_unique<TrendWindow>(&history_, decimalSymbol_, log_);
+            TrendSession& session = trendWindow_->Session();
+            session.SetChannelNames(channelFile_.Names());
+            session.SetChannelSettings(channelFile_.Settings());
+            session.SetFolder(folder_.PathOf(""));
+            session.Follow(ToLocalSeconds(CurrentLocalTime()));
         } catch (const Exception& e) {
             log_.Report(e.Message());
         }

@@ -38,7 +38,7 @@ std::string WhyNotAFolder(const std::string& folder) {
 
 void Viewer::StatusLine::Report(const std::string& line) {
     if (window_ != nullptr) {
-        window_->ShowNote(line);
+        window_->Session().ShowNote(line);
     } else {
         waiting_ = line;
     }
@@ -47,7 +47,7 @@ void Viewer::StatusLine::Report(const std::string& line) {
 void Viewer::StatusLine::Show(TrendWindow& window) {
     window_ = &window;
     if (!waiting_.empty()) {
-        window.ShowNote(waiting_);
+        window.Session().ShowNote(waiting_);
     }
 }
 
@@ -55,7 +55,7 @@ Viewer::Viewer(const std::string& folder)
     : folder_(folder),
       decimalSymbol_(ReadDecimalSymbol()),
       channelFile_(PathIn(folder_, ChannelFileName), status_),
-      trend_(history_, decimalSymbol_, status_) {
+      trend_(nullptr, decimalSymbol_, status_) {
     const std::string why = WhyNotAFolder(folder);
     if (!why.empty()) {
         status_.Report(why);
@@ -64,19 +64,19 @@ Viewer::Viewer(const std::string& folder)
     SetWindowTextA(
         trend_.Handle(),
         ("Tarnix - " + (folder.empty() ? std::string("viewer") : CodePageText(folder))).c_str());
-    trend_.ViewFilesOnly();
+    TrendSession& session = trend_.Session();
     // A folder that is not one is not read at all: no other folder's files
     // may pass for its.
     if (folder.empty() || why.find(NotAFolder) != std::string::npos) {
-        trend_.ShowOnly(0);
+        session.ShowOnly(0);
         return;
     }
     channelFile_.Look(decimalSymbol_.Get());
-    trend_.SetChannelNames(channelFile_.Names());
-    trend_.SetChannelSettings(channelFile_.Settings());
-    trend_.SetReviewFolder(folder_);
-    trend_.ShowOnly(0);
-    trend_.SetSpan(SecondsPerHour);
+    session.SetChannelNames(channelFile_.Names());
+    session.SetChannelSettings(channelFile_.Settings());
+    session.SetFolder(folder_);
+    session.ShowOnly(0);
+    session.PickLiveSpan(SecondsPerHour);
 }
 
 std::optional<std::string> ViewerFolder(const std::vector<std::string>& arguments) {

@@ -14,7 +14,6 @@
 #include "channels/ChannelFileWatch.h"
 #include "common/Observers.h"
 #include "common/Reporter.h"
-#include "history/History.h"
 #include "windows/TrendWindow.h"
 
 namespace tarnix {
@@ -42,8 +41,6 @@ private:
 
     std::string folder_;
     StatusLine status_;
-    // No polls: the live history stays empty.
-    History history_;
     Observed<char> decimalSymbol_;
     ChannelFileWatch channelFile_;
     TrendWindow trend_;

@@ -1,4 +1,4 @@
-#include "history/ExportFile.h"
+#include "recording/ExportFile.h"
 
 #include <utility>
 

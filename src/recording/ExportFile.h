@@ -10,11 +10,11 @@
 #include <string_view>
 
 #include "common/KernelHandle.h"
-#include "history/PeriodExport.h"
+#include "recording/ExportTarget.h"
 
 namespace tarnix {
 
-class ExportFile : public ExportSink {
+class ExportFile : public ExportTarget {
 public:
     // Creates the temporary file (replacing one a failed export left).
     explicit ExportFile(std::string path);
@@ -28,9 +28,9 @@ public:
     bool Write(std::string_view bytes) override;
     // Writes what is buffered, puts the file on the disk and gives it its
     // name, replacing a file of that name; false when any of it failed.
-    bool Finish();
+    bool Finish() override;
     // Why the file could not be made, written or named: "error 112: …".
-    const std::string& Failure() const { return failure_; }
+    const std::string& Failure() const override { return failure_; }
 
 private:
     bool Flush();

@@ -17,6 +17,7 @@
 #include "common/WideText.h"
 #include "history/TrendCsv.h"
 #include "recording/CsvText.h"
+#include "recording/ExportFile.h"
 #include "recording/Win32LogFile.h"
 #include "trend/PeriodSource.h"
 #include "trend/TimeAxis.h"
@@ -40,13 +41,7 @@ constexpr int ReviewStripTop = Margin + ButtonHeight + 4;
 constexpr int StripHeight = ReviewStripTop + ButtonHeight + Margin;
 
 constexpr const char* SpanCaptions[] = {"10 min", "1 h", "8 h", "24 h"};
-constexpr LocalSeconds DefaultSpan = SecondsPerHour;
 constexpr const char* ReviewSpanCaptions[] = {"1 h", "8 h", "24 h", "7 days", "31 days"};
-// The wheel's step: one notch shows a span this much shorter or longer.
-constexpr double ZoomStep = 1.5;
-constexpr LocalSeconds ShortestReviewSpan = 10 * 60;
-// A drag shorter than this is a click.
-constexpr int LeastDrag = 3;
 // How often the viewer reads the span it follows again.
 constexpr UINT FollowEveryMs = 10000;
 
@@ -62,28 +57,44 @@ WindowClass TrendWindow::Class() {
                        LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION))};
 }
 
-TrendWindow::TrendWindow(const History& history, const Observed<char>& decimalSymbol,
+TrendWindow::TrendWindow(const History* polls, const Observed<char>& decimalSymbol,
                          Reporter& reporter)
-    : Window(reporter), history_(history) {
-    view_.span = DefaultSpan;
-    view_.decimalSeparator = decimalSymbol.Get();
+    : Window(reporter),
+      session_({.polls = polls,
+                .now = [] { return ToLocalSeconds(CurrentLocalTime()); },
+                .wake = [this] { news_.Post(); },
+                .changed = [this](unsigned changes) { OnSessionChanged(changes); },
+                .pathText = CodePageText,
+                .openExport = [](const std::string& path) -> std::unique_ptr<ExportTarget> {
+                    return std::make_unique<ExportFile>(path);
+                }}) {
+    session_.SetDecimalSeparator(decimalSymbol.Get());
     // No owner: an owned window would be hidden with a minimised main window.
     Create("trend window", WS_EX_APPWINDOW, Caption, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
            CW_USEDEFAULT, CW_USEDEFAULT, Width, Height, nullptr, nullptr);
     // Tab, Shift+Tab and the arrows among the spans, as in a dialog.
     TheApplication().AddDialogKeysWindow(handle_);
-    decimalSymbolSubscription_ = decimalSymbol.Subscribe([this](char symbol) {
-        if (symbol != view_.decimalSeparator) {
-            view_.decimalSeparator = symbol;
-            if (OnScreen()) {
-                Redraw();
-            }
-        }
-    });
+    decimalSymbolSubscription_ =
+        decimalSymbol.Subscribe([this](char symbol) { session_.SetDecimalSeparator(symbol); });
+    if (session_.FilesOnly()) {
+        SetTimer(handle_, FollowTimerId, FollowEveryMs, nullptr);
+    }
 }
 
 TrendWindow::~TrendWindow() {
     Destroy();
+}
+
+void TrendWindow::OnSessionChanged(unsigned changes) {
+    if ((changes & StripChanged) != 0) {
+        ShowStrip();
+    }
+    if ((changes & ExportChanged) != 0) {
+        ShowExport();
+    }
+    if ((changes & PlotChanged) != 0) {
+        Redraw();
+    }
 }
 
 LRESULT TrendWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -105,15 +116,16 @@ LRESULT TrendWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             OnMouseMove(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
             return 0;
         case WM_LBUTTONDOWN:
-            if (PlotColumnAt(GET_X_LPARAM(lParam)) >= 0 && view_.hoverColumn >= 0) {
+            if (PlotColumnAt(GET_X_LPARAM(lParam)) >= 0 && session_.View().hoverColumn >= 0) {
                 dragFrom_ = GET_X_LPARAM(lParam);
                 SetCapture(handle_);
             }
             return 0;
         case WM_LBUTTONUP:
             if (dragFrom_ >= 0) {
+                const int moved = GET_X_LPARAM(lParam) - dragFrom_;
                 ReleaseCapture();
-                OnDragEnd(GET_X_LPARAM(lParam));
+                session_.Pan(moved, PlotWidth());
             }
             return 0;
         case WM_CAPTURECHANGED:
@@ -122,7 +134,8 @@ LRESULT TrendWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_MOUSEWHEEL: {
             POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
             ScreenToClient(handle_, &point);
-            OnWheel(GET_WHEEL_DELTA_WPARAM(wParam), point.x);
+            const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
+            session_.Zoom(delta > 0 ? 1 : delta < 0 ? -1 : 0, PlotColumnAt(point.x), PlotWidth());
             return 0;
         }
         case WM_NOTIFY:
@@ -135,31 +148,11 @@ LRESULT TrendWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             if (wParam == leaveWatch_.TimerId()) {
                 OnLeaveTimer();
             } else if (wParam == FollowTimerId) {
-                OnFollowTimer();
+                session_.FollowFiles();
             }
             return 0;
         case WM_COMMAND:
-            if (HIWORD(wParam) == BN_CLICKED) {
-                const int id = LOWORD(wParam);
-                if (id >= SpanButtonId &&
-                    id < SpanButtonId + static_cast<int>(std::size(TrendSpans))) {
-                    SetSpan(TrendSpans[id - SpanButtonId]);
-                } else if (id == SaveButtonId) {
-                    OnSaveClicked();
-                } else if (id == CopyButtonId) {
-                    CopyBitmap();
-                } else if (id == CancelExportId && export_ != nullptr) {
-                    export_->Cancel();
-                }
-            }
-            if (LOWORD(wParam) >= ReviewStartId && LOWORD(wParam) <= LiveButtonId) {
-                OnReviewCommand(LOWORD(wParam), HIWORD(wParam));
-            }
-            // Enter in the box, or the box left.
-            if ((LOWORD(wParam) == IDOK && GetFocus() == channelsBox_) ||
-                (LOWORD(wParam) == ChannelsBoxId && HIWORD(wParam) == EN_KILLFOCUS)) {
-                TakeChannelsBox();
-            }
+            OnCommand(LOWORD(wParam), HIWORD(wParam));
             return 0;
         case WM_KEYDOWN:
             // Page Up and Page Down step a span back or forth, as < and > do.
@@ -172,7 +165,7 @@ LRESULT TrendWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             OnFocus();
             return 0;
         case WM_CLOSE:
-            if (filesOnly_) {
+            if (session_.FilesOnly()) {
                 PostQuitMessage(0);
             }
             ShowWindow(handle_, SW_HIDE);
@@ -184,6 +177,28 @@ LRESULT TrendWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         default:
             return DefaultHandling(message, wParam, lParam);
+    }
+}
+
+void TrendWindow::OnCommand(int id, int code) {
+    if (code == BN_CLICKED) {
+        if (id >= SpanButtonId && id < SpanButtonId + static_cast<int>(std::size(TrendSpans))) {
+            session_.PickLiveSpan(TrendSpans[id - SpanButtonId]);
+        } else if (id == SaveButtonId) {
+            OnSaveClicked();
+        } else if (id == CopyButtonId) {
+            CopyBitmap();
+        } else if (id == CancelExportId) {
+            session_.CancelExport();
+        }
+    }
+    if (id >= ReviewStartId && id <= LiveButtonId) {
+        OnReviewCommand(id, code);
+    }
+    // Enter in the box, or the box left.
+    if ((id == IDOK && GetFocus() == channelsBox_) ||
+        (id == ChannelsBoxId && code == EN_KILLFOCUS)) {
+        TakeChannelsBox();
     }
 }
 
@@ -218,7 +233,6 @@ void TrendWindow::CreateControls() {
     }
     font_.ApplyTo(save);
     font_.ApplyTo(copy);
-    CheckSpanButton();
     CreateReviewControls();
 }
 
@@ -260,57 +274,30 @@ void TrendWindow::CreateReviewControls() {
          {startPicker_, spanList_, earlier, later, live, channelsBox_, reviewStatus_}) {
         font_.ApplyTo(control);
     }
-    ShowReviewState();
+    ShowStrip();
 }
 
 void TrendWindow::OnFocus() {
     // The window itself takes no keys: they go to the span shown, from where Tab
     // and the arrows lead on.
     for (std::size_t i = 0; i < spanButtons_.size(); ++i) {
-        if (TrendSpans[i] == view_.span) {
+        if (TrendSpans[i] == session_.View().span) {
             SetFocus(spanButtons_[i]);
         }
     }
 }
 
-void TrendWindow::CheckSpanButton() {
-    for (std::size_t i = 0; i < spanButtons_.size(); ++i) {
-        SendMessageA(spanButtons_[i], BM_SETCHECK,
-                     TrendSpans[i] == view_.span ? BST_CHECKED : BST_UNCHECKED, 0);
-    }
-}
-
-void TrendWindow::ShowOnly(int channel) {
-    ChooseOnly(view_.channels, channel);
-    ShowChannelsBox();
-    Redraw();
-}
-
 void TrendWindow::Toggle(int channel) {
-    if (!ToggleChoice(view_.channels, channel)) {
+    if (!session_.Toggle(channel)) {
         MessageBeep(MB_OK);
-        return;
     }
-    ShowChannelsBox();
-    Redraw();
 }
 
 void TrendWindow::TakeChannelsBox() {
     char text[256] = {};
     GetWindowTextA(channelsBox_, text, sizeof text);
-    const std::optional<std::vector<int>> typed = ReadChannelList(text);
-    if (!typed || typed->empty()) {
+    if (!session_.TypeChannels(text)) {
         MessageBeep(MB_OK);
-    } else if (*typed != view_.channels) {
-        view_.channels = *typed;
-        Redraw();
-    }
-    ShowChannelsBox();
-}
-
-void TrendWindow::ShowChannelsBox() {
-    if (channelsBox_ != nullptr) {
-        SetWindowTextA(channelsBox_, ChannelListText(view_.channels).c_str());
     }
 }
 
@@ -325,95 +312,29 @@ void TrendWindow::Open(bool activate) {
     Redraw();
 }
 
-void TrendWindow::Follow(LocalSeconds end) {
-    liveEnd_ = end;
-    if (Reviewing()) {
-        return;
-    }
-    view_.end = end;
-    if (OnScreen()) {
-        Redraw();
-    }
-}
-
-void TrendWindow::SetSpan(LocalSeconds span) {
-    if (filesOnly_) {
-        // The viewer's live span: the files' last rows, taken up as they come.
-        Review(ToLocalSeconds(CurrentLocalTime()) - span, span);
-        following_ = true;
-        return;
-    }
-    reading_.reset();
-    view_.end = liveEnd_;
-    view_.span = span;
-    CheckSpanButton();
-    ShowReviewState();
-    Redraw();
-}
-
-void TrendWindow::Review(LocalSeconds start, LocalSeconds span) {
-    // A viewer given no folder reads none (its status line says why).
-    if (folder_.empty()) {
-        return;
-    }
-    exportNote_.clear();
-    span = std::clamp(span, ShortestReviewSpan, std::end(ReviewSpans)[-1]);
-    following_ = false;
-    pending_.reset();
-    // The reading before goes first: it stops at its next piece of a file.
-    reading_.reset();
-    reading_ = std::make_unique<PeriodReading>(folder_, start, span, ReviewLimits(),
-                                               [this] { readingTold_.Post(); });
-    view_.end = start + span;
-    view_.span = span;
-    CheckSpanButton();
-    ShowReviewState();
-    Redraw();
-}
-
-std::array<PeriodLimits, ChannelCount> TrendWindow::ReviewLimits() const {
-    std::array<PeriodLimits, ChannelCount> limits{};
-    if (settings_ != nullptr) {
-        for (std::size_t k = 0; k < limits.size(); ++k) {
-            if (const std::optional<ChannelSetting>& setting = (*settings_)[k]) {
-                limits[k] = {setting->low, setting->high};
-            }
-        }
-    }
-    return limits;
-}
-
-void TrendWindow::ReturnToLive() {
-    SetSpan(std::find(std::begin(TrendSpans), std::end(TrendSpans), view_.span) !=
-                    std::end(TrendSpans)
-                ? view_.span
-                : DefaultSpan);
-}
-
 void TrendWindow::OnReviewCommand(int id, int code) {
-    const LocalSeconds start = ShownStart();
     switch (id) {
         case ReviewSpanId:
             if (code == CBN_SELCHANGE) {
                 const LRESULT picked = SendMessageA(spanList_, CB_GETCURSEL, 0, 0);
-                if (picked >= 0 && picked < static_cast<LRESULT>(std::size(ReviewSpans))) {
-                    Review(start, ReviewSpans[picked]);
+                if (picked >= 0) {
+                    session_.PickReviewSpan(static_cast<std::size_t>(picked));
                 }
             }
             break;
         case EarlierButtonId:
             if (code == BN_CLICKED) {
-                Review(start - view_.span, view_.span);
+                session_.StepEarlier();
             }
             break;
         case LaterButtonId:
-            if (code == BN_CLICKED && Reviewing()) {
-                Review(start + view_.span, view_.span);
+            if (code == BN_CLICKED) {
+                session_.StepLater();
             }
             break;
         case LiveButtonId:
             if (code == BN_CLICKED) {
-                ReturnToLive();
+                session_.ReturnToLive();
             }
             break;
         default:
@@ -429,10 +350,7 @@ void TrendWindow::OnStartPicked() {
     }
     // The picker shows minutes: the period starts on one.
     picked.wSecond = 0;
-    const LocalSeconds start = LocalSecondsOf(picked);
-    if (start != ShownStart()) {
-        Review(start, Reviewing() ? view_.span : ReviewSpans[0]);
-    }
+    session_.PickStart(LocalSecondsOf(picked));
 }
 
 int TrendWindow::PlotColumnAt(int x) const {
@@ -441,99 +359,38 @@ int TrendWindow::PlotColumnAt(int x) const {
     return column >= 0 && column < plot.right - plot.left ? column : -1;
 }
 
-void TrendWindow::OnWheel(int delta, int x) {
-    const int column = PlotColumnAt(x);
-    if (column < 0 || delta == 0) {
-        return;
-    }
+int TrendWindow::PlotWidth() const {
     const RECT plot = painter_.PlotArea();
-    const int width = plot.right - plot.left;
-    // The time under the pointer stays under it.
-    const LocalSeconds pointed = ShownStart() + LocalSeconds{column} * view_.span / width;
-    const double factor = delta > 0 ? 1.0 / ZoomStep : ZoomStep;
-    const auto span =
-        std::clamp(static_cast<LocalSeconds>(static_cast<double>(view_.span) * factor),
-                   ShortestReviewSpan, std::end(ReviewSpans)[-1]);
-    if (span != view_.span) {
-        Review(pointed - LocalSeconds{column} * span / width, span);
-    }
+    return plot.right - plot.left;
 }
 
-void TrendWindow::OnDragEnd(int x) {
-    const int moved = x - dragFrom_;
-    dragFrom_ = -1;
-    const RECT plot = painter_.PlotArea();
-    const int width = plot.right - plot.left;
-    if (std::abs(moved) < LeastDrag || width <= 0) {
-        return;
-    }
-    // The plot follows the pointer: dragged right, earlier times come in.
-    Review(ShownStart() - LocalSeconds{moved} * view_.span / width, view_.span);
-}
-
-void TrendWindow::OnReadingTold() {
-    if (pending_ != nullptr && pending_->CurrentProgress().finished) {
-        reading_ = std::move(pending_);
-        view_.end = reading_->WithColumns(
-            [](const PeriodColumns& columns) { return columns.Start() + columns.Span(); });
-    }
-    ShowReviewState();
-    Redraw();
-}
-
-void TrendWindow::ViewFilesOnly() {
-    filesOnly_ = true;
-    SetTimer(handle_, FollowTimerId, FollowEveryMs, nullptr);
-    EnableWindow(GetDlgItem(handle_, LiveButtonId), TRUE);
-}
-
-void TrendWindow::ShowNote(const std::string& line) {
-    note_ = line;
-    ShowReviewState();
-}
-
-void TrendWindow::OnFollowTimer() {
-    if (!following_ || pending_ != nullptr || reading_ == nullptr ||
-        !reading_->CurrentProgress().finished) {
-        return;
-    }
-    pending_ = std::make_unique<PeriodReading>(
-        folder_, ToLocalSeconds(CurrentLocalTime()) - view_.span, view_.span, ReviewLimits(),
-        [this] { readingTold_.Post(); });
-}
-
-void TrendWindow::ShowReviewState() {
+void TrendWindow::ShowStrip() {
     if (startPicker_ == nullptr) {
         return;
     }
-    const SYSTEMTIME start = SystemTimeOf(ShownStart());
+    const TrendView& view = session_.View();
+    for (std::size_t i = 0; i < spanButtons_.size(); ++i) {
+        SendMessageA(spanButtons_[i], BM_SETCHECK,
+                     TrendSpans[i] == view.span ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
+    const SYSTEMTIME start = SystemTimeOf(session_.ShownStart());
     SendMessageA(startPicker_, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&start));
-    const auto offered = std::find(std::begin(ReviewSpans), std::end(ReviewSpans), view_.span);
-    SendMessageA(spanList_, CB_SETCURSEL,
-                 Reviewing() && offered != std::end(ReviewSpans)
-                     ? static_cast<WPARAM>(offered - std::begin(ReviewSpans))
-                     : static_cast<WPARAM>(-1),
-                 0);
-    std::string status = "Live";
-    if (Reviewing()) {
-        const PeriodReading::Progress progress = reading_->CurrentProgress();
-        status = CsvDateTimeText(ToLocalTime(ShownStart())) + " to " +
-                 CsvDateTimeText(ToLocalTime(ShownEnd()));
-        if (!progress.finished) {
-            status += ": reading the hourly files, " + std::to_string(progress.hoursRead) + " of " +
-                      std::to_string(progress.hours) + " hours";
-        }
-        for (const std::string& note : progress.notes) {
-            status += "  " + note;
-        }
+    const std::optional<std::size_t> offered = session_.ReviewSpanIndex();
+    SendMessageA(spanList_, CB_SETCURSEL, offered ? *offered : static_cast<WPARAM>(-1), 0);
+    SetWindowTextA(channelsBox_, ChannelListText(view.channels).c_str());
+    SetWindowTextA(reviewStatus_, session_.StatusText().c_str());
+}
+
+void TrendWindow::ShowExport() {
+    const PeriodExportJob* job = session_.Export();
+    if (job != nullptr) {
+        const PeriodExportJob::State state = job->CurrentState();
+        SendMessageA(exportProgress_, PBM_SETRANGE32, 0,
+                     static_cast<LPARAM>(std::max<std::int64_t>(state.hours, 1)));
+        SendMessageA(exportProgress_, PBM_SETPOS, static_cast<WPARAM>(state.hoursDone), 0);
     }
-    if (!exportNote_.empty()) {
-        status = exportNote_ + "  " + status;
-    }
-    if (!note_.empty()) {
-        status = note_ + "  " + status;
-    }
-    SetWindowTextA(reviewStatus_, status.c_str());
+    ShowWindow(exportProgress_, job != nullptr ? SW_SHOW : SW_HIDE);
+    ShowWindow(cancelExport_, job != nullptr ? SW_SHOW : SW_HIDE);
 }
 
 bool TrendWindow::OnScreen() const {
@@ -558,14 +415,10 @@ void TrendWindow::Redraw() {
 void TrendWindow::Paint(HDC target) {
     const RECT place = PlotPlace();
     try {
-        if (reading_ != nullptr) {
-            reading_->WithColumns([&](const PeriodColumns& columns) {
-                PeriodSource source(columns);
-                painter_.Draw(place.right - place.left, place.bottom - place.top, source, view_);
-            });
-        } else {
-            painter_.Draw(place.right - place.left, place.bottom - place.top, history_, view_);
-        }
+        session_.Draw([&](TrendSource& source) {
+            painter_.Draw(place.right - place.left, place.bottom - place.top, source,
+                          session_.View());
+        });
         BitBlt(target, place.left, place.top, place.right - place.left, place.bottom - place.top,
                painter_.TrendBitmap().Canvas(), 0, 0, SRCCOPY);
     } catch (const std::exception& e) {
@@ -598,40 +451,34 @@ void TrendWindow::OnMouseMove(int x, int y) {
         column >= 0 && column < plot.right - plot.left && row >= plot.top && row < plot.bottom
             ? column
             : -1;
-    if (hover != view_.hoverColumn) {
-        view_.hoverColumn = hover;
-        Redraw();
-    }
+    session_.Hover(hover);
 }
 
 void TrendWindow::OnLeaveTimer() {
     if (!leaveWatch_.PointerLeft(handle_)) {
         return;
     }
-    if (view_.hoverColumn != -1) {
-        view_.hoverColumn = -1;
-        Redraw();
-    }
+    session_.Hover(-1);
 }
 
 void TrendWindow::OnSaveClicked() {
-    if (export_ != nullptr) {
+    if (session_.Export() != nullptr) {
         MessageBeep(MB_OK);
         return;
     }
     // Wide, and room for a long path: a folder named in any script, or deep
     // in a share, may be chosen.
     std::wstring path(32768, L'\0');
-    const std::wstring offered = SystemPath(TrendFileName(ToLocalTime(view_.end)));
+    const std::wstring offered = SystemPath(TrendFileName(ToLocalTime(session_.ShownEnd())));
     offered.copy(path.data(), path.size() - 1);
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = handle_;
     // A reviewed period is read from the files again, with the shown
     // channels or all of them.
-    dialog.lpstrFilter = Reviewing() ? L"CSV, the channels shown (*.csv)\0*.csv\0"
-                                       L"CSV, all 120 channels (*.csv)\0*.csv\0"
-                                     : L"CSV files (*.csv)\0*.csv\0All files (*.*)\0*.*\0";
+    dialog.lpstrFilter = session_.Reviewing() ? L"CSV, the channels shown (*.csv)\0*.csv\0"
+                                                L"CSV, all 120 channels (*.csv)\0*.csv\0"
+                                              : L"CSV files (*.csv)\0*.csv\0All files (*.*)\0*.*\0";
     dialog.lpstrFile = path.data();
     dialog.nMaxFile = static_cast<DWORD>(path.size());
     dialog.lpstrDefExt = L"csv";
@@ -643,66 +490,17 @@ void TrendWindow::OnSaveClicked() {
         return;
     }
     const std::string chosen = Utf8Path(path.c_str());
-    if (Reviewing()) {
-        ExportReview(chosen, dialog.nFilterIndex == 2);
+    if (session_.Reviewing()) {
+        session_.ExportReview(chosen, dialog.nFilterIndex == 2);
     } else {
         SaveCsv(chosen);
     }
 }
 
-void TrendWindow::ExportReview(const std::string& path, bool allChannels) {
-    std::vector<int> channels = view_.channels;
-    if (allChannels) {
-        channels.clear();
-        for (int k = 0; k < ChannelCount; ++k) {
-            channels.push_back(k);
-        }
-    }
-    export_.reset();
-    exportNote_ = "Saving \"" + CodePageText(path) + "\"";
-    // The period as drawn, its last second included.
-    export_ = std::make_unique<PeriodExportJob>(folder_, ShownStart(), ShownEnd() + 1,
-                                                std::move(channels), path,
-                                                [this] { exportTold_.Post(); });
-    SendMessageA(exportProgress_, PBM_SETPOS, 0, 0);
-    ShowWindow(exportProgress_, SW_SHOW);
-    ShowWindow(cancelExport_, SW_SHOW);
-    ShowReviewState();
-}
-
-void TrendWindow::OnExportTold() {
-    if (export_ == nullptr) {
-        return;
-    }
-    const PeriodExportJob::State state = export_->CurrentState();
-    SendMessageA(exportProgress_, PBM_SETRANGE32, 0,
-                 static_cast<LPARAM>(std::max<std::int64_t>(state.hours, 1)));
-    SendMessageA(exportProgress_, PBM_SETPOS, static_cast<WPARAM>(state.hoursDone), 0);
-    if (!state.finished) {
-        return;
-    }
-    const std::string path = export_->Path();
-    export_.reset();
-    ShowWindow(exportProgress_, SW_HIDE);
-    ShowWindow(cancelExport_, SW_HIDE);
-    switch (state.result.end) {
-        case PeriodExport::End::Written:
-            exportNote_ = "Saved " + std::to_string(state.result.rows) + " rows to \"" +
-                          CodePageText(path) + "\".";
-            break;
-        case PeriodExport::End::Cancelled:
-            exportNote_ = "Saving cancelled; no file was written.";
-            break;
-        case PeriodExport::End::WriteFailed:
-            exportNote_ = "Not saved: " + state.failure + "; no file was written.";
-            break;
-    }
-    ShowReviewState();
-}
-
 bool TrendWindow::SaveCsv(const std::string& path) {
-    const std::string text = TrendCsv(history_, view_.channels, view_.end - view_.span, view_.end,
-                                      view_.decimalSeparator);
+    const TrendView& view = session_.View();
+    const std::string text = TrendCsv(session_.Polls(), view.channels, session_.ShownStart(),
+                                      view.end, view.decimalSeparator);
     const WholeFileWrite written = WriteWholeFile(path, text);
     if (written.error != 0) {
         const char* what =

@@ -114,7 +114,7 @@ TEST(MainWindow, OpensTheTrendFromABarOrTheSystemMenu) {
     SendMessageA(form.Handle(), WM_SYSCOMMAND, MainWindow::TrendMenuCommand, 0);
     ASSERT_NE(program.Trend(), nullptr);
     EXPECT_TRUE(IsWindowVisible(program.Trend()->Handle()));
-    EXPECT_EQ(program.Trend()->Channels(), std::vector<int>{0});
+    EXPECT_EQ(program.Trend()->Session().View().channels, std::vector<int>{0});
 
     HWND chart = FindControl(form.Handle(), MainWindow::ChartId);
     RECT client{};
@@ -125,18 +125,18 @@ TEST(MainWindow, OpensTheTrendFromABarOrTheSystemMenu) {
                      MAKELPARAM(cell * column + cell / 2, 20));
     };
     click(17, 0);
-    EXPECT_EQ(program.Trend()->Channels(), std::vector<int>{17});
+    EXPECT_EQ(program.Trend()->Session().View().channels, std::vector<int>{17});
     click(18, MK_CONTROL);
     click(3, MK_CONTROL);
-    EXPECT_EQ(program.Trend()->Channels(), (std::vector<int>{17, 18, 3}));
+    EXPECT_EQ(program.Trend()->Session().View().channels, (std::vector<int>{17, 18, 3}));
     click(17, MK_CONTROL);
-    EXPECT_EQ(program.Trend()->Channels(), (std::vector<int>{18, 3}));
+    EXPECT_EQ(program.Trend()->Session().View().channels, (std::vector<int>{18, 3}));
 
     // While the trend is up, more clicks leave the main window active; a closed
     // trend comes back in front.
     SetActiveWindow(form.Handle());
     click(5, MK_CONTROL);
-    EXPECT_EQ(program.Trend()->Channels(), (std::vector<int>{18, 3, 5}));
+    EXPECT_EQ(program.Trend()->Session().View().channels, (std::vector<int>{18, 3, 5}));
     EXPECT_EQ(GetActiveWindow(), form.Handle());
     SendMessageA(program.Trend()->Handle(), WM_CLOSE, 0, 0);
     click(6, 0);

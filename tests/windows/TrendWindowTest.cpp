@@ -39,7 +39,7 @@ protected:
         history->Add(At0915 + 20, MilliReadingsOf(PollReadings(-12.5, 0.0004)));
         reported = new testing::ReportedLines;
         decimalSymbol = new Observed<char>('.');
-        window = new TrendWindow(*history, *decimalSymbol, *reported);
+        window = new TrendWindow(history, *decimalSymbol, *reported);
     }
     static void TearDownTestSuite() {
         delete window;
@@ -50,11 +50,11 @@ protected:
 
     TrendWindowTest() {
         reported->Clear();
-        window->ShowOnly(17);
+        window->Session().ShowOnly(17);
         window->Toggle(18);
         decimalSymbol->Set('.');
-        window->SetSpan(10 * 60);
-        window->Follow(At0915 + 20);
+        window->Session().PickLiveSpan(10 * 60);
+        window->Session().Follow(At0915 + 20);
     }
 
     HWND Button(int id) const { return GetDlgItem(window->Handle(), id); }
@@ -104,7 +104,7 @@ TEST_F(TrendWindowTest, AFailedSaveIsReportedAndLeavesNoFile) {
 TEST_F(TrendWindowTest, SpanButtonsPickTheSpanAndShowWhichIsPicked) {
     for (int i = 3; i >= 0; --i) {
         SendMessageA(Button(TrendWindow::SpanButtonId + i), BM_CLICK, 0, 0);
-        EXPECT_EQ(window->Span(), TrendSpans[i]) << i;
+        EXPECT_EQ(window->Session().View().span, TrendSpans[i]) << i;
         for (int j = 0; j < 4; ++j) {
             EXPECT_EQ(SendMessageA(Button(TrendWindow::SpanButtonId + j), BM_GETCHECK, 0, 0),
                       i == j ? BST_CHECKED : BST_UNCHECKED)
@@ -151,9 +151,9 @@ TEST_F(TrendWindowTest, FollowsThePointerOverThePlotOnly) {
     const int top = client.bottom - window->Painter().TrendBitmap().Height();
     SendMessageA(window->Handle(), WM_MOUSEMOVE, 0,
                  MAKELPARAM(plot.left + 10, top + (plot.top + plot.bottom) / 2));
-    EXPECT_EQ(window->HoverColumn(), 10);
+    EXPECT_EQ(window->Session().View().hoverColumn, 10);
     SendMessageA(window->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(plot.left + 10, 5));
-    EXPECT_EQ(window->HoverColumn(), -1);
+    EXPECT_EQ(window->Session().View().hoverColumn, -1);
 }
 
 }  // namespace
