@@ -53,8 +53,9 @@ int main() {
                                     nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
         tarnix::testing::ReportedLines reported;
         const tarnix::Observed<char> decimalSymbol('.');
-        auto paint = std::make_unique<tarnix::ChartWindow>(host, full, decimalSymbol,
-                                                           RECT{0, 0, w, h}, reported);
+        auto paint =
+            std::make_unique<tarnix::ChartWindow>(host, decimalSymbol, RECT{0, 0, w, h}, reported);
+        paint->Show(full);
         PumpMessages();
 
         // The chart drawn into ChartBitmap, then the whole Redraw

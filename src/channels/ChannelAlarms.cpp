@@ -80,10 +80,9 @@ std::string AlarmLine(const AlarmChange& change) {
            (change.reading == NoMilliDegrees ? "." : ", at " + Degrees(change.reading) + ".");
 }
 
-std::vector<AlarmChange> ChannelAlarms::Check(
-    const MilliReadings& readings,
-    const std::array<std::optional<ChannelSetting>, ChannelCount>& settings,
-    std::chrono::milliseconds now) {
+std::vector<AlarmChange> ChannelAlarms::Check(const MilliReadings& readings,
+                                              const ChannelSettings& settings,
+                                              std::chrono::milliseconds now) {
     std::vector<AlarmChange> changes;
     for (int channel = 0; channel < ChannelCount; ++channel) {
         const auto k = static_cast<std::size_t>(channel);

@@ -46,10 +46,8 @@ public:
 
     // One poll's readings against the settings, at now on the steady clock:
     // the channels whose alarm began, ended or changed kind.
-    std::vector<AlarmChange> Check(
-        const MilliReadings& readings,
-        const std::array<std::optional<ChannelSetting>, ChannelCount>& settings,
-        std::chrono::milliseconds now);
+    std::vector<AlarmChange> Check(const MilliReadings& readings, const ChannelSettings& settings,
+                                   std::chrono::milliseconds now);
 
     AlarmKind StateOf(int channel) const { return states_[static_cast<std::size_t>(channel)]; }
     const std::array<AlarmKind, ChannelCount>& States() const { return states_; }

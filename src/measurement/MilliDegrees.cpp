@@ -19,6 +19,16 @@ int DigitAt(const char* p) {
 
 }  // namespace
 
+Readings ReadingsOf(const MilliReadings& thousandths) {
+    Readings readings = NoReadings();
+    for (std::size_t k = 0; k < readings.size(); ++k) {
+        if (thousandths[k] != NoMilliDegrees) {
+            readings[k] = thousandths[k] / 1000.0;
+        }
+    }
+    return readings;
+}
+
 MilliDegrees ToMilliDegrees(double reading) {
     // Tested before rounding: far beyond the stored range, and NoReading,
     // NaN and the infinities, all fail it.

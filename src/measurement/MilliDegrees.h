@@ -26,6 +26,10 @@ using MilliReadings = std::array<MilliDegrees, ChannelCount>;
 // NoReading and for anything beyond MaxStoredMilliDegrees.
 MilliDegrees ToMilliDegrees(double reading);
 
+// The readings the thousandths stand for (NoReading for NoMilliDegrees),
+// which FormatReading writes as FormatMilliDegrees writes the thousandths.
+Readings ReadingsOf(const MilliReadings& thousandths);
+
 // The very text FormatReading gives for the reading the thousandths came from:
 // "1296.731" with decimalSeparator, empty for NoMilliDegrees.
 std::string FormatMilliDegrees(MilliDegrees reading, char decimalSeparator);

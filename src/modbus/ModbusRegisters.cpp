@@ -1,5 +1,6 @@
 #include "modbus/ModbusRegisters.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <limits>
@@ -64,6 +65,21 @@ std::int16_t TenthsOf(MilliDegrees reading) {
         return INT16_MAX;
     }
     return static_cast<std::int16_t>(rounded <= NoTenths ? NoTenths + 1 : rounded);
+}
+
+std::uint16_t ModbusStatusOf(const PollRecord& poll,
+                             const std::array<AlarmKind, ChannelCount>& alarms,
+                             const ModbusHealth& health) {
+    const bool anyReading = std::any_of(poll.thousandths.begin(), poll.thousandths.end(),
+                                        [](MilliDegrees t) { return t != NoMilliDegrees; });
+    const bool anyAlarm = std::any_of(alarms.begin(), alarms.end(),
+                                      [](AlarmKind kind) { return kind != AlarmKind::None; });
+    std::uint16_t status = 0;
+    status |= anyReading ? BoardAnswering : 0;
+    status |= health.hourlyFileWritten ? HourlyFileWritten : 0;
+    status |= health.historianGettingThrough ? HistorianGettingThrough : 0;
+    status |= anyAlarm ? AnyAlarm : 0;
+    return status;
 }
 
 ModbusImage NoPollImage() {

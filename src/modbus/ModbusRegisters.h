@@ -44,6 +44,19 @@ enum ModbusStatusBit : std::uint16_t {
     AnyAlarm = 1 << 3,
 };
 
+// What the program tells the server of the outputs beside it, at each poll.
+struct ModbusHealth {
+    // The last poll's row is in the hourly file.
+    bool hourlyFileWritten = false;
+    // The historian takes the polls sent to it.
+    bool historianGettingThrough = false;
+};
+
+// The status word of poll: from its readings and alarms, and health.
+std::uint16_t ModbusStatusOf(const PollRecord& poll,
+                             const std::array<AlarmKind, ChannelCount>& alarms,
+                             const ModbusHealth& health);
+
 // One poll's registers and discrete inputs, as every request between two polls
 // is answered from.
 struct ModbusImage {

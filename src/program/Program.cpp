@@ -7,10 +7,10 @@
 
 #include "common/Exception.h"
 #include "common/WideText.h"
+#include "feed/HistorianFeed.h"
 #include "feed/HistoryPoints.h"
 #include "parsing/CommandLine.h"
 #include "parsing/PollInterval.h"
-#include "program/HistorianFeed.h"
 #include "publish/DdeNames.h"
 #include "windows/Application.h"
 
@@ -32,7 +32,7 @@ std::unique_ptr<DdeServer> Program::StartDdeServer(Reporter& reporter) {
 }
 
 Program::Program(const std::vector<std::string>& arguments)
-    : mainWindow_(log_, hourLog_, dde_.get(), station_.CurrentReadings(), decimalSymbol_,
+    : mainWindow_(log_, hourLog_, dde_.get(), decimalSymbol_,
                   MainWindow::Actions{
                       [this](int channel, bool withCtrl) { OnChannelClick(channel, withCtrl); },
                       [this] { OnShowTrend(); },
@@ -50,7 +50,9 @@ Program::Program(const std::vector<std::string>& arguments)
     mainWindow_.SetChannelNames(channelFile_.Names());
     channelFile_.Look(decimalSymbol_.Get());
     feed_ = StartHistorianFeed(arguments, log_);
-    modbus_ = ModbusOutput::Start(arguments, log_);
+    modbus_ = ModbusOutput::Start(arguments, log_, [this] {
+        return ModbusHealth{hourLog_.LastRowWritten(), feed_ != nullptr && feed_->GettingThrough()};
+    });
     AddPollOutputs();
     TheApplication().SetOnIdle([this] {
         TheApplication().SetOnIdle(nullptr);
@@ -74,24 +76,42 @@ void Program::AddPollOutputs() {
         hourLog_.RollOver(poll.time);
         hourLog_.AppendRow(poll);
     });
-    outputs_.Add("DDE server", [this](const PollRecord& poll) {
-        if (dde_ != nullptr) {
-            dde_->Publish(poll);
-        }
-    });
-    outputs_.Add("history", [this](const PollRecord& poll) { history_.Add(poll); });
-    outputs_.Add("alarms", [this](const PollRecord& poll) {
-        channelFile_.Look(decimalSymbol_.Get());
-        CheckAlarms(poll);
-    });
-    outputs_.Add("historian feed", [this](const PollRecord& poll) { Feed(poll); });
-    outputs_.Add("Modbus TCP server", [this](const PollRecord& poll) { ServeModbus(poll); });
-    outputs_.Add("chart", [this](const PollRecord&) { mainWindow_.ShowPoll(); });
+    outputs_.Add(
+        "DDE server",
+        [this](const PollStep& step) {
+            if (dde_ == nullptr) {
+                return;
+            }
+            if (!step.again) {
+                dde_->Publish(step.poll);
+            }
+            dde_->PublishAlarms(PublishedAlarms(step.alarms, channelFile_.Names(), step.poll));
+        },
+        true);
     outputs_.Add("trend", [this](const PollRecord& poll) {
+        history_.Add(poll);
         if (trendWindow_ != nullptr) {
             trendWindow_->Session().Follow(ToLocalSeconds(poll.time));
         }
     });
+    outputs_.Add("historian feed", [this](const PollRecord& poll) { Feed(poll); });
+    outputs_.Add(
+        "Modbus TCP server",
+        [this](const PollStep& step) {
+            if (modbus_ != nullptr) {
+                modbus_->Take(step.poll, step.alarms.States(), step.again);
+            }
+        },
+        true);
+    outputs_.Add(
+        "chart",
+        [this](const PollStep& step) {
+            mainWindow_.ShowAlarms(
+                channelFile_.AnyLimit() ? AlarmSummary(step.alarms.InAlarm()) : "",
+                step.alarms.AlarmSet());
+            mainWindow_.ShowPoll(step.poll);
+        },
+        true);
 }
 
 void Program::StartUp() {
@@ -134,23 +154,18 @@ void Program::Record(const EventLog& log) {
 
 void Program::OnLookAround() {
     // A channel file saved between polls: its names and limits apply to the
-    // last poll's readings at once.
+    // last poll's readings at once, in every output that shows alarms.
     if (channelFile_.Look(decimalSymbol_.Get()) && !station_.LastPoll().timeText.empty()) {
-        CheckAlarms(station_.LastPoll());
-        mainWindow_.ShowPoll();
+        outputs_.Rejudge(station_.LastPoll());
     }
 }
 
-void Program::CheckAlarms(const PollRecord& poll) {
+void Program::JudgeAlarms(const PollRecord& poll) {
+    channelFile_.Look(decimalSymbol_.Get());
     for (const AlarmChange& change :
          alarms_.Check(poll.thousandths, channelFile_.Settings(), SteadyNow())) {
         log_.Report(AlarmLine(change));
         alarmRecord_.Write(poll.time, AlarmRecordFields(change));
-    }
-    mainWindow_.ShowAlarms(channelFile_.AnyLimit() ? AlarmSummary(alarms_.InAlarm()) : "",
-                           alarms_.AlarmSet());
-    if (dde_ != nullptr) {
-        dde_->PublishAlarms(PublishedAlarms(alarms_, channelFile_.Names(), poll));
     }
 }
 
@@ -163,20 +178,6 @@ void Program::Feed(const PollRecord& poll) {
     }
     mainWindow_.ShowFeedState(feed_->StateText());
     feed_->Add(poll);
-}
-
-void Program::ServeModbus(const PollRecord& poll) {
-    if (modbus_ == nullptr) {
-        return;
-    }
-    const bool anyReading = std::any_of(poll.thousandths.begin(), poll.thousandths.end(),
-                                        [](MilliDegrees t) { return t != NoMilliDegrees; });
-    std::uint16_t status = 0;
-    status |= anyReading ? BoardAnswering : 0;
-    status |= hourLog_.LastRowWritten() ? HourlyFileWritten : 0;
-    status |= feed_ != nullptr && feed_->GettingThrough() ? HistorianGettingThrough : 0;
-    status |= alarms_.AlarmSet().any() ? AnyAlarm : 0;
-    modbus_->Take(poll, alarms_.States(), status, log_);
 }
 
 void Program::OnChannelClick(int channel, bool withCtrl) {

@@ -1,12 +1,11 @@
 // The composition root: the program's parts and how they meet. The event log
-// every part reports to, the user's decimal symbol, the outputs each poll goes
-// to (hourly file, DDE, history, alarms, historian feed, Modbus TCP server,
-// chart, trend: see AddPollOutputs), the board behind its host process, the
-// station that polls it, the main window and the event log window, the trend
-// window once asked for, and at start-up the reading of the earlier hours'
-// files. The program
-// entry makes one; every part lives as long as it does, and only it knows
-// them all.
+// every part reports to, the user's decimal symbol, the alarms each poll is
+// judged by and the outputs it goes to (hourly file, DDE, trend, historian
+// feed, Modbus TCP server, chart: see AddPollOutputs), the board behind its
+// host process, the station that polls it, the main window and the event log
+// window, the trend window once asked for, and at start-up the reading of the
+// earlier hours' files. The program entry makes one; every part lives as long
+// as it does, and only it knows them all.
 #pragma once
 
 #include <windows.h>
@@ -27,8 +26,8 @@
 #include "feed/HttpFeed.h"
 #include "history/History.h"
 #include "history/HistoryReading.h"
+#include "modbus/ModbusOutput.h"
 #include "program/AlarmOutputs.h"
-#include "program/ModbusOutput.h"
 #include "publish/DdeServer.h"
 #include "recording/EventRecord.h"
 #include "recording/HourLog.h"
@@ -75,12 +74,11 @@ private:
     // Once: starts reading the earlier hours, opens the hour's file, names the
     // DDE service and starts the station.
     void StartUp();
-    // Checks the poll's readings against the channel file's limits.
-    void CheckAlarms(const PollRecord& poll);
+    // Checks the poll's readings against the channel file's limits (looked
+    // at first): each change to the event log and the alarm record.
+    void JudgeAlarms(const PollRecord& poll);
     // What the feed did with the polls before this one, and this one to it.
     void Feed(const PollRecord& poll);
-    // The poll, its alarms and the outputs' state to the Modbus TCP server.
-    void ServeModbus(const PollRecord& poll);
     void OnLookAround();
     // Writes the lines added to the log since the last call to the record.
     void Record(const EventLog& log);
@@ -118,7 +116,7 @@ private:
     HandOver boardAnswers_{log_, [this] { station_.BoardAnswered(); }};
     BoardWorker board_{boardHost_, boardLines_, [this] { boardAnswers_.Post(); }};
     SystemStationClock stationClock_{log_, [this] { station_.Wake(); }};
-    PollOutputs outputs_{log_};
+    PollOutputs outputs_{log_, alarms_, [this](const PollRecord& poll) { JudgeAlarms(poll); }};
     Station station_{log_, stationClock_, board_, outputs_, decimalSymbol_};
 
     MainWindow mainWindow_;

@@ -16,9 +16,9 @@ WindowClass ChartWindow::Class() {
     return WindowClass{"TarnixMainPaint", CS_HREDRAW | CS_VREDRAW};
 }
 
-ChartWindow::ChartWindow(HWND parent, const Readings& readings, const Observed<char>& decimalSymbol,
-                         const RECT& place, Reporter& reporter, int controlId)
-    : Window(reporter), readings_(&readings), decimalSymbol_(decimalSymbol) {
+ChartWindow::ChartWindow(HWND parent, const Observed<char>& decimalSymbol, const RECT& place,
+                         Reporter& reporter, int controlId)
+    : Window(reporter), decimalSymbol_(decimalSymbol) {
     Create("chart's window", 0, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, place.left, place.top,
            place.right - place.left, place.bottom - place.top, parent,
            reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)));
@@ -26,6 +26,11 @@ ChartWindow::ChartWindow(HWND parent, const Readings& readings, const Observed<c
 
 ChartWindow::~ChartWindow() {
     Destroy();
+}
+
+void ChartWindow::Show(const Readings& readings) {
+    readings_ = readings;
+    Redraw();
 }
 
 Subscription ChartWindow::SubscribeHoverLine(Observers<std::string>::Observer observer) {
@@ -81,7 +86,7 @@ void ChartWindow::Paint(HDC target) {
     try {
         RECT client{};
         GetClientRect(handle_, &client);
-        chart_.Draw(client.right, client.bottom, *readings_, hoverIndex_, inAlarm_);
+        chart_.Draw(client.right, client.bottom, readings_, hoverIndex_, inAlarm_);
         BitBlt(target, 0, 0, client.right, client.bottom, chart_.ChartBitmap().Canvas(), 0, 0,
                SRCCOPY);
     } catch (const std::exception& e) {
@@ -92,7 +97,7 @@ void ChartWindow::Paint(HDC target) {
 }
 
 void ChartWindow::UpdateHoverLine() {
-    std::string text = HoverLine(hoverIndex_, *readings_, decimalSymbol_.Get(), *names_);
+    std::string text = HoverLine(hoverIndex_, readings_, decimalSymbol_.Get(), *names_);
     if (text != hoverText_) {
         hoverText_ = std::move(text);
         hoverObservers_.Notify(hoverText_);

@@ -26,14 +26,17 @@ public:
     static WindowClass Class();
 
     // Creates the chart as a visible child of parent at place (parent client
-    // coordinates). readings is shown on every paint, its hover line written
-    // with the decimal symbol as it is then; both must outlive this object.
+    // coordinates), without readings until Show; the hover line is written
+    // with the decimal symbol as it is then, which must outlive this object.
     // The hit test bounds the pointer by the client size of the top-level
     // window parent belongs to (the main window). Raises Exception when the
     // window or its bitmap cannot be created.
-    ChartWindow(HWND parent, const Readings& readings, const Observed<char>& decimalSymbol,
-                const RECT& place, Reporter& reporter, int controlId = 0);
+    ChartWindow(HWND parent, const Observed<char>& decimalSymbol, const RECT& place,
+                Reporter& reporter, int controlId = 0);
     ~ChartWindow();
+
+    // A poll's readings, drawn at once.
+    void Show(const Readings& readings);
 
     // The hover line: "", "#17" or "#17: 71.327°F"; the observer is told the
     // current text at once and then every change.
@@ -84,7 +87,7 @@ private:
 
     ChartPainter chart_;
     PaintFailures paintFailures_{reporter_, "chart"};
-    const Readings* readings_;
+    Readings readings_ = NoReadings();
     const Observed<char>& decimalSymbol_;
     const ChannelNames* names_ = &NoChannelNames;
     std::bitset<ChannelCount> inAlarm_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/Exception.h"
+#include "measurement/MilliDegrees.h"
 #include "parsing/PollInterval.h"
 #include "publish/DdeClipboard.h"
 #include "windows/Application.h"
@@ -39,13 +40,12 @@ WindowClass MainWindow::Class() {
                        LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION))};
 }
 
-MainWindow::MainWindow(EventLog& log, HourLog& hourLog, DdeServer* dde, const Readings& readings,
+MainWindow::MainWindow(EventLog& log, HourLog& hourLog, DdeServer* dde,
                        const Observed<char>& decimalSymbol, Actions actions)
     : Window(log),
       log_(log),
       hourLog_(hourLog),
       dde_(dde),
-      readings_(readings),
       decimalSymbol_(decimalSymbol),
       actions_(std::move(actions)) {
     const int x = (GetSystemMetrics(SM_CXSCREEN) - FormWidth) / 2;
@@ -170,8 +170,8 @@ void MainWindow::OnCreate() {
     // The chart with its bitmap and font, repainted after every poll. A click
     // on a bar opens the trend.
     try {
-        chartWindow_ = std::make_unique<ChartWindow>(handle_, readings_, decimalSymbol_,
-                                                     ChartPlace(), reporter_, ChartId);
+        chartWindow_ = std::make_unique<ChartWindow>(handle_, decimalSymbol_, ChartPlace(),
+                                                     reporter_, ChartId);
         hoverSubscription_ = chartWindow_->SubscribeHoverLine(
             [this](const std::string& text) { ShowHoverLine(text); });
         chartWindow_->SetOnChannelClick([this](int channel, bool withCtrl) {
@@ -322,14 +322,14 @@ void MainWindow::ShowStarted() {
     }
 }
 
-void MainWindow::ShowPoll() {
+void MainWindow::ShowPoll(const PollRecord& poll) {
     // The first poll completes start-up: from then on there is a table to
     // copy a link to.
     if (!IsWindowEnabled(copyDdeButton_)) {
         ShowStarted();
     }
     if (chartWindow_ != nullptr) {
-        chartWindow_->Redraw();
+        chartWindow_->Show(ReadingsOf(poll.thousandths));
     }
 }
 

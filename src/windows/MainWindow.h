@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "common/Observers.h"
-#include "measurement/Readings.h"
+#include "measurement/PollRecord.h"
 #include "publish/DdeServer.h"
 #include "recording/HourLog.h"
 #include "windows/ChartWindow.h"
@@ -68,11 +68,11 @@ public:
     static WindowClass Class();
 
     // Creates the window, centred on the screen and not yet shown, with its
-    // controls; the chart shows readings, with decimalSymbol. Everything
+    // controls; the chart writes its readings with decimalSymbol. Everything
     // reports to log; dde is null when DDE could not be started. Every part
     // must outlive the window.
-    MainWindow(EventLog& log, HourLog& hourLog, DdeServer* dde, const Readings& readings,
-               const Observed<char>& decimalSymbol, Actions actions);
+    MainWindow(EventLog& log, HourLog& hourLog, DdeServer* dde, const Observed<char>& decimalSymbol,
+               Actions actions);
     ~MainWindow();
 
     // The event log window, created after this one; the log button shows it.
@@ -83,7 +83,7 @@ public:
 
     // After a poll: the chart shows its readings; after the first, the
     // caption and the "Copy DDE" button say that start-up is done.
-    void ShowPoll();
+    void ShowPoll(const PollRecord& poll);
 
 private:
     friend class Window<MainWindow>;
@@ -127,7 +127,6 @@ private:
     EventLog& log_;
     HourLog& hourLog_;
     DdeServer* dde_;
-    const Readings& readings_;
     const Observed<char>& decimalSymbol_;
     Actions actions_;
     UiFont font_;

@@ -7,12 +7,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "e2e/KnownWords.h"
 #include "support/DdeConversationRecords.h"
+#include "support/FreeLoopbackPort.h"
+#include "support/LinuxClients.h"
 #include "support/ProgramOutputs.h"
 
 namespace tarnix::test {
@@ -113,7 +116,8 @@ TEST(EndToEnd, TheHourlyFilesAreTheSameWithAChannelFile) {
 // limits judged against the last poll's readings.
 TEST(EndToEnd, AChannelFileIsTakenUpWithinSecondsAtLongIntervals) {
     TempFolder folder;
-    TarnixProcess tarnix("/I=3600", folder.Path());
+    const int port = FreeLoopbackPort();
+    TarnixProcess tarnix("/I=3600 /M=127.0.0.1:" + std::to_string(port), folder.Path());
     tarnix.WaitForStartUp();
     WriteChannelFile(folder,
                      "Channel,Name,Low,High\n0,Kiln 3 top,-450,-400\n1,Twice,,\n1,Twice,,\n");
@@ -121,6 +125,20 @@ TEST(EndToEnd, AChannelFileIsTakenUpWithinSecondsAtLongIntervals) {
     EXPECT_TRUE(WaitFor([&] { return Text(alarms) == "Alarms: 1 (#0)"; }, 6000)) << Text(alarms);
     EXPECT_EQ(ChannelFileLines(tarnix),
               std::vector<std::string>{Problem(4, "channel 1 was given on line 3 already.")});
+    // A panel sees the alarm in the same step, an hour before the next poll:
+    // channel 0's discrete input, and the status word's alarm bit (8).
+    const auto mbpoll = [&](const char* type, int address) {
+        return RunLinuxClient(
+            {"/usr/bin/mbpoll", "-m", "tcp", "-p", std::to_string(port), "-a", "1", "-0", "-1",
+             "-t", type, "-r", std::to_string(address), "-c", "1", "127.0.0.1"},
+            60000);
+    };
+    const LinuxClientRun input = mbpoll("1", 0);
+    EXPECT_NE(input.output.find("[0]: \t1"), std::string::npos) << input.output;
+    const LinuxClientRun status = mbpoll("4", 3008);
+    const std::size_t value = status.output.find("[3008]: \t");
+    ASSERT_NE(value, std::string::npos) << status.output;
+    EXPECT_NE(std::atoi(status.output.c_str() + value + 9) & 8, 0) << status.output;
     EXPECT_EQ(tarnix.Close(), 0u);
 }
 

@@ -77,6 +77,35 @@ TEST(ModbusRegisters, APollIsLaidOutAsTheMapSays) {
     EXPECT_EQ(At(image, 3008), 0b1010);
 }
 
+// The status word: the board and the alarms from the poll, the hourly file
+// and the historian from what the program says of them.
+TEST(ModbusRegisters, TheStatusWordComesFromThePollAndTheHealthHandedIn) {
+    PollRecord silent;
+    silent.thousandths.fill(NoMilliDegrees);
+    PollRecord read = silent;
+    read.thousandths[5] = 70'000;
+    std::array<AlarmKind, ChannelCount> none{};
+    std::array<AlarmKind, ChannelCount> one{};
+    one[13] = AlarmKind::Sensor;
+    const struct {
+        const PollRecord& poll;
+        const std::array<AlarmKind, ChannelCount>& alarms;
+        ModbusHealth health;
+        std::uint16_t status;
+    } cases[] = {
+        {silent, none, {false, false}, 0},
+        {read, none, {false, false}, BoardAnswering},
+        {silent, one, {true, false}, AnyAlarm | HourlyFileWritten},
+        {read,
+         one,
+         {true, true},
+         BoardAnswering | HourlyFileWritten | HistorianGettingThrough | AnyAlarm},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ModbusStatusOf(c.poll, c.alarms, c.health), c.status);
+    }
+}
+
 TEST(ModbusRegisters, BeforeTheFirstPollThereIsNoReading) {
     const ModbusImage image = NoPollImage();
     for (int k = 0; k < ChannelCount; ++k) {

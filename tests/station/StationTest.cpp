@@ -218,5 +218,37 @@ TEST_F(StationPolls, AnOutputThatThrowsIsSaidOnceAndTheOthersGetEveryPoll) {
                                "The hourly file failed at the poll of 09:00:04: disk full"}));
 }
 
+// The alarms are judged before any output takes the poll; a channel file
+// changed between polls reaches every output that shows alarms, and only them,
+// with the alarms judged anew.
+TEST_F(StationPolls, EveryOutputTakesThePollWithItsAlarmsAndAChangedFileReachesThoseShowingThem) {
+    ChannelAlarms alarms;
+    ChannelSettings settings{};
+    std::vector<std::string> seen;
+    PollOutputs list(log, alarms, [&](const PollRecord& poll) {
+        alarms.Check(poll.thousandths, settings, std::chrono::milliseconds(0));
+        seen.push_back("judged");
+    });
+    const auto shows = [&](const char* name) {
+        return [&seen, name](const PollStep& step) {
+            seen.push_back(std::string(name) + (step.again ? " again" : "") + ": " +
+                           std::to_string(step.alarms.InAlarm().size()) + " in alarm");
+        };
+    };
+    list.Add("DDE server", shows("dde"), true);
+    list.Add("hourly file",
+             [&](const PollRecord& poll) { seen.push_back("row " + poll.timeText); });
+    list.Add("Modbus TCP server", shows("modbus"), true);
+    PollRecord poll;
+    poll.timeText = "09:00:00";
+    poll.thousandths.fill(70'000);
+    list.Hand(poll);
+    settings[3] = ChannelSetting{"Kiln", std::nullopt, 50'000};
+    list.Rejudge(poll);
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        "judged", "dde: 0 in alarm", "row 09:00:00", "modbus: 0 in alarm", "judged",
+                        "dde again: 1 in alarm", "modbus again: 1 in alarm"}));
+}
+
 }  // namespace
 }  // namespace tarnix

@@ -68,8 +68,9 @@ protected:
         SizeHost(PaintWidth, PaintHeight + 82);
         readings[0] = 2499.9;
         readings[17] = 71.327;
-        paint = std::make_unique<ChartWindow>(host, readings, decimalSymbol,
+        paint = std::make_unique<ChartWindow>(host, decimalSymbol,
                                               RECT{0, 41, PaintWidth, 41 + PaintHeight}, reported);
+        paint->Show(readings);
         hoverSubscription =
             paint->SubscribeHoverLine([this](const std::string& text) { shown.push_back(text); });
         UpdateWindow(host);
@@ -102,7 +103,7 @@ TEST_F(PaintArea, PaintsOnCreationAndCopiesTheChartToTheWindow) {
     EXPECT_EQ(bitmap.GetPixel(25 - 20, 4), 0x202060u);  // channel 0's bar, left edge
 
     readings[1] = 2499.9;
-    paint->Redraw();  // at once, without waiting for WM_PAINT
+    paint->Show(readings);  // drawn at once, without waiting for WM_PAINT
     EXPECT_EQ(bitmap.GetPixel(25, 4), 0x202060u);
     HDC dc = GetDC(paint->Handle());
     const struct {
@@ -258,8 +259,7 @@ TEST_F(PaintArea, PaintsThatFailAreOneLineUntilOneWorksAgain) {
 TEST_F(PaintArea, WindowGoesWithItsParent) {
     HWND panel = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 41, PaintWidth,
                                  PaintHeight, host, nullptr, GetModuleHandleA(nullptr), nullptr);
-    ChartWindow inPanel(panel, readings, decimalSymbol, RECT{0, 0, PaintWidth, PaintHeight},
-                        reported);
+    ChartWindow inPanel(panel, decimalSymbol, RECT{0, 0, PaintWidth, PaintHeight}, reported);
     inPanel.OnMouseMove(350, 50);
     ASSERT_TRUE(inPanel.LeaveTimerRunning());
     DestroyWindow(panel);

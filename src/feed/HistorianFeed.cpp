@@ -1,4 +1,4 @@
-#include "program/HistorianFeed.h"
+#include "feed/HistorianFeed.h"
 
 #include <windows.h>
 
