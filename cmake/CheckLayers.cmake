@@ -49,6 +49,9 @@ foreach(source IN LISTS sources)
       endif()
     elseif(NOT DEFINED layer_${target})
       string(APPEND faults "\n  ${source}: includes ${included} from outside the layers")
+    elseif(folder STREQUAL "boardhost" AND NOT target IN_LIST TARNIX_BOARD_HOST_FOLDERS)
+      string(APPEND faults
+             "\n  ${source}: the board library's host may not include ${included}")
     elseif(NOT target STREQUAL folder)
       if(NOT layer_${target} LESS layer_${folder})
         string(APPEND faults

@@ -12,6 +12,11 @@ set(TARNIX_LAYERS
   "windows"
   "program boardhost keeper")
 
+# The folders the board library's host (tarnix-board.exe) is built from, and
+# the only ones boardhost/ may include: it loads the maker's library and
+# answers the program's calls, and takes nothing of the windows, DDE or files.
+set(TARNIX_BOARD_HOST_FOLDERS common measurement board boardlink boardhost)
+
 # Every folder of the layers, bottom up.
 set(TARNIX_LAYER_FOLDERS "")
 foreach(layer IN LISTS TARNIX_LAYERS)

@@ -1,0 +1,2 @@
+// DDE's own header, which the host below must not include.
+#pragma once
