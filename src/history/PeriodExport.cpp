@@ -1,24 +1,23 @@
 #include "history/PeriodExport.h"
 
 #include "history/HourFiles.h"
+#include "parsing/CsvReader.h"
 #include "recording/CsvText.h"
 
 namespace tarnix {
 
 namespace {
 
-// Where each field of a row's line after its time starts and ends, quotes
-// kept; a decimal comma stands only inside quotes.
+// Each field of a row's line after its time as it stands, quotes kept (a
+// decimal comma stands inside them).
 void SplitFields(std::string_view fields, std::vector<std::string_view>& out) {
     out.clear();
-    std::size_t start = 0;
-    bool quoted = false;
-    for (std::size_t k = 0; k <= fields.size(); ++k) {
-        if (k == fields.size() || (fields[k] == ',' && !quoted)) {
-            out.push_back(fields.substr(start, k - start));
-            start = k + 1;
-        } else if (fields[k] == '"') {
-            quoted = !quoted;
+    CsvReader reader(fields, ',');
+    for (;;) {
+        const CsvField field = reader.NextField();
+        out.push_back(field.raw);
+        if (field.endsRecord) {
+            return;
         }
     }
 }

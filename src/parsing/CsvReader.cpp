@@ -52,6 +52,7 @@ CsvField CsvReader::NextField() {
         bytes_[textEnd - 1] == '\r') {
         --textEnd;
     }
+    field.raw = bytes_.substr(start, textEnd - start);
     if (field.quoted) {
         scratch_.append(bytes_.substr(end, textEnd - end));
         field.text = scratch_;

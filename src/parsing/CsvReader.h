@@ -18,6 +18,9 @@ struct CsvField {
     // before the opening quote or after the closing one; unquoted, as it
     // stands. Valid until the next field is read.
     std::string_view text;
+    // The field as it stands in the bytes, quotes and all, without the line
+    // break that ends a record: a view of the bytes.
+    std::string_view raw;
     bool quoted = false;
     // The bytes ended inside its quotes (a file cut short, a stray quote).
     bool cut = false;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "recording/AppendLines.h"
 #include "recording/CsvText.h"
 
 namespace tarnix {
@@ -123,25 +124,28 @@ void HourLog::AppendRow(const PollRecord& poll) {
         joined += row;
         bytes = joined;
     }
-    const std::size_t written = file_->Write(bytes);
-    if (written == bytes.size()) {
-        lineEnd_.clear();
-        if (file_->Flush()) {
+    // Rows are not kept for later: one that fails is lost, but the file ends
+    // in no part of it unless the system would not cut it off.
+    const AppendedLines appended = AppendLines(*file_, start, bytes);
+    switch (appended.end) {
+        case AppendedLines::End::Written:
+            lineEnd_.clear();
             RowWritten();
-        } else {
+            return;
+        case AppendedLines::End::NotFlushed:
+            lineEnd_.clear();
             RowFailed("Unable to flush log file " + Quoted(fileName_) +
                       " to the disk; its last row may be lost in a power cut.");
-        }
-        return;
+            return;
+        case AppendedLines::End::Failed:
+            RowFailed("Unable to write a row to log file " + Quoted(fileName_) + ".");
+            return;
+        case AppendedLines::End::PartRemains:
+            lineEnd_ = LineEndAfter(bytes[appended.written - 1]);
+            RowFailed("Unable to write a row to log file " + Quoted(fileName_) +
+                      "; part of it remains at the end of the file.");
+            return;
     }
-    // Rows are not kept for later: this one is lost, but the file must not end
-    // in part of it, or the next row would be glued to that part.
-    const bool remains = written > 0 && !(start >= 0 && file_->TruncateAt(start));
-    if (remains) {
-        lineEnd_ = LineEndAfter(bytes[written - 1]);
-    }
-    RowFailed("Unable to write a row to log file " + Quoted(fileName_) +
-              (remains ? "; part of it remains at the end of the file." : "."));
 }
 
 void HourLog::RowWritten() {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "common/Exception.h"
+#include "recording/AppendLines.h"
 #include "recording/CsvText.h"
 
 namespace tarnix {
@@ -89,13 +90,7 @@ bool MonthlyRecord::WriteEntry(const Entry& entry) {
         AddCsvField(bytes, field);
     }
     bytes += "\r\n";
-    const std::size_t written = file->Write(bytes);
-    if (written != bytes.size()) {
-        // Nothing of a line that failed stays to be glued to the next.
-        file->TruncateAt(size);
-        return false;
-    }
-    return file->Flush();
+    return AppendLines(*file, size, bytes).end == AppendedLines::End::Written;
 }
 
 }  // namespace tarnix

@@ -53,15 +53,20 @@ TEST(CsvReader, SaysWhetherAFieldWasQuotedAndClosed) {
     CsvReader reader("12.5,\"12,5\",\"7", ',');
     const CsvField plain = reader.NextField();
     EXPECT_EQ(plain.text, "12.5");
+    EXPECT_EQ(plain.raw, "12.5");
     EXPECT_FALSE(plain.quoted);
     const CsvField quoted = reader.NextField();
     EXPECT_EQ(quoted.text, "12,5");
+    EXPECT_EQ(quoted.raw, "\"12,5\"");
     EXPECT_TRUE(quoted.quoted);
     EXPECT_FALSE(quoted.cut || quoted.endsRecord);
     const CsvField cut = reader.NextField();
     EXPECT_EQ(cut.text, "7");
     EXPECT_TRUE(cut.cut && cut.endsRecord);
     EXPECT_TRUE(reader.AtEnd());
+    CsvReader line("\"a \"\"b\"\"\" ,c\r\n", ',');
+    EXPECT_EQ(line.NextField().raw, "\"a \"\"b\"\"\" ");
+    EXPECT_EQ(line.NextField().raw, "c") << "without the line break";
 }
 
 }  // namespace
