@@ -142,6 +142,112 @@ std::string Quoted(std::string_view text) {
     return "\"" + shown + "\"";
 }
 
+// The separator a header line takes: the user's, else a comma or a
+// semicolon, whichever it holds.
+char SeparatorOf(std::string_view header, char listSeparator) {
+    if (header.find(listSeparator) != std::string_view::npos) {
+        return listSeparator;
+    }
+    return header.find(';') != std::string_view::npos ? ';' : ',';
+}
+
+// One limit's field: the limit, or why it cannot be one.
+std::optional<MilliDegrees> ReadLimit(std::string_view value, const char* which, char decimalSymbol,
+                                      std::string& problem) {
+    const std::optional<MilliDegrees> limit = LimitOf(value, decimalSymbol);
+    if (!limit) {
+        problem = std::string("the ") + which + " limit " + Quoted(value) + " is no number.";
+        return std::nullopt;
+    }
+    if (*limit < static_cast<MilliDegrees>(LowestReadingF * 1000) ||
+        *limit > static_cast<MilliDegrees>(HighestReadingF * 1000)) {
+        problem = std::string("the ") + which + " limit " + Quoted(value) +
+                  " is outside the type K range (-450 to 2500).";
+        return std::nullopt;
+    }
+    return limit;
+}
+
+// A channel's number 0 … 119, exactly, or none.
+std::optional<int> ChannelNumberOf(std::string_view value) {
+    int number = -1;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+    if (error != std::errc() || end != value.data() + value.size() || number < 0 ||
+        number >= ChannelCount) {
+        return std::nullopt;
+    }
+    return number;
+}
+
+// A row's channel and setting, or why the row cannot be used.
+struct ChannelRow {
+    std::optional<int> channel;
+    ChannelSetting setting;
+    std::string problem;
+};
+
+ChannelRow ReadRow(const std::vector<std::string>& fields, const std::vector<Column>& columns,
+                   char decimalSymbol) {
+    ChannelRow row;
+    std::string channelText;
+    for (std::size_t k = 0; k < columns.size() && k < fields.size(); ++k) {
+        const std::string_view value = Trimmed(fields[k]);
+        switch (columns[k]) {
+            case Column::Channel:
+                channelText = value;
+                row.channel = ChannelNumberOf(value);
+                break;
+            case Column::Name:
+                row.setting.name = NameOf(value);
+                break;
+            case Column::Low:
+                if (!value.empty()) {
+                    row.setting.low = ReadLimit(value, "low", decimalSymbol, row.problem);
+                }
+                break;
+            case Column::High:
+                if (!value.empty()) {
+                    row.setting.high = ReadLimit(value, "high", decimalSymbol, row.problem);
+                }
+                break;
+            case Column::Other:
+                break;
+        }
+    }
+    if (!row.channel) {
+        row.problem = "there is no channel " + Quoted(channelText) + " (channels are 0 to 119).";
+    } else if (row.problem.empty() && row.setting.low && row.setting.high &&
+               *row.setting.low > *row.setting.high) {
+        row.problem = "the low limit is above the high limit.";
+    }
+    return row;
+}
+
+// The file's problems: the first ones said, the rest counted.
+class Problems {
+public:
+    explicit Problems(std::vector<std::string>& lines) : lines_(lines) {}
+    void Add(int lineNumber, const std::string& problem) {
+        if (lines_.size() < ChannelFile::MostProblemLines) {
+            lines_.push_back(std::string("Channel file ") + Quoted(ChannelFileName) + ", line " +
+                             std::to_string(lineNumber) + ": " + problem);
+        } else {
+            ++notListed_;
+        }
+    }
+    void CountTheRest() {
+        if (notListed_ > 0) {
+            lines_.push_back(std::string("Channel file ") + Quoted(ChannelFileName) + ": " +
+                             std::to_string(notListed_) + " more bad line" +
+                             (notListed_ == 1 ? "" : "s") + " not listed.");
+        }
+    }
+
+private:
+    std::vector<std::string>& lines_;
+    int notListed_ = 0;
+};
+
 }  // namespace
 
 ChannelFile ReadChannelFile(std::string_view bytes, char listSeparator, char decimalSymbol) {
@@ -153,26 +259,18 @@ ChannelFile ReadChannelFile(std::string_view bytes, char listSeparator, char dec
     } else {
         file.utf8 = LooksUtf8(bytes);
     }
-    const std::string where = std::string("Channel file ") + Quoted(ChannelFileName) + ", line ";
-
+    Problems problems(file.problems);
     std::array<int, ChannelCount> namedOnLine{};  // 0: not yet
-    int notListed = 0;
     std::vector<Column> columns;
-    char separator = listSeparator;
     int nextLine = 1;
-    CsvReader reader(bytes, separator);
+    CsvReader reader(bytes, listSeparator);
     std::vector<std::string> fields;
     while (!reader.AtEnd()) {
         const int lineNumber = nextLine;
         if (columns.empty()) {
-            // The header decides the separator: the user's, else a comma or
-            // a semicolon, whichever it holds.
             const std::size_t pos = reader.Position();
-            const std::string_view line = bytes.substr(pos, bytes.find('\n', pos) - pos);
-            if (line.find(separator) == std::string_view::npos) {
-                separator = line.find(';') != std::string_view::npos ? ';' : ',';
-            }
-            reader.SetSeparator(separator);
+            reader.SetSeparator(
+                SeparatorOf(bytes.substr(pos, bytes.find('\n', pos) - pos), listSeparator));
         }
         nextLine += reader.NextRecord(fields);
         // Blank lines, and lines of separators alone (rows a spreadsheet
@@ -180,88 +278,33 @@ ChannelFile ReadChannelFile(std::string_view bytes, char listSeparator, char dec
         if (AllBlank(fields)) {
             continue;
         }
-        const std::string problemStart = where + std::to_string(lineNumber) + ": ";
         if (columns.empty()) {
             for (const std::string& field : fields) {
                 columns.push_back(ColumnOf(field));
             }
             if (std::find(columns.begin(), columns.end(), Column::Channel) == columns.end()) {
-                file.problems.push_back(problemStart +
-                                        "the header names no column \"Channel\"; the file is "
-                                        "not used.");
+                problems.Add(lineNumber,
+                             "the header names no column \"Channel\"; the file is not used.");
                 return file;
             }
             continue;
         }
-        std::optional<int> channel;
-        ChannelSetting setting;
-        std::string problem;
-        std::string channelText;
-        for (std::size_t k = 0; k < columns.size() && k < fields.size(); ++k) {
-            const std::string_view value = Trimmed(fields[k]);
-            switch (columns[k]) {
-                case Column::Channel: {
-                    channelText = value;
-                    int number = -1;
-                    const auto [end, error] =
-                        std::from_chars(value.data(), value.data() + value.size(), number);
-                    if (error == std::errc() && end == value.data() + value.size() && number >= 0 &&
-                        number < ChannelCount) {
-                        channel = number;
-                    }
-                    break;
-                }
-                case Column::Name:
-                    setting.name = NameOf(value);
-                    break;
-                case Column::Low:
-                case Column::High: {
-                    if (value.empty()) {
-                        break;
-                    }
-                    const char* which = columns[k] == Column::Low ? "low" : "high";
-                    const std::optional<MilliDegrees> limit = LimitOf(value, decimalSymbol);
-                    if (!limit) {
-                        problem = std::string("the ") + which + " limit " + Quoted(value) +
-                                  " is no number.";
-                    } else if (*limit < static_cast<MilliDegrees>(LowestReadingF * 1000) ||
-                               *limit > static_cast<MilliDegrees>(HighestReadingF * 1000)) {
-                        problem = std::string("the ") + which + " limit " + Quoted(value) +
-                                  " is outside the type K range (-450 to 2500).";
-                    } else {
-                        (columns[k] == Column::Low ? setting.low : setting.high) = limit;
-                    }
-                    break;
-                }
-                case Column::Other:
-                    break;
+        ChannelRow row = ReadRow(fields, columns, decimalSymbol);
+        if (row.problem.empty()) {
+            if (const int earlier = namedOnLine[static_cast<std::size_t>(*row.channel)];
+                earlier != 0) {
+                row.problem = "channel " + std::to_string(*row.channel) + " was given on line " +
+                              std::to_string(earlier) + " already.";
             }
         }
-        if (!channel) {
-            problem = "there is no channel " + Quoted(channelText) + " (channels are 0 to 119).";
-        } else if (problem.empty() && setting.low && setting.high && *setting.low > *setting.high) {
-            problem = "the low limit is above the high limit.";
-        }
-        if (channel && problem.empty() && namedOnLine[static_cast<std::size_t>(*channel)] != 0) {
-            problem = "channel " + std::to_string(*channel) + " was given on line " +
-                      std::to_string(namedOnLine[static_cast<std::size_t>(*channel)]) + " already.";
-        }
-        if (!problem.empty()) {
-            if (file.problems.size() < ChannelFile::MostProblemLines) {
-                file.problems.push_back(problemStart + problem);
-            } else {
-                ++notListed;
-            }
+        if (!row.problem.empty()) {
+            problems.Add(lineNumber, row.problem);
             continue;
         }
-        namedOnLine[static_cast<std::size_t>(*channel)] = lineNumber;
-        file.channels[static_cast<std::size_t>(*channel)] = setting;
+        namedOnLine[static_cast<std::size_t>(*row.channel)] = lineNumber;
+        file.channels[static_cast<std::size_t>(*row.channel)] = std::move(row.setting);
     }
-    if (notListed > 0) {
-        file.problems.push_back(std::string("Channel file ") + Quoted(ChannelFileName) + ": " +
-                                std::to_string(notListed) + " more bad line" +
-                                (notListed == 1 ? "" : "s") + " not listed.");
-    }
+    problems.CountTheRest();
     return file;
 }
 

@@ -1,19 +1,11 @@
-// The historian feed: every poll as a point, sent by HTTP POST to the
-// engine's write address with the system's HTTP client, on a thread of its
-// own so that a slow, refusing or silent engine never holds up a poll. The
-// polls not yet accepted wait in order and go in batches once the engine
-// answers; what happens is told by lines the window's thread takes and says.
-// Every member is called on the window's thread. The sending runs on a thread
-// of its own, which ends within a moment of being told and is joined at the
-// feed's end, as the board's is; each request runs on a thread of its own
-// too, let go when it is given up, since the system's HTTP client cannot
-// always break off a call under way.
-//
-// The engine's address is the only one the polls and the credentials go to:
-// an answer that points elsewhere (a redirect) is a refusal, never followed.
-// Only a whole answer (its status and headers complete) accepts a batch, and
-// one request has one deadline for everything: connecting, sending, the
-// answer and its body.
+// The historian feed: every poll as a point, kept in order until the engine
+// accepts it and sent in batches (see HttpTransport) on a thread of its own,
+// so that a slow, refusing or silent engine never holds up a poll; what
+// happens is told by lines the window's thread takes and says. Every member
+// is called on the window's thread. The sending thread ends within a moment
+// of being told and is joined at the feed's end, as the board's is; a request
+// under way is let go, since the system's HTTP client cannot always break off
+// a call.
 #pragma once
 
 #include <chrono>
@@ -59,7 +51,6 @@ public:
     bool GettingThrough() const;
 
 private:
-    struct Exchange;
     class Sender;
     std::shared_ptr<Sender> sender_;
     std::thread sending_;

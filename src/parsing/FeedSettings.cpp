@@ -86,20 +86,86 @@ constexpr char UserOrPassword[] =
     "it holds a user name or password; give them in TARNIX_FEED_TOKEN";
 constexpr char PasswordParameter[] = "it holds a password; give it in TARNIX_FEED_TOKEN";
 
+// What follows the scheme, with address.secure and the default port set;
+// none when text starts with neither http:// nor https://.
+std::optional<std::string> AfterScheme(const std::string& text, FeedAddress& address) {
+    if (StartsWithNoCase(text, "http://")) {
+        address.port = 80;
+        return text.substr(7);
+    }
+    if (StartsWithNoCase(text, "https://")) {
+        address.secure = true;
+        address.port = 443;
+        return text.substr(8);
+    }
+    return std::nullopt;
+}
+
+// Why the path and query cannot be sent as they stand; empty when they can.
+std::string PathProblem(const std::string& pathAndQuery) {
+    if (pathAndQuery.find('#') != std::string::npos) {
+        return "it holds a fragment (#)";
+    }
+    if (const std::string::size_type query = pathAndQuery.find('?'); query != std::string::npos) {
+        // The password parameters of the engines' write addresses: a password
+        // on the command line is shown to every user of the computer, and the
+        // address itself goes into the event log. Names are compared as the
+        // engine reads them: percent-decoded, with "&" or ";" between them.
+        for (const std::string& name : QueryParameterNames(pathAndQuery.substr(query + 1))) {
+            if (name == "p" || name == "password" || name == "token") {
+                return PasswordParameter;
+            }
+        }
+    }
+    return "";
+}
+
+// The host and the port of authority ("host:port", "[::1]:8086") into
+// address; why not, or empty.
+std::string ReadAuthority(const std::string& authority, FeedAddress& address) {
+    std::optional<std::string> portText;
+    if (!authority.empty() && authority[0] == '[') {
+        const std::string::size_type close = authority.find(']');
+        if (close == std::string::npos || close == 1 ||
+            !std::all_of(authority.begin() + 1, authority.begin() + static_cast<long>(close),
+                         IsIpv6Character)) {
+            return "its host is no IPv6 address in brackets";
+        }
+        address.host = authority.substr(1, close - 1);
+        const std::string after = authority.substr(close + 1);
+        if (!after.empty()) {
+            if (after[0] != ':') {
+                return "its host is no IPv6 address in brackets";
+            }
+            portText = after.substr(1);
+        }
+    } else {
+        const std::string::size_type colon = authority.find(':');
+        address.host = authority.substr(0, colon);
+        if (colon != std::string::npos) {
+            portText = authority.substr(colon + 1);
+        }
+        if (address.host.empty() ||
+            !std::all_of(address.host.begin(), address.host.end(), IsHostNameCharacter)) {
+            return "it names no host";
+        }
+    }
+    if (portText) {
+        address.port = PortOf(*portText);
+        if (address.port == 0) {
+            return "its port is not a number from 1 to 65535";
+        }
+    }
+    return "";
+}
+
 }  // namespace
 
 std::optional<FeedAddress> ParseFeedAddress(const std::string& text, std::string& reason) {
     FeedAddress address;
     address.text = text;
-    std::string rest;
-    if (StartsWithNoCase(text, "http://")) {
-        rest = text.substr(7);
-        address.port = 80;
-    } else if (StartsWithNoCase(text, "https://")) {
-        rest = text.substr(8);
-        address.secure = true;
-        address.port = 443;
-    } else {
+    const std::optional<std::string> rest = AfterScheme(text, address);
+    if (!rest) {
         reason = "it does not start with http:// or https://";
         return std::nullopt;
     }
@@ -107,8 +173,8 @@ std::optional<FeedAddress> ParseFeedAddress(const std::string& text, std::string
         reason = "it holds a blank or a control character";
         return std::nullopt;
     }
-    const std::string::size_type pathStart = rest.find('/');
-    const std::string authority = rest.substr(0, pathStart);
+    const std::string::size_type pathStart = rest->find('/');
+    const std::string authority = rest->substr(0, pathStart);
     if (authority.find('@') != std::string::npos) {
         reason = UserOrPassword;
         return std::nullopt;
@@ -117,64 +183,13 @@ std::optional<FeedAddress> ParseFeedAddress(const std::string& text, std::string
         reason = "it names no path (such as /write?db=plant)";
         return std::nullopt;
     }
-    address.pathAndQuery = rest.substr(pathStart);
-    if (address.pathAndQuery.find('#') != std::string::npos) {
-        reason = "it holds a fragment (#)";
+    address.pathAndQuery = rest->substr(pathStart);
+    reason = PathProblem(address.pathAndQuery);
+    if (reason.empty()) {
+        reason = ReadAuthority(authority, address);
+    }
+    if (!reason.empty()) {
         return std::nullopt;
-    }
-    if (const std::string::size_type query = address.pathAndQuery.find('?');
-        query != std::string::npos) {
-        // The password parameters of the engines' write addresses: a password
-        // on the command line is shown to every user of the computer, and the
-        // address itself goes into the event log. Names are compared as the
-        // engine reads them: percent-decoded, with "&" or ";" between them.
-        for (const std::string& name :
-             QueryParameterNames(address.pathAndQuery.substr(query + 1))) {
-            if (name == "p" || name == "password" || name == "token") {
-                reason = PasswordParameter;
-                return std::nullopt;
-            }
-        }
-    }
-    std::string portText;
-    bool hasPort = false;
-    if (!authority.empty() && authority[0] == '[') {
-        const std::string::size_type close = authority.find(']');
-        if (close == std::string::npos || close == 1 ||
-            !std::all_of(authority.begin() + 1, authority.begin() + static_cast<long>(close),
-                         IsIpv6Character)) {
-            reason = "its host is no IPv6 address in brackets";
-            return std::nullopt;
-        }
-        address.host = authority.substr(1, close - 1);
-        const std::string after = authority.substr(close + 1);
-        if (!after.empty()) {
-            if (after[0] != ':') {
-                reason = "its host is no IPv6 address in brackets";
-                return std::nullopt;
-            }
-            hasPort = true;
-            portText = after.substr(1);
-        }
-    } else {
-        const std::string::size_type colon = authority.find(':');
-        address.host = authority.substr(0, colon);
-        if (colon != std::string::npos) {
-            hasPort = true;
-            portText = authority.substr(colon + 1);
-        }
-        if (address.host.empty() ||
-            !std::all_of(address.host.begin(), address.host.end(), IsHostNameCharacter)) {
-            reason = "it names no host";
-            return std::nullopt;
-        }
-    }
-    if (hasPort) {
-        address.port = PortOf(portText);
-        if (address.port == 0) {
-            reason = "its port is not a number from 1 to 65535";
-            return std::nullopt;
-        }
     }
     return address;
 }
