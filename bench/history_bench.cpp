@@ -123,7 +123,6 @@ void ReadADayOfFiles() {
         bytes += std::filesystem::file_size(name);
     }
 
-    const std::atomic<bool> cancel = false;
     double best = 1e9;
     double bestProcessor = 1e9;
     std::size_t rows = 0;
@@ -131,8 +130,7 @@ void ReadADayOfFiles() {
         const auto start = std::chrono::steady_clock::now();
         const double processorStart = ProcessorSeconds();
         const tarnix::History history =
-            tarnix::ReadRecentHours(folder.string(), FirstPoll + Hours * tarnix::SecondsPerHour,
-                                    cancel)
+            tarnix::ReadRecentHours(folder.string(), FirstPoll + Hours * tarnix::SecondsPerHour, {})
                 .history;
         best = std::min(best, SecondsSince(start));
         bestProcessor = std::min(bestProcessor, ProcessorSeconds() - processorStart);

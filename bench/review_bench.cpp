@@ -92,9 +92,8 @@ int main() {
         all.push_back(k);
     }
     ExportFile file(folder.Path() + "\\day.csv");
-    std::atomic<bool> cancel{false};
     const PeriodExport exported =
-        ExportPeriod(folder.Path(), WeekStart, WeekStart + SecondsPerDay, all, file, cancel,
+        ExportPeriod(folder.Path(), WeekStart, WeekStart + SecondsPerDay, all, file, {},
                      [](std::int64_t, std::int64_t) {});
     file.Finish();
     std::printf("a day exported with all channels: %.2f s, %lld rows\n", Seconds(start),

@@ -22,10 +22,9 @@ public:
     Sender(const FeedAddress& address, const std::string& station, const std::string& token,
            std::chrono::milliseconds requestDeadline);
 
-    // On the sending thread, until Stop.
-    void Run();
-    // Tells the sending thread to stop; it gives up its request at once.
-    void Stop();
+    // On the sending thread, until stop is asked; a request under way is
+    // given up at once.
+    void Run(std::stop_token stop);
 
     void Add(const FeedPoint& point);
     void AddEarlier(const std::vector<FeedPoint>& points);
@@ -34,17 +33,14 @@ public:
     bool GettingThrough() const;
 
 private:
-    bool Stopping() const;
-
     const std::string escapedStation_;
     const std::shared_ptr<HttpTransport> transport_;
 
     mutable std::mutex lock_;
-    std::condition_variable wake_;
+    std::condition_variable_any wake_;
     // Guarded by lock_.
     FeedQueue queue_;
     FeedHealth health_;
-    bool stopping_ = false;
     // The thread waits for polls, with nothing left to send: only then does
     // a poll wake it (waking costs the poll more than its copy).
     bool idle_ = false;
@@ -57,19 +53,6 @@ HttpFeed::Sender::Sender(const FeedAddress& address, const std::string& station,
                          const std::string& token, std::chrono::milliseconds requestDeadline)
     : escapedStation_(EscapeTagValue(station)),
       transport_(std::make_shared<HttpTransport>(address, token, requestDeadline)) {}
-
-bool HttpFeed::Sender::Stopping() const {
-    std::lock_guard<std::mutex> hold(lock_);
-    return stopping_;
-}
-
-void HttpFeed::Sender::Stop() {
-    {
-        std::lock_guard<std::mutex> hold(lock_);
-        stopping_ = true;
-    }
-    wake_.notify_all();
-}
 
 void HttpFeed::Sender::Add(const FeedPoint& point) {
     bool wake = false;
@@ -109,19 +92,18 @@ bool HttpFeed::Sender::GettingThrough() const {
     return health_.GettingThrough();
 }
 
-void HttpFeed::Sender::Run() {
+void HttpFeed::Sender::Run(std::stop_token stop) {
     std::unique_lock<std::mutex> hold(lock_);
     for (;;) {
-        wake_.wait_until(hold, nextTry_, [this] {
-            return stopping_ ||
-                   (queue_.Waiting() > 0 && std::chrono::steady_clock::now() >= nextTry_);
+        wake_.wait_until(hold, stop, nextTry_, [this] {
+            return (queue_.Waiting() > 0 && std::chrono::steady_clock::now() >= nextTry_);
         });
-        if (stopping_) {
+        if (stop.stop_requested()) {
             return;
         }
         if (queue_.Waiting() == 0 || std::chrono::steady_clock::now() < nextTry_) {
             idle_ = queue_.Waiting() == 0;
-            wake_.wait(hold, [this] { return stopping_ || queue_.Waiting() > 0; });
+            wake_.wait(hold, stop, [this] { return queue_.Waiting() > 0; });
             idle_ = false;
             continue;
         }
@@ -132,9 +114,10 @@ void HttpFeed::Sender::Run() {
             AppendPointLine(body, escapedStation_, point);
         }
         // Polls without a single reading have no line: nothing to send.
-        FeedAnswer answer = body.empty()
-                                ? FeedAnswer::Accepted()
-                                : transport_->Post(std::move(body), [this] { return Stopping(); });
+        FeedAnswer answer =
+            body.empty()
+                ? FeedAnswer::Accepted()
+                : transport_->Post(std::move(body), [&stop] { return stop.stop_requested(); });
         std::optional<std::string> smaller;
         if (answer.outcome == FeedAnswer::Outcome::TooLarge &&
             !batchSize_.TooLarge(batch.points.size(), smaller)) {
@@ -160,7 +143,7 @@ void HttpFeed::Sender::Run() {
                 }
                 continue;
             case FeedAnswer::Outcome::Failed:
-                if (!stopping_) {
+                if (!stop.stop_requested()) {
                     health_.Failed(answer.failure, answer.why, steadyNow);
                 }
                 break;
@@ -172,12 +155,7 @@ void HttpFeed::Sender::Run() {
 HttpFeed::HttpFeed(const FeedAddress& address, const std::string& station, const std::string& token,
                    std::chrono::milliseconds requestDeadline)
     : sender_(std::make_shared<Sender>(address, station, token, requestDeadline)),
-      sending_([sender = sender_] { sender->Run(); }) {}
-
-HttpFeed::~HttpFeed() {
-    sender_->Stop();
-    sending_.join();
-}
+      sending_([sender = sender_](std::stop_token stop) { sender->Run(stop); }) {}
 
 void HttpFeed::Add(const PollRecord& poll) {
     sender_->Add(FeedPoint{poll.utcSeconds, poll.thousandths});

@@ -34,7 +34,7 @@ public:
     // under way is broken off where the system can, and otherwise left on its
     // own thread, which touches nothing of the program's: the program never
     // waits for an engine.
-    ~HttpFeed();
+    ~HttpFeed() = default;
     HttpFeed(const HttpFeed&) = delete;
     HttpFeed& operator=(const HttpFeed&) = delete;
 
@@ -53,7 +53,7 @@ public:
 private:
     class Sender;
     std::shared_ptr<Sender> sender_;
-    std::thread sending_;
+    std::jthread sending_;
 };
 
 }  // namespace tarnix

@@ -6,7 +6,6 @@
 // worker only reads and calls done.
 #pragma once
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -24,7 +23,7 @@ public:
     // calls done on the reading's thread when the history is ready.
     HistoryReading(std::string folder, LocalSeconds before, std::function<void()> done);
     // Asks the thread to stop at the next file and waits for it.
-    ~HistoryReading();
+    ~HistoryReading() = default;
 
     HistoryReading(const HistoryReading&) = delete;
     HistoryReading& operator=(const HistoryReading&) = delete;
@@ -43,10 +42,9 @@ public:
     Result TakeResult();
 
 private:
-    std::atomic<bool> cancel_{false};
     std::mutex resultLock_;
     std::unique_ptr<Result> result_;
-    std::thread thread_;
+    std::jthread thread_;
 };
 
 }  // namespace tarnix

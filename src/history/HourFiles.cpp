@@ -203,11 +203,12 @@ std::string HourFileNote(const HourFileOutcome& outcome) {
 }
 
 void ReadHourFiles(const std::string& folder, LocalSeconds from, LocalSeconds before,
-                   const std::atomic<bool>& cancel, const HourFileReader::Row& row,
+                   std::stop_token stop, const HourFileReader::Row& row,
                    const std::function<void(const HourFileOutcome& outcome)>& done,
                    const HourFileReader::RowLine& rowLine) {
     std::vector<char> chunk(ReadChunkBytes);
-    for (LocalSeconds hour = StartOfHour(from); hour < before && !cancel; hour += SecondsPerHour) {
+    for (LocalSeconds hour = StartOfHour(from); hour < before && !stop.stop_requested();
+         hour += SecondsPerHour) {
         const LocalTime fileHour = ToLocalTime(hour);
         HourFileOutcome outcome;
         outcome.hour = hour;
@@ -224,7 +225,7 @@ void ReadHourFiles(const std::string& folder, LocalSeconds from, LocalSeconds be
         // size or content takes no more memory than one of the program's.
         HourFileReader reader(fileHour, from, before, rowLine);
         std::size_t got = 0;
-        while (!reader.NotHourly() && !cancel &&
+        while (!reader.NotHourly() && !stop.stop_requested() &&
                (got = file.Read(chunk.data(), chunk.size())) > 0) {
             reader.Feed(std::string_view(chunk.data(), got));
         }
@@ -233,14 +234,13 @@ void ReadHourFiles(const std::string& folder, LocalSeconds from, LocalSeconds be
     }
 }
 
-RecentHours ReadRecentHours(const std::string& folder, LocalSeconds before,
-                            const std::atomic<bool>& cancel) {
+RecentHours ReadRecentHours(const std::string& folder, LocalSeconds before, std::stop_token stop) {
     RecentHours read;
     // The hour the program starts in is its hourly log's, which says itself
     // what is wrong with its file.
     const std::string ownFile = LogFileName(ToLocalTime(before));
     ReadHourFiles(
-        folder, before - History::KeptSeconds, before, cancel,
+        folder, before - History::KeptSeconds, before, stop,
         [&read](LocalSeconds time, const MilliReadings& readings) {
             read.history.Add(time, readings);
         },

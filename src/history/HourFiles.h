@@ -3,10 +3,10 @@
 // but the folder's file names and its own history.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -109,9 +109,9 @@ inline bool NoRowsRead(const HourFileOutcome& outcome) {
 // of any size or content takes a fixed working space. Each file's kept rows go
 // to row, and each of its rows as written to rowLine when given (see
 // HourFileReader); then done is told what became of it (a missing hour is not
-// told). Stops early once cancel becomes true.
+// told). Stops early once stop is asked.
 void ReadHourFiles(const std::string& folder, LocalSeconds from, LocalSeconds before,
-                   const std::atomic<bool>& cancel, const HourFileReader::Row& row,
+                   std::stop_token stop, const HourFileReader::Row& row,
                    const std::function<void(const HourFileOutcome& outcome)>& done,
                    const HourFileReader::RowLine& rowLine = nullptr);
 
@@ -127,8 +127,7 @@ struct RecentHours {
 // for the current folder): the files named for each of those hours that
 // exist, each read in pieces of 1 MiB, so that reading takes at most the
 // history's own memory and a fixed working space of about 3 MB. Stops early,
-// with what it has, once cancel becomes true.
-RecentHours ReadRecentHours(const std::string& folder, LocalSeconds before,
-                            const std::atomic<bool>& cancel);
+// with what it has, once stop is asked.
+RecentHours ReadRecentHours(const std::string& folder, LocalSeconds before, std::stop_token stop);
 
 }  // namespace tarnix

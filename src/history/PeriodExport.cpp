@@ -26,20 +26,22 @@ void SplitFields(std::string_view fields, std::vector<std::string_view>& out) {
 
 PeriodExport ExportPeriod(
     const std::string& folder, LocalSeconds start, LocalSeconds end,
-    const std::vector<int>& channels, ExportSink& sink, const std::atomic<bool>& cancel,
+    const std::vector<int>& channels, ExportSink& sink, std::stop_token cancel,
     const std::function<void(std::int64_t done, std::int64_t total)>& progress) {
     PeriodExport result;
-    std::atomic<bool> stop{!sink.Write(CsvHeaderOf(channels))};
-    if (stop) {
+    if (!sink.Write(CsvHeaderOf(channels))) {
         result.end = PeriodExport::End::WriteFailed;
         return result;
     }
+    // The reading stops when the export is cancelled or its sink refuses bytes.
+    std::stop_source stop;
+    const std::stop_callback cancelled(cancel, [&stop] { stop.request_stop(); });
     const LocalSeconds firstHour = StartOfHour(start);
     const std::int64_t hours = (end - firstHour + SecondsPerHour - 1) / SecondsPerHour;
     std::vector<std::string_view> fields;
     std::string row;
     ReadHourFiles(
-        folder, start, end, stop, [](LocalSeconds, const MilliReadings&) {},
+        folder, start, end, stop.get_token(), [](LocalSeconds, const MilliReadings&) {},
         [&](const HourFileOutcome& outcome) {
             HourFileOutcome exported = outcome;
             // Repeated seconds are exported: only lines that are no rows go.
@@ -48,11 +50,9 @@ PeriodExport ExportPeriod(
                 result.notes.push_back(note + ".");
             }
             progress((outcome.hour - firstHour) / SecondsPerHour + 1, hours);
-            stop = stop || cancel;
         },
         [&](LocalSeconds time, std::string_view line) {
-            if (stop || cancel) {
-                stop = true;
+            if (stop.stop_requested()) {
                 return;
             }
             // "hh:mm:ss," then the fields, one per channel: the reader checked.
@@ -66,12 +66,12 @@ PeriodExport ExportPeriod(
             row += "\r\n";
             if (!sink.Write(row)) {
                 result.end = PeriodExport::End::WriteFailed;
-                stop = true;
+                stop.request_stop();
                 return;
             }
             ++result.rows;
         });
-    if (result.end == PeriodExport::End::Written && cancel) {
+    if (result.end == PeriodExport::End::Written && cancel.stop_requested()) {
         result.end = PeriodExport::End::Cancelled;
     }
     return result;

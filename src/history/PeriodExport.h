@@ -4,9 +4,9 @@
 // through the working space of one hour's file.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,10 +31,10 @@ struct PeriodExport {
 // (the second begins where the time goes back). Each row is the file's line,
 // its time given its date ("2024-03-07 09:00:05,…"), with the fields of
 // channels in the order given. progress(done, total) follows each hour. Ends
-// early when cancel becomes true or the sink refuses bytes.
+// early when cancel is asked or the sink refuses bytes.
 PeriodExport ExportPeriod(
     const std::string& folder, LocalSeconds start, LocalSeconds end,
-    const std::vector<int>& channels, ExportSink& sink, const std::atomic<bool>& cancel,
+    const std::vector<int>& channels, ExportSink& sink, std::stop_token cancel,
     const std::function<void(std::int64_t done, std::int64_t total)>& progress);
 
 }  // namespace tarnix

@@ -5,7 +5,6 @@
 // each hour and at the end (hand it over, see HandOver).
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -36,12 +35,12 @@ public:
                     std::vector<int> channels, std::string path, const OpenExportTarget& open,
                     std::function<void()> told);
     // Cancels an export still going on and waits for it: no file is left.
-    ~PeriodExportJob();
+    ~PeriodExportJob() = default;
 
     PeriodExportJob(const PeriodExportJob&) = delete;
     PeriodExportJob& operator=(const PeriodExportJob&) = delete;
 
-    void Cancel() { cancel_ = true; }
+    void Cancel() { thread_.request_stop(); }
     State CurrentState() const;
     const std::string& Path() const { return path_; }
 
@@ -50,8 +49,7 @@ private:
     std::function<void()> told_;
     mutable std::mutex lock_;
     State state_;
-    std::atomic<bool> cancel_{false};
-    std::thread thread_;
+    std::jthread thread_;
 };
 
 }  // namespace tarnix

@@ -88,16 +88,7 @@ ModbusServer::ModbusServer(const ModbusEndpoint& endpoint, const LibModbus& libr
       library_(library),
       limits_(limits),
       image_(std::make_shared<const ModbusImage>(NoPollImage())) {
-    listener_ = std::thread([this] { Listen(); });
-}
-
-ModbusServer::~ModbusServer() {
-    {
-        std::lock_guard<std::mutex> hold(stopLock_);
-        stopping_ = true;
-    }
-    stopSignal_.notify_all();
-    listener_.join();
+    listener_ = std::jthread([this](std::stop_token stop) { Listen(stop); });
 }
 
 void ModbusServer::Publish(ModbusImage image) {
@@ -111,15 +102,16 @@ std::shared_ptr<const ModbusImage> ModbusServer::CurrentImage() const {
     return image_;
 }
 
-bool ModbusServer::WaitStopping(std::chrono::milliseconds wait) {
+bool ModbusServer::WaitStopping(std::stop_token stop, std::chrono::milliseconds wait) {
     std::unique_lock<std::mutex> hold(stopLock_);
-    return stopSignal_.wait_for(hold, wait, [this] { return stopping_.load(); });
+    stopSignal_.wait_for(hold, stop, wait, [] { return false; });
+    return stop.stop_requested();
 }
 
-void ModbusServer::Listen() {
+void ModbusServer::Listen(std::stop_token stop) {
     OwnedSocket listener;
     bool refusalSaid = false;
-    while (!stopping_) {
+    while (!stop.stop_requested()) {
         std::string why;
         listener = OpenListener(why);
         if (listener) {
@@ -131,7 +123,7 @@ void ModbusServer::Listen() {
                           "It is tried again every minute.");
             refusalSaid = true;
         }
-        if (WaitStopping(limits_.retry)) {
+        if (WaitStopping(stop, limits_.retry)) {
             return;
         }
     }
@@ -140,7 +132,7 @@ void ModbusServer::Listen() {
     }
     listening_ = true;
     lines_.Report("Modbus TCP serves the readings on " + endpoint_.Text() + ".");
-    while (!stopping_) {
+    while (!stop.stop_requested()) {
         const Readiness ready = WaitReadable(listener.Get(), LookForStop);
         ReapClients();
         if (ready == Readiness::Readable) {
@@ -206,7 +198,7 @@ void ModbusServer::TakeClient(OwnedSocket socket) {
     Client& client = clients_.emplace_back();
     client.socket = std::move(socket);
     client.heard = Clock::now().time_since_epoch().count();
-    client.thread = std::thread([this, &client] { Serve(client); });
+    client.thread = std::jthread([this, &client](std::stop_token stop) { Serve(client, stop); });
 }
 
 bool ModbusServer::MakeRoom() {
@@ -260,6 +252,7 @@ void ModbusServer::EndClients() {
     // A client's thread may be inside libmodbus, reading a request or sending
     // an answer: a socket shut down makes either return at once.
     for (Client& client : clients_) {
+        client.thread.request_stop();
         shutdown(client.socket.Get(), SD_BOTH);
     }
     for (Client& client : clients_) {
@@ -268,11 +261,11 @@ void ModbusServer::EndClients() {
     clients_.clear();
 }
 
-void ModbusServer::Serve(Client& client) {
+void ModbusServer::Serve(Client& client, std::stop_token stop) {
     const SOCKET socket = client.socket.Get();
     if (const ModbusContext context = library_.ContextOn(socket)) {
         std::uint8_t request[MODBUS_TCP_MAX_ADU_LENGTH];
-        while (!stopping_) {
+        while (!stop.stop_requested()) {
             const Readiness ready = WaitReadable(socket, LookForStop);
             if (ready == Readiness::Broken) {
                 break;

@@ -55,7 +55,8 @@ public:
     ModbusServer(const ModbusEndpoint& endpoint, const LibModbus& library, Limits limits);
     ModbusServer(const ModbusEndpoint& endpoint, const LibModbus& library)
         : ModbusServer(endpoint, library, Limits{}) {}
-    ~ModbusServer();
+    // The listening thread asked to stop, and joined: it ends every client's.
+    ~ModbusServer() = default;
 
     ModbusServer(const ModbusServer&) = delete;
     ModbusServer& operator=(const ModbusServer&) = delete;
@@ -74,7 +75,7 @@ private:
 
     struct Client {
         OwnedSocket socket;
-        std::thread thread;
+        std::jthread thread;
         std::atomic<bool> ended{false};
         // When its last request came (or it connected): the silent longest
         // makes room for a newcomer.
@@ -86,7 +87,7 @@ private:
 
     // The listening thread: opens the listening socket (again and again while
     // it cannot), takes clients, and at the end ends them all.
-    void Listen();
+    void Listen(std::stop_token stop);
     OwnedSocket OpenListener(std::string& why) const;
     void TakeClient(OwnedSocket socket);
     // Closes the client silent longest for a newcomer; false when too many
@@ -96,14 +97,14 @@ private:
     // crowding once calm.
     void ReapClients();
     void EndClients();
-    // A client's thread.
-    void Serve(Client& client);
+    // A client's thread, until stop is asked.
+    void Serve(Client& client, std::stop_token stop);
     // Answers one whole request of length bytes; false when the client is to
     // be closed (not a request, or an answer that could not be sent).
     bool Answer(modbus_t* context, const std::uint8_t* request, int length);
     std::shared_ptr<const ModbusImage> CurrentImage() const;
-    // Waits on the stop word; true when the server is ending.
-    bool WaitStopping(std::chrono::milliseconds wait);
+    // Waits up to wait for stop; true when it was asked.
+    bool WaitStopping(std::stop_token stop, std::chrono::milliseconds wait);
 
     const ModbusEndpoint endpoint_;
     const LibModbus& library_;
@@ -116,8 +117,7 @@ private:
     std::shared_ptr<const ModbusImage> image_;
 
     std::mutex stopLock_;
-    std::condition_variable stopSignal_;
-    std::atomic<bool> stopping_{false};
+    std::condition_variable_any stopSignal_;
     std::atomic<bool> listening_{false};
 
     // The listening thread's own.
@@ -129,7 +129,7 @@ private:
     int closedForRoom_ = 0;
     int turnedAway_ = 0;
 
-    std::thread listener_;
+    std::jthread listener_;
 };
 
 }  // namespace tarnix

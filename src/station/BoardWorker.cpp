@@ -9,14 +9,10 @@ BoardWorker::BoardWorker(LibraryHost& host, CollectedLines& lines, std::function
       lines_(lines),
       board_(host, lines),
       answered_(std::move(answered)),
-      thread_([this] { Run(); }) {}
+      thread_([this](std::stop_token stop) { Run(stop); }) {}
 
 BoardWorker::~BoardWorker() {
-    {
-        std::lock_guard<std::mutex> hold(lock_);
-        stop_ = true;
-    }
-    wake_.notify_one();
+    thread_.request_stop();
     host_.Interrupt();
     thread_.join();
     host_.End();
@@ -48,11 +44,11 @@ std::optional<PollBoard::Answer> BoardWorker::TakeAnswer() {
     return std::exchange(answer_, std::nullopt);
 }
 
-void BoardWorker::Run() {
+void BoardWorker::Run(std::stop_token stop) {
     for (;;) {
         std::unique_lock<std::mutex> hold(lock_);
-        wake_.wait(hold, [this] { return stop_ || openAt_ || (opened_ && request_); });
-        if (stop_) {
+        wake_.wait(hold, stop, [this] { return openAt_ || (opened_ && request_); });
+        if (stop.stop_requested()) {
             return;
         }
         if (openAt_) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -43,14 +44,14 @@ public:
     std::vector<std::string> TakeLines() override { return lines_.Take(); }
 
 private:
-    void Run();
+    void Run(std::stop_token stop);
 
     LibraryHost& host_;
     CollectedLines& lines_;
     HostedBoard board_;
     std::function<void()> answered_;
     mutable std::mutex lock_;
-    std::condition_variable wake_;
+    std::condition_variable_any wake_;
     std::optional<std::chrono::milliseconds> openAt_;
     bool opened_ = false;
     struct ScanRequest {
@@ -59,8 +60,7 @@ private:
     };
     std::optional<ScanRequest> request_;
     std::optional<Answer> answer_;
-    bool stop_ = false;
-    std::thread thread_;
+    std::jthread thread_;
 };
 
 }  // namespace tarnix

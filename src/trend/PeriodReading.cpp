@@ -28,12 +28,8 @@ PeriodReading::PeriodReading(std::string folder, LocalSeconds start, LocalSecond
     const LocalSeconds from = start - JoinLookBack;
     const LocalSeconds firstHour = StartOfHour(from);
     progress_.hours = (start + span - firstHour) / SecondsPerHour + 1;
-    thread_ = std::thread([this, folder = std::move(folder)] { Read(folder); });
-}
-
-PeriodReading::~PeriodReading() {
-    cancel_ = true;
-    thread_.join();
+    thread_ = std::jthread(
+        [this, folder = std::move(folder)](std::stop_token stop) { Read(folder, stop); });
 }
 
 PeriodReading::Progress PeriodReading::CurrentProgress() const {
@@ -41,7 +37,7 @@ PeriodReading::Progress PeriodReading::CurrentProgress() const {
     return progress_;
 }
 
-void PeriodReading::Read(const std::string& folder) {
+void PeriodReading::Read(const std::string& folder, std::stop_token stop) {
     const LocalSeconds start = columns_.Start();
     const LocalSeconds from = start - JoinLookBack;
     const LocalSeconds firstHour = StartOfHour(from);
@@ -50,7 +46,7 @@ void PeriodReading::Read(const std::string& folder) {
     std::vector<Poll> hour;
     try {
         ReadHourFiles(
-            folder, from, start + columns_.Span() + 1, cancel_,
+            folder, from, start + columns_.Span() + 1, stop,
             [&hour](LocalSeconds time, const MilliReadings& readings) {
                 hour.push_back({time, readings});
             },
@@ -80,7 +76,7 @@ void PeriodReading::Read(const std::string& folder) {
     {
         std::lock_guard<std::mutex> hold(lock_);
         progress_.hoursRead = progress_.hours;
-        progress_.finished = !cancel_;
+        progress_.finished = !stop.stop_requested();
     }
     told_();
 }

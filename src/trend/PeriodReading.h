@@ -10,7 +10,6 @@
 // on the window's thread under the reading's lock.
 #pragma once
 
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -40,7 +39,7 @@ public:
     PeriodReading(std::string folder, LocalSeconds start, LocalSeconds span,
                   const std::array<PeriodLimits, ChannelCount>& limits, std::function<void()> told);
     // Stops the reading at its next piece of a file and waits for it.
-    ~PeriodReading();
+    ~PeriodReading() = default;
 
     PeriodReading(const PeriodReading&) = delete;
     PeriodReading& operator=(const PeriodReading&) = delete;
@@ -55,15 +54,14 @@ public:
     Progress CurrentProgress() const;
 
 private:
-    void Read(const std::string& folder);
+    void Read(const std::string& folder, std::stop_token stop);
 
     mutable std::mutex lock_;
     PeriodColumns columns_;
     Progress progress_;
     std::function<void()> told_;
     std::chrono::steady_clock::time_point lastTold_{};
-    std::atomic<bool> cancel_{false};
-    std::thread thread_;
+    std::jthread thread_;
 };
 
 }  // namespace tarnix

@@ -44,7 +44,7 @@ protected:
 
     PeriodExport Export(LocalSeconds start, LocalSeconds end, const std::vector<int>& channels) {
         return ExportPeriod(
-            folder_.Path(), start, end, channels, sink_, cancel_,
+            folder_.Path(), start, end, channels, sink_, cancel_.get_token(),
             [this](std::int64_t done, std::int64_t total) {
                 progress_.push_back(std::to_string(done) + "/" + std::to_string(total));
             });
@@ -53,7 +53,7 @@ protected:
     const std::string header_ = CsvHeader();
     testing::ScratchFolder folder_;
     StringSink sink_;
-    std::atomic<bool> cancel_{false};
+    std::stop_source cancel_;
     std::vector<std::string> progress_;
 };
 
@@ -114,7 +114,7 @@ TEST_F(PeriodExportTest, EndsWhenCancelledOrWhenItsBytesCannotBeWritten) {
     sink_.refuseAfter_ = 2;
     EXPECT_EQ(Export(start, start + 3 * SecondsPerHour, {0}).end, PeriodExport::End::WriteFailed);
     sink_ = StringSink();
-    cancel_ = true;
+    cancel_.request_stop();
     const PeriodExport cancelled = Export(start, start + 3 * SecondsPerHour, {0});
     EXPECT_EQ(cancelled.end, PeriodExport::End::Cancelled);
     EXPECT_EQ(cancelled.rows, 0);

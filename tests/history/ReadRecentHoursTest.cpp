@@ -118,9 +118,8 @@ TEST_F(ReadRecentHoursTest, HoldsExactlyTheReadingsOfTheLast24Hours) {
     const std::string cutFile = testing::ReadFileBytes(LogFileName(ToLocalTime(lastOfHour)));
     ASSERT_NE(cutFile.back(), '\n');
 
-    const std::atomic<bool> cancel = false;
     for (const std::string& folder : {std::string(), temp_.Path()}) {
-        const History history = ReadRecentHours(folder, Before, cancel).history;
+        const History history = ReadRecentHours(folder, Before, {}).history;
         ASSERT_EQ(history.Size(), expected.size()) << folder;
         for (std::size_t i = 0; i < expected.size(); ++i) {
             ASSERT_EQ(history.TimeAt(i), expected[i].time) << i;
@@ -134,13 +133,13 @@ TEST_F(ReadRecentHoursTest, HoldsExactlyTheReadingsOfTheLast24Hours) {
 
 TEST_F(ReadRecentHoursTest, StopsWhenCancelled) {
     WritePolls({});
-    const std::atomic<bool> cancel = true;
-    EXPECT_TRUE(ReadRecentHours("", Before, cancel).history.Empty());
+    std::stop_source cancel;
+    cancel.request_stop();
+    EXPECT_TRUE(ReadRecentHours("", Before, cancel.get_token()).history.Empty());
 }
 
 TEST_F(ReadRecentHoursTest, FindsNothingInAnEmptyFolder) {
-    const std::atomic<bool> cancel = false;
-    EXPECT_TRUE(ReadRecentHours(temp_.Path(), Before, cancel).history.Empty());
+    EXPECT_TRUE(ReadRecentHours(temp_.Path(), Before, {}).history.Empty());
 }
 
 // Files named for hours of the last day that the program did not write as
@@ -197,7 +196,6 @@ TEST(ReadRecentHours, SaysWhatWasLeftOutOfEachFileAndStaysWithinItsMemory) {
     testing::HeldFile held(nameAt(4), 0);
     ASSERT_TRUE(held.Held());
 
-    const std::atomic<bool> cancel = false;
     // The working set sampled while the files are read.
     const std::uint64_t startSet = testing::CurrentProcessFigures().workingSet;
     std::atomic<bool> done = false;
@@ -208,7 +206,7 @@ TEST(ReadRecentHours, SaysWhatWasLeftOutOfEachFileAndStaysWithinItsMemory) {
             Sleep(5);
         }
     });
-    const RecentHours read = ReadRecentHours(temp.Path(), before, cancel);
+    const RecentHours read = ReadRecentHours(temp.Path(), before, {});
     done = true;
     sampler.join();
 
