@@ -118,9 +118,9 @@ void ModbusServer::Listen(std::stop_token stop) {
             break;
         }
         if (!refusalSaid) {
-            const char* stop = !why.empty() && why.back() == '.' ? " " : ". ";
-            lines_.Report("Modbus TCP cannot listen on " + endpoint_.Text() + ": " + why + stop +
-                          "It is tried again every minute.");
+            const char* fullStop = !why.empty() && why.back() == '.' ? " " : ". ";
+            lines_.Report("Modbus TCP cannot listen on " + endpoint_.Text() + ": " + why +
+                          fullStop + "It is tried again every minute.");
             refusalSaid = true;
         }
         if (WaitStopping(stop, limits_.retry)) {
