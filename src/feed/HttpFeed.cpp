@@ -1,10 +1,8 @@
 #include "feed/HttpFeed.h"
 
-#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
-#include <thread>
 #include <utility>
 
 #include "feed/FeedAnswer.h"

@@ -5,7 +5,6 @@
 #include <windowsx.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <exception>
 
 #include "common/ClipboardOwners.h"
@@ -16,11 +15,8 @@
 #include "common/SystemTime.h"
 #include "common/WideText.h"
 #include "history/TrendCsv.h"
-#include "recording/CsvText.h"
 #include "recording/ExportFile.h"
 #include "recording/Win32LogFile.h"
-#include "trend/PeriodSource.h"
-#include "trend/TimeAxis.h"
 #include "trend/TrendChoice.h"
 #include "windows/Application.h"
 #include "windows/Button.h"
