@@ -2,17 +2,15 @@
 
 #include <algorithm>
 
-#include "common/Incident.h"
-
 namespace tarnix {
 
-bool FeedBatchSize::TooLarge(std::size_t polls, std::optional<std::string>& line) {
+bool FeedBatchSize::Split(std::size_t polls, const std::string& happened,
+                          std::optional<std::string>& line) {
     if (polls <= 1) {
         return false;
     }
     if (limit_ == Largest) {
-        line = "The historian refuses a batch of " + PollCount(static_cast<std::int64_t>(polls)) +
-               " as too large (HTTP 413); the polls are sent in smaller batches.";
+        line = "The historian " + happened + "; the polls are sent in smaller batches.";
     }
     limit_ = std::min(limit_, polls / 2);
     acceptedAtLimit_ = 0;

@@ -1,7 +1,8 @@
 // How many polls one request carries. A batch refused as too large (a proxy's
-// or the engine's body limit, HTTP 413) is offered again in halves, down to one
-// poll; the size that went through is kept for the batches after it and grows
-// back slowly, so that a limit that was lifted is used again.
+// or the engine's body limit, HTTP 413), or one whose answer cannot be counted
+// (see FeedAnswer), is offered again in halves, down to one poll; the size that
+// went through is kept for the batches after it and grows back slowly, so that
+// a limit that was lifted is used again.
 #pragma once
 
 #include <cstddef>
@@ -19,11 +20,12 @@ public:
 
     std::size_t Limit() const { return limit_; }
 
-    // A batch of polls was refused as too large: false for a single poll,
-    // which is a refusal like any other; otherwise the limit is half of
-    // polls, and line is the event-log line when the batches first got
-    // smaller (once until they are back at their largest).
-    bool TooLarge(std::size_t polls, std::optional<std::string>& line);
+    // A batch of polls is to be offered in halves, because of what the
+    // engine did ("refuses a batch of 76 polls as too large (HTTP 413)"):
+    // false for a single poll, which cannot be split; otherwise the limit is
+    // half of polls, and line is the event-log line when the batches first
+    // got smaller (once until they are back at their largest).
+    bool Split(std::size_t polls, const std::string& happened, std::optional<std::string>& line);
     // A batch of polls went through.
     void Accepted(std::size_t polls);
 

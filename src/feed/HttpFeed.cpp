@@ -5,6 +5,7 @@
 #include <mutex>
 #include <utility>
 
+#include "common/Incident.h"
 #include "feed/FeedAnswer.h"
 #include "feed/FeedBatchSize.h"
 #include "feed/FeedHealth.h"
@@ -13,6 +14,21 @@
 #include "feed/LineProtocol.h"
 
 namespace tarnix {
+
+namespace {
+
+// What the engine did that makes a batch of polls go in halves, for the line
+// that says so.
+std::string SplitReason(const FeedAnswer& answer, std::size_t polls) {
+    const std::string batch = "a batch of " + PollCount(static_cast<std::int64_t>(polls));
+    if (answer.outcome == FeedAnswer::Outcome::TooLarge) {
+        return "refuses " + batch + " as too large (HTTP 413)";
+    }
+    return "rejects lines of " + batch + " without saying whether it stored the others (" +
+           answer.why + ")";
+}
+
+}  // namespace
 
 // What the sending thread shares with the window's thread.
 class HttpFeed::Sender {
@@ -117,9 +133,12 @@ void HttpFeed::Sender::Run(std::stop_token stop) {
                 ? FeedAnswer::Accepted()
                 : transport_->Post(std::move(body), [&stop] { return stop.stop_requested(); });
         std::optional<std::string> smaller;
-        if (answer.outcome == FeedAnswer::Outcome::TooLarge &&
-            !batchSize_.TooLarge(batch.points.size(), smaller)) {
-            answer.outcome = FeedAnswer::Outcome::Failed;
+        if (answer.outcome == FeedAnswer::Outcome::TooLarge ||
+            answer.outcome == FeedAnswer::Outcome::Uncounted) {
+            if (!batchSize_.Split(batch.points.size(), SplitReason(answer, batch.points.size()),
+                                  smaller)) {
+                answer.outcome = FeedAnswer::Outcome::Failed;
+            }
         }
         hold.lock();
         const auto now = std::chrono::steady_clock::now();
@@ -135,6 +154,7 @@ void HttpFeed::Sender::Run(std::stop_token stop) {
                 health_.Sent(batch.points.size(), queue_.Waiting(), steadyNow);
                 break;
             case FeedAnswer::Outcome::TooLarge:
+            case FeedAnswer::Outcome::Uncounted:
                 // Offered again at once, in a smaller batch.
                 if (smaller) {
                     health_.Say(*smaller);

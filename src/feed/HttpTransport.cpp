@@ -22,7 +22,8 @@ constexpr int ResolveTimeoutMs = 5000;
 constexpr int ConnectTimeoutMs = 5000;
 
 // This much of an answer's body is read to tell a partial write from a
-// refusal.
+// refusal and to count the rejected lines it lists; a list longer than this
+// cannot be counted and the batch goes in smaller ones.
 constexpr std::size_t ReadWords = 64 * 1024;
 // An accepted batch's answer body is read to its end up to this.
 constexpr std::size_t LongestBody = 1 << 20;
@@ -171,10 +172,11 @@ FeedAnswer HttpTransport::MakeRequest(const std::string& body, Exchange& exchang
         WinHttpReceiveResponse(request, nullptr) == FALSE) {
         return FeedAnswer::Failure(FeedFailure::Unreachable, HttpErrorText(GetLastError()));
     }
-    return ReadAnswer(request);
+    return ReadAnswer(request,
+                      static_cast<std::size_t>(std::count(body.begin(), body.end(), '\n')));
 }
 
-FeedAnswer HttpTransport::ReadAnswer(HINTERNET request) {
+FeedAnswer HttpTransport::ReadAnswer(HINTERNET request, std::size_t lines) {
     DWORD status = 0;
     DWORD size = sizeof status;
     if (WinHttpQueryHeaders(request, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
@@ -213,8 +215,11 @@ FeedAnswer HttpTransport::ReadAnswer(HINTERNET request) {
         return FeedAnswer::Failure(FeedFailure::Unreachable,
                                    "HTTP " + std::to_string(status) + ", its body cut off");
     }
-    return JudgeAnswer(static_cast<int>(status), AnswerHeader(request, WINHTTP_QUERY_LOCATION),
-                       words);
+    const bool whole = words.size() == bodySize;
+    return JudgeAnswer(
+        EngineAnswer{static_cast<int>(status), AnswerHeader(request, WINHTTP_QUERY_LOCATION),
+                     std::move(words), whole},
+        lines);
 }
 
 }  // namespace tarnix

@@ -1,4 +1,4 @@
-// The historian feed's HTTP: a batch's body posted to the engine's write
+// The historian feed's HTTP: a batch's body (one line a point) posted to the engine's write
 // address with the system's HTTP client, and the answer read whole and judged
 // (see FeedAnswer). Each request runs on a thread of its own, so that the
 // sender can give up on it at its deadline whatever the system's client does;
@@ -52,7 +52,8 @@ private:
 
     // On the request's own thread.
     FeedAnswer MakeRequest(const std::string& body, Exchange& exchange);
-    FeedAnswer ReadAnswer(HINTERNET request);
+    // The answer to a body of lines lines.
+    FeedAnswer ReadAnswer(HINTERNET request, std::size_t lines);
 
     const FeedAddress address_;
     const std::wstring headers_;

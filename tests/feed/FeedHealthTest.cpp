@@ -110,13 +110,13 @@ TEST(FeedBatchSize, HalvesATooLargeBatchAndGrowsBackSlowly) {
     FeedBatchSize size;
     std::optional<std::string> line;
     EXPECT_EQ(size.Limit(), 5000u);
-    ASSERT_TRUE(size.TooLarge(76, line));
+    ASSERT_TRUE(size.Split(76, "refuses a batch of 76 polls as too large (HTTP 413)", line));
     EXPECT_EQ(line,
               "The historian refuses a batch of 76 polls as too large (HTTP 413); the polls "
               "are sent in smaller batches.");
     EXPECT_EQ(size.Limit(), 38u);
     line.reset();
-    ASSERT_TRUE(size.TooLarge(38, line));
+    ASSERT_TRUE(size.Split(38, "-", line));
     EXPECT_EQ(size.Limit(), 19u);
     EXPECT_FALSE(line) << "said once";
     for (int k = 0; k < 9; ++k) {
@@ -126,9 +126,9 @@ TEST(FeedBatchSize, HalvesATooLargeBatchAndGrowsBackSlowly) {
     EXPECT_EQ(size.Limit(), 19u);
     size.Accepted(19);
     EXPECT_EQ(size.Limit(), 38u);
-    ASSERT_TRUE(size.TooLarge(2, line));
+    ASSERT_TRUE(size.Split(2, "-", line));
     EXPECT_EQ(size.Limit(), 1u);
-    EXPECT_FALSE(size.TooLarge(1, line)) << "one poll too large is a refusal";
+    EXPECT_FALSE(size.Split(1, "-", line)) << "one poll cannot be split";
     EXPECT_FALSE(line);
 }
 

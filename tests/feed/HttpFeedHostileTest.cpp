@@ -12,6 +12,8 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -123,6 +125,90 @@ TEST(HttpFeedHostile, ABatchTooLargeIsOfferedInHalvesAndEveryPollArrives) {
               "The historian refuses a batch of 76 polls as too large (HTTP 413); the polls are "
               "sent in smaller batches.");
     EXPECT_NE(lines[2].find("caught up"), std::string::npos) << lines[2];
+}
+
+// An engine that answers as InfluxDB 3 does: the lines it rejects listed, a
+// hundred at most, whether it rejected some of a batch or all. A batch
+// rejected whole is refused and kept, never let go; a list as long as the
+// engine lists is not taken as the count, and the batch goes in halves until
+// the answers can be counted. Every line the engine takes is stored once.
+TEST(HttpFeedHostile, ABatchRejectedWholeIsKeptAndAListThatMayBeCutIsNotTakenAsTheCount) {
+    std::atomic<int> mode{0};  // 0 down, 1 every line rejected, 2 three in four
+    // Only the server's thread touches it until the feed has caught up.
+    std::map<std::int64_t, int> stored;
+    HostileHttpServer engine([&](int, const HostileHttpServer::Request& request) {
+        if (mode == 0) {
+            return HostileHttpServer::Status(503, "", "down for a minute");
+        }
+        std::string listing;
+        int listed = 0;
+        int lineNumber = 0;
+        std::istringstream lines(request.body);
+        for (std::string line; std::getline(lines, line);) {
+            ++lineNumber;
+            const std::int64_t second = std::stoll(line.substr(line.rfind(' ') + 1, 10));
+            if (mode == 1 || (second - 1'709'805'600) % 4 != 0) {
+                if (listed++ < 100) {
+                    listing += std::string(listing.empty() ? "" : ",") +
+                               R"({"original_line":"tarnix","line_number":)" +
+                               std::to_string(lineNumber) + R"(,"error_message":"type conflict"})";
+                }
+            } else {
+                ++stored[second];
+            }
+        }
+        if (listed == 0) {
+            return HostileHttpServer::Status(204);
+        }
+        return HostileHttpServer::Status(
+            400, "Content-Type: application/json\r\n",
+            R"({"error":"partial write of line protocol occurred","data":[)" + listing + "]}");
+    });
+    HttpFeed feed(AddressOf(engine.WriteAddress()), "v3", "");
+    std::vector<std::string> lines;
+    feed.Add(PollAt(1'709'805'600, 0));
+    ASSERT_TRUE(AwaitState(feed, "down", lines));
+    for (int n = 1; n < 150; ++n) {
+        feed.Add(PollAt(1'709'805'600 + n, n));
+    }
+    mode = 2;
+    ASSERT_TRUE(AwaitState(feed, "OK", lines));
+    ASSERT_EQ(lines.size(), 4u) << ::testing::PrintToString(lines);
+    EXPECT_EQ(lines[1].rfind("The historian rejects lines of a batch of 150 polls without saying "
+                             "whether it stored the others (HTTP 400: ",
+                             0),
+              0u)
+        << lines[1];
+    EXPECT_NE(lines[1].find("; the polls are sent in smaller batches."), std::string::npos);
+    EXPECT_EQ(lines[2].rfind("The historian stored the polls but dropped 56 points of them: HTTP "
+                             "400: ",
+                             0),
+              0u)
+        << lines[2];
+    EXPECT_NE(lines[3].find("caught up"), std::string::npos) << lines[3];
+    // Polls 0, 4, ..., 148, the first half's perhaps twice over as the same
+    // point.
+    ASSERT_EQ(stored.size(), 38u);
+    for (int n = 0; n < 150; n += 4) {
+        EXPECT_EQ(stored.count(1'709'805'600 + n), 1u) << n;
+    }
+
+    // Now every line is rejected: a refusal, said once, and the polls kept.
+    mode = 1;
+    lines.clear();
+    for (int n = 150; n < 160; ++n) {
+        feed.Add(PollAt(1'709'805'600 + n, n));
+        Sleep(50);
+    }
+    ASSERT_TRUE(AwaitState(feed, "refused", lines));
+    Sleep(500);
+    AwaitState(feed, "refused", lines);
+    ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+    EXPECT_EQ(lines[0].rfind("The historian refuses the polls: HTTP 400, ", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find(" rejected: {\"error\":\"partial write of line protocol occurred\""),
+              std::string::npos)
+        << lines[0];
+    EXPECT_EQ(stored.size(), 38u);
 }
 
 // An answer dripped a byte at a time, one cut off in its headers or its body,
