@@ -1,25 +1,11 @@
 #include "parsing/ModbusSwitch.h"
 
-#include <algorithm>
-
 #include "parsing/CommandLine.h"
+#include "parsing/SwitchText.h"
 
 namespace tarnix {
 
 namespace {
-
-// Decimal digits only, at most most, no sign; none otherwise.
-std::optional<unsigned> DecimalNumber(const std::string& text, unsigned most) {
-    if (text.empty() || text.size() > 5 ||
-        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        return std::nullopt;
-    }
-    const unsigned value = static_cast<unsigned>(std::stoul(text));
-    if (value > most) {
-        return std::nullopt;
-    }
-    return value;
-}
 
 bool IsDottedAddress(const std::string& text) {
     std::size_t start = 0;
@@ -47,14 +33,6 @@ std::optional<ModbusEndpoint> ParseEndpoint(const std::string& value) {
     return endpoint;
 }
 
-// The value as the event log quotes it: printable and short, or not at all.
-std::string Quoted(const std::string& value) {
-    const bool printable = std::all_of(value.begin(), value.end(), [](char c) {
-        return static_cast<unsigned char>(c) >= ' ' && c != 0x7F;
-    });
-    return printable && value.size() <= 64 ? " \"" + value + "\"" : "";
-}
-
 }  // namespace
 
 std::string ModbusEndpoint::Text() const {
@@ -70,7 +48,7 @@ ModbusSwitch ReadModbusSwitch(const std::vector<std::string>& arguments) {
     }
     result.endpoint = ParseEndpoint(*value);
     if (!result.endpoint) {
-        result.error = "Error: Invalid Modbus TCP address" + Quoted(*value) +
+        result.error = "Error: Invalid Modbus TCP address" + QuotedValue(*value) +
                        " on the command line: give a port (/M=502) or an IPv4 address and a "
                        "port (/M=192.168.1.20:502). Modbus TCP is off.";
     }

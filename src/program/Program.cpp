@@ -10,6 +10,7 @@
 #include "feed/HistorianFeed.h"
 #include "feed/HistoryPoints.h"
 #include "parsing/CommandLine.h"
+#include "parsing/KeepSwitch.h"
 #include "parsing/PollInterval.h"
 #include "publish/DdeNames.h"
 #include "windows/Application.h"
@@ -49,6 +50,11 @@ Program::Program(const std::vector<std::string>& arguments)
     mainWindow_.SetLogWindow(&logWindow_);
     mainWindow_.SetChannelNames(channelFile_.Names());
     channelFile_.Look(decimalSymbol_.Get());
+    const KeepSwitch keep = ReadKeepSwitch(arguments);
+    if (keep.error) {
+        log_.Report(*keep.error);
+    }
+    keptDays_ = keep.days;
     feed_ = StartHistorianFeed(arguments, log_);
     modbus_ = ModbusOutput::Start(arguments, log_, [this] {
         return ModbusHealth{hourLog_.LastRowWritten(), feed_ != nullptr && feed_->GettingThrough()};
@@ -136,6 +142,16 @@ void Program::StartUp() {
     }
     station_.Start();
     lookAround_.Arm(LookInterval);
+    if (keptDays_) {
+        FileKeeping keeping(*keptDays_, {EventRecordKind.title, AlarmRecordKind.title});
+        log_.Report(keeping.KeepingLine());
+        try {
+            keeping_ =
+                std::make_unique<DataFolderKeeping>(folder_.PathOf(""), std::move(keeping), log_);
+        } catch (const Exception& e) {
+            log_.Report(e.Message());
+        }
+    }
 }
 
 void Program::Record(const EventLog& log) {

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@
 #include "modbus/ModbusOutput.h"
 #include "program/AlarmOutputs.h"
 #include "publish/DdeServer.h"
+#include "recording/DataFolderKeeping.h"
 #include "recording/EventRecord.h"
 #include "recording/HourLog.h"
 #include "recording/Win32LogFile.h"
@@ -133,6 +135,10 @@ private:
     std::unique_ptr<HttpFeed> feed_;
     // Every poll's registers to Modbus TCP clients, when the command line asks.
     std::unique_ptr<ModbusOutput> modbus_;
+    // The days the data folder's files are kept, when the command line says;
+    // their keeping from start-up on.
+    std::optional<int> keptDays_;
+    std::unique_ptr<DataFolderKeeping> keeping_;
 };
 
 }  // namespace tarnix

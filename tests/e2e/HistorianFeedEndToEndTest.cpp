@@ -1,6 +1,6 @@
-// The whole program feeding an InfluxDB server started for the test run: what
-// the engine holds after a run is what the hourly files hold, also when the
-// program was killed while the engine was down.
+// The whole program feeding InfluxDB and VictoriaMetrics servers started for
+// the test run: what the engine holds after a run is what the hourly files
+// hold, also when the program was killed while the engine was down.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -77,18 +77,22 @@ bool FeedCaughtUp(TarnixProcess& tarnix) {
     return WaitFor([&] { return Text(tarnix.Control(FeedStateLabel)) == "Historian: OK"; }, 60000);
 }
 
-class HistorianFeedEndToEnd : public ::testing::Test {
+class HistorianFeedEndToEnd : public ::testing::TestWithParam<testing::EngineKind> {
 protected:
     void SetUp() override {
         if (!engine_.Running()) {
-            GTEST_SKIP() << "no InfluxDB server was started (TARNIX_INFLUXD)";
+            GTEST_SKIP() << "no " << EngineName(GetParam()) << " server was started";
         }
     }
 
-    HistorianEngine engine_{"open"};
+    HistorianEngine engine_{GetParam() == testing::EngineKind::Influx ? "open" : "single",
+                            GetParam()};
 };
 
-TEST_F(HistorianFeedEndToEnd, EveryPollOfARunReachesTheEngineAsItsRowHoldsIt) {
+INSTANTIATE_TEST_SUITE_P(Engines, HistorianFeedEndToEnd, ::testing::ValuesIn(testing::AllEngines),
+                         testing::EngineTestName());
+
+TEST_P(HistorianFeedEndToEnd, EveryPollOfARunReachesTheEngineAsItsRowHoldsIt) {
     TempFolder folder;
     const std::string station = FreshStation("run");
     TarnixProcess tarnix("/I=1 /H=" + engine_.WriteAddress() + " \"/S=" + station + "\"",
@@ -116,7 +120,7 @@ TEST_F(HistorianFeedEndToEnd, EveryPollOfARunReachesTheEngineAsItsRowHoldsIt) {
 
 // Killed while the engine is down, started again once it is back: the engine
 // gets every poll whose row is in the hourly files.
-TEST_F(HistorianFeedEndToEnd, AProgramKilledDuringAnOutageSendsItsRowsOnceStartedAgain) {
+TEST_P(HistorianFeedEndToEnd, AProgramKilledDuringAnOutageSendsItsRowsOnceStartedAgain) {
     TempFolder folder;
     const std::string station = FreshStation("killed");
     const std::string arguments = "/I=1 /H=" + engine_.WriteAddress() + " \"/S=" + station + "\"";
@@ -168,7 +172,7 @@ TEST_F(HistorianFeedEndToEnd, AProgramKilledDuringAnOutageSendsItsRowsOnceStarte
 // Station names in another script arrive as written, two of them apart; a
 // name the line protocol cannot carry is one line and the computer's name is
 // sent instead.
-TEST_F(HistorianFeedEndToEnd, AStationsNameArrivesAsWrittenOrIsRefusedInOneLine) {
+TEST_P(HistorianFeedEndToEnd, AStationsNameArrivesAsWrittenOrIsRefusedInOneLine) {
     const std::string suffix = std::to_string(GetTickCount64());
     const std::string tokyo = "\xE6\x9D\xB1\xE4\xBA\xAC-Kiln " + suffix;
     const std::string osaka = "\xE5\xA4\xA7\xE9\x98\xAA-Kiln " + suffix;

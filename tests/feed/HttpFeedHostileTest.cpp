@@ -1,6 +1,7 @@
 // The feed against engines and proxies that answer wrongly or hostilely: a
-// redirect elsewhere, a body limit, an answer dripped or cut off, a partial
-// write of a real engine, and station names the line protocol must carry.
+// redirect elsewhere, a body limit, an answer dripped or cut off, batches
+// rejected in part or whole, a partial write of a real engine, and station
+// names the line protocol must carry to each engine.
 #include "feed/HttpFeed.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <map>
 #include <sstream>
@@ -293,19 +295,41 @@ TEST_F(HttpFeedRealEngine, APartialWriteCountsAsDeliveredAndThePollsAfterItGoOn)
     EXPECT_EQ(engine_.PointsOf("short", "hour").size(), 20u);
 }
 
+class HttpFeedEngines : public ::testing::TestWithParam<testing::EngineKind> {
+protected:
+    void SetUp() override {
+        if (!engine_.Running()) {
+            GTEST_SKIP() << "no " << EngineName(GetParam()) << " server was started";
+        }
+    }
+
+    HistorianEngine engine_{GetParam() == testing::EngineKind::Influx ? "open" : "single",
+                            GetParam()};
+};
+
+INSTANTIATE_TEST_SUITE_P(Engines, HttpFeedEngines, ::testing::ValuesIn(testing::AllEngines),
+                         testing::EngineTestName());
+
 // Names in another script, quotes, blanks, commas, equals signs and backslashes
 // arrive exactly as given; two stations never share one tag.
-TEST_F(HttpFeedRealEngine, StationNamesArriveAsGiven) {
+TEST_P(HttpFeedEngines, StationNamesArriveAsGiven) {
     const char* names[] = {"\xE6\x9D\xB1\xE4\xBA\xAC-Kiln",
                            "\xE5\xA4\xA7\xE9\x98\xAA-Kiln",
                            "Kiln \"3\"",
                            "Kiln 3, east=1",
                            "a\\b",
                            "c\\\\ d"};
-    engine_.Query("DROP DATABASE names", "");
-    engine_.Query("CREATE DATABASE names", "");
+    if (GetParam() == testing::EngineKind::Influx) {
+        engine_.Query("DROP DATABASE names", "");
+        engine_.Query("CREATE DATABASE names", "");
+    }
     for (const char* name : names) {
         ASSERT_TRUE(TagValueArrivesExactly(name)) << name;
+        // VictoriaMetrics reads two backslashes in a row as one (the manual
+        // says so): "c\\ d" arrives there as "c\ d".
+        if (GetParam() == testing::EngineKind::Victoria && std::strstr(name, "\\\\") != nullptr) {
+            continue;
+        }
         HttpFeed feed(AddressOf(engine_.WriteAddress("names")), name, "");
         feed.Add(PollAt(1'709'805'600, 1));
         std::vector<std::string> lines;

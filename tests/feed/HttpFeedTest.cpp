@@ -1,6 +1,6 @@
-// The feed against a real InfluxDB server started for the test run: what
-// arrives, an engine stopped and started again, refusals, and an engine that
-// never answers.
+// The feed against real InfluxDB and VictoriaMetrics servers started for the
+// test run: what arrives, at each form of address, an engine stopped and
+// started again, refusals, and an engine that never answers.
 #include "feed/HttpFeed.h"
 
 #include <winsock2.h>
@@ -49,35 +49,57 @@ HistorianEngine::Point PointOf(const PollRecord& poll) {
     return point;
 }
 
-class HttpFeedTest : public ::testing::Test {
+class HttpFeedTest : public ::testing::TestWithParam<testing::EngineKind> {
 protected:
     void SetUp() override {
         if (!engine_.Running()) {
-            GTEST_SKIP() << "no InfluxDB server was started (TARNIX_INFLUXD)";
+            GTEST_SKIP() << "no " << EngineName(GetParam()) << " server was started";
         }
     }
 
-    HistorianEngine engine_{"open"};
+    HistorianEngine engine_{GetParam() == testing::EngineKind::Influx ? "open" : "single",
+                            GetParam()};
 };
 
-TEST_F(HttpFeedTest, EveryPollArrivesWithTheRowsReadingsAtItsUtcSecond) {
-    HttpFeed feed(AddressOf(engine_.WriteAddress()), "Kiln 3, east=1", "");
-    std::vector<HistorianEngine::Point> expected;
-    for (int n = 0; n < 30; ++n) {
-        const PollRecord poll = PollNumber(n);
-        feed.Add(poll);
-        expected.push_back(PointOf(poll));
+INSTANTIATE_TEST_SUITE_P(Engines, HttpFeedTest, ::testing::ValuesIn(testing::AllEngines),
+                         testing::EngineTestName());
+
+// Every form of write address each engine takes: InfluxDB 1.x's database,
+// and for VictoriaMetrics also 2.x's bucket (which it keeps as no label at
+// all; the InfluxDB of the test run is a 1.x without it).
+TEST_P(HttpFeedTest, EveryPollArrivesWithTheRowsReadingsAtItsUtcSecond) {
+    const std::string station = "Kiln 3, east=1 " + std::to_string(GetTickCount64());
+    struct Form {
+        std::string address;
+        std::string readBack;
+    };
+    std::vector<Form> forms = {{engine_.WriteAddress(), "plant"}};
+    if (GetParam() == testing::EngineKind::Victoria) {
+        forms.push_back(
+            {"http://127.0.0.1:" + std::to_string(engine_.Port()) + "/api/v2/write?bucket=plant",
+             ""});
     }
-    std::vector<std::string> lines;
-    ASSERT_TRUE(AwaitState(feed, "OK", lines));
-    EXPECT_TRUE(lines.empty());
-    EXPECT_EQ(engine_.PointsOf("Kiln 3, east=1"), expected);
+    for (const auto& form : forms) {
+        const std::string name = station + (form.readBack.empty() ? " bucket" : " db");
+        HttpFeed feed(AddressOf(form.address), name, "");
+        std::vector<HistorianEngine::Point> expected;
+        for (int n = 0; n < 30; ++n) {
+            const PollRecord poll = PollNumber(n);
+            feed.Add(poll);
+            expected.push_back(PointOf(poll));
+        }
+        std::vector<std::string> lines;
+        ASSERT_TRUE(AwaitState(feed, "OK", lines)) << form.address;
+        EXPECT_TRUE(lines.empty());
+        EXPECT_EQ(engine_.PointsOf(name, form.readBack), expected) << form.address;
+    }
 }
 
 // The engine stopped while polls go on: one line when the feed stops getting
 // through, one when it has caught up; every poll arrives.
-TEST_F(HttpFeedTest, AnEngineStoppedAndStartedAgainGetsEveryPollOneLineEachWay) {
-    HttpFeed feed(AddressOf(engine_.WriteAddress()), "outage", "");
+TEST_P(HttpFeedTest, AnEngineStoppedAndStartedAgainGetsEveryPollOneLineEachWay) {
+    const std::string station = "outage " + std::to_string(GetTickCount64());
+    HttpFeed feed(AddressOf(engine_.WriteAddress()), station, "");
     std::vector<HistorianEngine::Point> expected;
     auto poll = [&](int n) {
         const PollRecord record = PollNumber(n);
@@ -102,19 +124,68 @@ TEST_F(HttpFeedTest, AnEngineStoppedAndStartedAgainGetsEveryPollOneLineEachWay) 
         << lines[0];
     EXPECT_NE(lines[1].find("caught up"), std::string::npos) << lines[1];
     EXPECT_NE(lines[1].find(": 121 polls sent."), std::string::npos) << lines[1];
-    EXPECT_EQ(engine_.PointsOf("outage"), expected);
+    EXPECT_EQ(engine_.PointsOf(station), expected);
+}
+
+// Past one engine: a vmagent in front of two VictoriaMetrics nodes, one of
+// them stopped for a while as polls go on. The feed never sees the outage
+// (the agent takes every batch and keeps what a node misses); afterwards both
+// nodes hold every poll.
+TEST(HttpFeedReplicatedPair, BothNodesHoldEveryPollAfterOneWasStoppedForAWhile) {
+    HistorianEngine agent("agent", testing::EngineKind::Victoria);
+    HistorianEngine node1("node1", testing::EngineKind::Victoria);
+    HistorianEngine node2("node2", testing::EngineKind::Victoria);
+    if (!agent.Running()) {
+        GTEST_SKIP() << "no VictoriaMetrics servers were started";
+    }
+    const std::string station = "pair " + std::to_string(GetTickCount64());
+    HttpFeed feed(AddressOf(agent.WriteAddress()), station, "");
+    std::vector<HistorianEngine::Point> expected;
+    std::vector<std::string> lines;
+    auto poll = [&](int n) {
+        const PollRecord record = PollNumber(n);
+        feed.Add(record);
+        expected.push_back(PointOf(record));
+        Sleep(250);
+    };
+    for (int n = 0; n < 20; ++n) {
+        poll(n);
+    }
+    ASSERT_TRUE(node2.Stop());
+    for (int n = 20; n < 60; ++n) {
+        poll(n);
+    }
+    ASSERT_TRUE(node2.Start());
+    for (int n = 60; n < 80; ++n) {
+        poll(n);
+    }
+    ASSERT_TRUE(AwaitState(feed, "OK", lines));
+    EXPECT_TRUE(lines.empty()) << lines[0];
+    for (HistorianEngine* node : {&node1, &node2}) {
+        std::vector<HistorianEngine::Point> held;
+        for (int waited = 0; waited < 120 && held != expected; ++waited) {
+            Sleep(1000);
+            held = node->PointsOf(station);
+        }
+        EXPECT_EQ(held, expected) << (node == &node1 ? "node1" : "node2") << " holds "
+                                  << held.size() << " points";
+    }
 }
 
 // A database that does not exist and a wrong password: one line each with
 // the engine's own words; later polls add none.
-TEST_F(HttpFeedTest, ARefusalIsOneLineWithTheEnginesWords) {
+TEST(HttpFeedInflux, ARefusalIsOneLineWithTheEnginesWords) {
+    HistorianEngine engine("open");
     HistorianEngine withLogins("auth");
+    if (!engine.Running()) {
+        GTEST_SKIP() << "no InfluxDB server was started";
+    }
     const struct {
         std::string address;
         std::string token;
         std::string line;
     } cases[] = {
-        {engine_.WriteAddress("nope"), "",
+        {engine.WriteAddress("nope"), "",
          "The historian refuses the polls: HTTP 404: {\"error\":\"database not found: "
          "\\\"nope\\\"\"}. They are kept and offered again every minute."},
         {withLogins.WriteAddress(), "tarnix:wrong",

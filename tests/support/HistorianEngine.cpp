@@ -27,8 +27,13 @@ std::vector<std::string> SplitCsvLine(const std::string& line) {
 
 }  // namespace
 
-HistorianEngine::HistorianEngine(const std::string& which) {
-    const char* unixFolder = std::getenv("TARNIX_INFLUXD");
+std::string EngineName(EngineKind kind) {
+    return kind == EngineKind::Influx ? "InfluxDB" : "VictoriaMetrics";
+}
+
+HistorianEngine::HistorianEngine(const std::string& which, EngineKind kind) : kind_(kind) {
+    const char* unixFolder =
+        std::getenv(kind == EngineKind::Influx ? "TARNIX_INFLUXD" : "TARNIX_VICTORIA");
     if (unixFolder == nullptr || *unixFolder == '\0') {
         return;
     }
@@ -79,6 +84,58 @@ std::string HistorianEngine::Query(const std::string& statement,
 
 std::vector<HistorianEngine::Point> HistorianEngine::PointsOf(const std::string& station,
                                                               const std::string& database) const {
+    return kind_ == EngineKind::Influx ? InfluxPointsOf(station, database)
+                                       : VictoriaPointsOf(station, database);
+}
+
+std::vector<HistorianEngine::Point> HistorianEngine::VictoriaPointsOf(
+    const std::string& station, const std::string& database) const {
+    // In a label's quoted value a backslash and a quote are escaped by a
+    // backslash.
+    auto quoted = [](const std::string& text) {
+        std::string literal = "\"";
+        for (const char c : text) {
+            if (c == '\\' || c == '"') {
+                literal += '\\';
+            }
+            literal += c;
+        }
+        return literal + '"';
+    };
+    std::string body;
+    HttpRequest(port_, "GET", "/internal/force_flush", "", body);
+    const std::string match = "{__name__=~\"tarnix_T[0-9]+\",station=" + quoted(station) +
+                              (database.empty() ? "" : ",db=" + quoted(database)) + "}";
+    if (HttpRequest(port_, "GET",
+                    "/api/v1/export/csv?format=__name__,__timestamp__:unix_s,__value__&start=0"
+                    "&match[]=" +
+                        UrlEncoded(match),
+                    "", body) != 200) {
+        return {};
+    }
+    // A line a sample: "tarnix_T17,1709805600,1296.731".
+    std::map<std::int64_t, Point> points;
+    std::istringstream lines(body);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const std::vector<std::string> fields = SplitCsvLine(line);
+        if (fields.size() != 3 || fields[0].rfind("tarnix_", 0) != 0) {
+            continue;
+        }
+        const std::int64_t second = std::stoll(fields[1]);
+        Point& point = points[second];
+        point.utcSeconds = second;
+        point.thousandths[fields[0].substr(7)] = std::llround(std::stod(fields[2]) * 1000);
+    }
+    std::vector<Point> ordered;
+    for (auto& [second, point] : points) {
+        ordered.push_back(std::move(point));
+    }
+    return ordered;
+}
+
+std::vector<HistorianEngine::Point> HistorianEngine::InfluxPointsOf(
+    const std::string& station, const std::string& database) const {
     // In a string literal a backslash and a quote are escaped by a backslash.
     std::string literal;
     for (const char c : station) {
