@@ -161,6 +161,9 @@ std::string FileCount(std::size_t files) {
 }
 
 std::string SizeText(std::uint64_t bytes) {
+    if (bytes < 1024 * 1024) {
+        return std::to_string((bytes + 1023) / 1024) + " KB";
+    }
     const double megabytes = static_cast<double>(bytes) / (1024.0 * 1024.0);
     char text[32];
     if (megabytes >= 1024.0) {

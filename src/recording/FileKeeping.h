@@ -66,7 +66,7 @@ private:
 
 // "1 file", "26 files".
 std::string FileCount(std::size_t files);
-// "0.2 MB", "1.5 MB", "2.3 GB".
+// "3 KB", "1.5 MB", "2.3 GB".
 std::string SizeText(std::uint64_t bytes);
 
 }  // namespace tarnix

@@ -143,9 +143,9 @@ TEST(FileKeeping, ASweepIsOneLineAndAHeldFileIsSaidOnceAndTriedAgain) {
     const std::vector<FolderEntry> left = {{"Tarnix TC 2024.03.01 05.csv", 65536, false}};
     EXPECT_TRUE(keeping.Sweep(left, now, remove, never).empty()) << "said once";
     held = false;
-    EXPECT_EQ(keeping.Sweep(left, now, remove, never),
-              std::vector<std::string>{
-                  "Removed 1 file older than 2 days from the data folder (0.1 MB)."});
+    EXPECT_EQ(
+        keeping.Sweep(left, now, remove, never),
+        std::vector<std::string>{"Removed 1 file older than 2 days from the data folder (64 KB)."});
     EXPECT_EQ(tries["Tarnix TC 2024.03.01 05.csv"], 3);
     // Told to stop, a sweep stops before its next file.
     int removed = 0;
