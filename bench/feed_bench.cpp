@@ -1,10 +1,12 @@
-// The historian feed against a real engine, run by hand under Wine with the
+// The historian feed against real engines, run by hand under Wine with the
 // test run's servers:
-//   tests/feed/influxd start /tmp/engines
-//   TARNIX_INFLUXD=/tmp/engines scripts/wine-exec build/win64/bench/feed_bench.exe
-//   tests/feed/influxd stop /tmp/engines
+//   tests/feed/influxd start /tmp/influxd
+//   tests/feed/victoria-metrics start /tmp/victoria
+//   TARNIX_INFLUXD=/tmp/influxd TARNIX_VICTORIA=/tmp/victoria
+//     scripts/wine-exec build/win64/bench/feed_bench.exe   (one command line)
+//   tests/feed/influxd stop /tmp/influxd; tests/feed/victoria-metrics stop /tmp/victoria
 // Prints what a poll costs the window's thread, and how fast a day of
-// one-second polls of 120 readings is caught up.
+// one-second polls of 120 readings is caught up by each engine started.
 #include <windows.h>
 
 #include <algorithm>
@@ -51,35 +53,46 @@ bool AwaitOk(HttpFeed& feed, int timeoutSeconds) {
     return false;
 }
 
+// Catches a day of one-second polls up into engine; false when it did not
+// within ten minutes.
+bool CatchUpADay(testing::HistorianEngine& engine, std::size_t lineBytes) {
+    HttpFeed feed(AddressOf(engine.WriteAddress()), "bench day", "");
+    std::vector<FeedPoint> day(DayPolls);
+    for (int poll = 0; poll < DayPolls; ++poll) {
+        day[poll] = FeedPoint{DayStart + poll, ReadingsOf(poll)};
+    }
+    const auto start = Clock::now();
+    feed.AddEarlier(day);
+    if (!AwaitOk(feed, 600)) {
+        std::printf("%s: a day of polls was not caught up within 10 minutes\n",
+                    testing::EngineName(engine.Kind()).c_str());
+        return false;
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    std::printf("%s: a day of one-second polls (%d) caught up in %.1f s: %.0f polls/s, %.1f MB\n",
+                testing::EngineName(engine.Kind()).c_str(), DayPolls, seconds, DayPolls / seconds,
+                static_cast<double>(lineBytes) * DayPolls / 1e6);
+    return true;
+}
+
 }  // namespace
 
 int main() {
-    testing::HistorianEngine engine("open");
-    if (!engine.Running()) {
-        std::printf("TARNIX_INFLUXD names no running engine\n");
+    testing::HistorianEngine influx("open");
+    testing::HistorianEngine victoria("single", testing::EngineKind::Victoria);
+    if (!influx.Running() && !victoria.Running()) {
+        std::printf("neither TARNIX_INFLUXD nor TARNIX_VICTORIA names a running engine\n");
         return 1;
     }
+    testing::HistorianEngine& engine = influx.Running() ? influx : victoria;
 
     std::string body;
     AppendPointLine(body, EscapeTagValue("bench day"), FeedPoint{DayStart, ReadingsOf(0)});
     std::printf("one poll of 120 readings: %zu bytes of line protocol\n", body.size());
-
-    {
-        HttpFeed feed(AddressOf(engine.WriteAddress()), "bench day", "");
-        std::vector<FeedPoint> day(DayPolls);
-        for (int poll = 0; poll < DayPolls; ++poll) {
-            day[poll] = FeedPoint{DayStart + poll, ReadingsOf(poll)};
-        }
-        const auto start = Clock::now();
-        feed.AddEarlier(day);
-        if (!AwaitOk(feed, 600)) {
-            std::printf("a day of polls was not caught up within 10 minutes\n");
+    for (testing::HistorianEngine* each : {&influx, &victoria}) {
+        if (each->Running() && !CatchUpADay(*each, body.size())) {
             return 1;
         }
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        std::printf("a day of one-second polls (%d) caught up in %.1f s: %.0f polls/s, %.1f MB\n",
-                    DayPolls, seconds, DayPolls / seconds,
-                    static_cast<double>(body.size()) * DayPolls / 1e6);
     }
 
     {

@@ -7,13 +7,13 @@
 ;
 ; It asks for what Tarnix needs and nothing more: the program's folder, the
 ; folder for the CSV files (Tarnix's Start in folder), the poll interval, the
-; historian's address and station name, the Modbus TCP server's port, and
-; whether Tarnix starts with
+; historian's address and station name, the Modbus TCP server's port, how
+; many days of files Tarnix keeps, and whether Tarnix starts with
 ; Windows through keep-tarnix-running.exe. The same choices can be given on
 ; the command line, for IT to run it without a window:
 ;   Tarnix-1.2.3-setup.exe /S /DATA=D:\Tarnix data /I=30 /AUTOSTART=1
 ;       [/H=http://historian:8086/write?db=plant] [/STATION=Kiln-3] [/MODBUS=502]
-;       [/D=C:\Tarnix]
+;       [/KEEP=365] [/D=C:\Tarnix]
 ; (/D= comes last and stands without quotes; a value with blanks may stand
 ; in quotes or without them.) The exit code is 0 when it
 ; worked and 2 when a choice was refused or the setup failed.
@@ -72,6 +72,7 @@ Var Interval
 Var Historian
 Var Station
 Var Modbus
+Var KeepDays
 Var AutoStart
 ; Why a choice was refused, or empty.
 Var Refusal
@@ -90,6 +91,7 @@ Var IntervalField
 Var HistorianField
 Var StationField
 Var ModbusField
+Var KeepField
 Var AutoStartBox
 
 !define MUI_ABORTWARNING
@@ -496,6 +498,7 @@ Function .onInit
   ReadRegStr $Historian HKLM "${UNINSTALL_KEY}" "Historian"
   ReadRegStr $Station HKLM "${UNINSTALL_KEY}" "Station"
   ReadRegStr $Modbus HKLM "${UNINSTALL_KEY}" "Modbus"
+  ReadRegStr $KeepDays HKLM "${UNINSTALL_KEY}" "KeepDays"
   ReadRegStr $AutoStart HKLM "${UNINSTALL_KEY}" "AutoStart"
   ${If} $AutoStart == ""
     StrCpy $AutoStart 0
@@ -551,7 +554,7 @@ Function ReadSwitches
       Call TakeSwitch
       StrCpy $R1 ""
       StrCpy $R2 ""
-      ${ForEach} $8 0 6 + 1
+      ${ForEach} $8 0 7 + 1
         ${Select} $8
           ${Case} 0
             StrCpy $9 "/DATA="
@@ -566,6 +569,8 @@ Function ReadSwitches
           ${Case} 5
             StrCpy $9 "/MODBUS="
           ${Case} 6
+            StrCpy $9 "/KEEP="
+          ${Case} 7
             StrCpy $9 "/D="
         ${EndSelect}
         StrLen $R3 $9
@@ -600,6 +605,8 @@ Function TakeSwitch
       StrCpy $AutoStart $R2
     ${Case} "/MODBUS="
       StrCpy $Modbus $R2
+    ${Case} "/KEEP="
+      StrCpy $KeepDays $R2
     ${Case} "/D="
       StrCpy $GivenProgramFolder $R2
   ${EndSelect}
@@ -766,6 +773,19 @@ Function CheckChoices
       Return
     ${EndIf}
   ${Loop}
+  ; The days of files kept: empty (every file kept), or whole days 1 to 36500
+  ; in digits alone, as Tarnix takes them.
+  ${If} $KeepDays != ""
+    StrLen $0 $KeepDays
+    IntOp $1 $KeepDays + 0
+    ${If} $0 > 5
+    ${OrIf} "$1" != "$KeepDays"
+    ${OrIf} $1 < 1
+    ${OrIf} $1 > 36500
+      StrCpy $Refusal "The days of files to keep must be empty (every file is kept) or a whole number of days, 1 to 36500."
+      Return
+    ${EndIf}
+  ${EndIf}
 FunctionEnd
 
 ; ---------------------------------------------------------------------------
@@ -823,7 +843,11 @@ Function OptionsPage
   Pop $0
   ${NSD_CreateText} 0 104u 40% 12u "$Modbus"
   Pop $ModbusField
-  ${NSD_CreateCheckbox} 0 124u 100% 12u "Start Tarnix with Windows, and again after a fault"
+  ${NSD_CreateLabel} 0 124u 60% 12u "Days of files to keep (optional; empty keeps every file):"
+  Pop $0
+  ${NSD_CreateNumber} 62% 122u 20% 12u "$KeepDays"
+  Pop $KeepField
+  ${NSD_CreateCheckbox} 0 140u 100% 12u "Start Tarnix with Windows, and again after a fault"
   Pop $AutoStartBox
   ${If} $AutoStart == 1
     ${NSD_Check} $AutoStartBox
@@ -836,6 +860,7 @@ Function OptionsPageLeave
   ${NSD_GetText} $HistorianField $Historian
   ${NSD_GetText} $StationField $Station
   ${NSD_GetText} $ModbusField $Modbus
+  ${NSD_GetText} $KeepField $KeepDays
   ${NSD_GetState} $AutoStartBox $0
   ${If} $0 == ${BST_CHECKED}
     StrCpy $AutoStart 1
@@ -948,6 +973,9 @@ Section "Tarnix"
   ${If} $Modbus != ""
     !insertmacro AddArgument "/M=$Modbus"
   ${EndIf}
+  ${If} $KeepDays != ""
+    !insertmacro AddArgument "/K=$KeepDays"
+  ${EndIf}
 
   ; A shortcut's Start in folder is the output path when it is made.
   SetOutPath "$DataFolder"
@@ -978,6 +1006,7 @@ Section "Tarnix"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "Historian" "$Historian"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "Station" "$Station"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "Modbus" "$Modbus"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "KeepDays" "$KeepDays"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "AutoStart" "$AutoStart"
 SectionEnd
 

@@ -250,12 +250,14 @@ protected:
     const std::string choices_ =
         "/DATA=" + data_ +
         " /I=30 /AUTOSTART=1 /H=http://127.0.0.1:9/write?db=plant "
-        "\"/STATION=Kiln \\\"3\\\" & echo X> C:\\pwned.txt | ^ < 100% &\" /MODBUS=127.0.0.1:1502";
+        "\"/STATION=Kiln \\\"3\\\" & echo X> C:\\pwned.txt | ^ < 100% &\" /MODBUS=127.0.0.1:1502 "
+        "/KEEP=365";
     // What the shortcuts pass to Tarnix for choices_, quoted as Windows reads
     // arguments back.
     const std::string arguments_ =
         "\"/I=30\" \"/H=http://127.0.0.1:9/write?db=plant\" "
-        "\"/S=Kiln \\\"3\\\" & echo X> C:\\pwned.txt | ^ < 100% &\" \"/M=127.0.0.1:1502\"";
+        "\"/S=Kiln \\\"3\\\" & echo X> C:\\pwned.txt | ^ < 100% &\" \"/M=127.0.0.1:1502\" "
+        "\"/K=365\"";
 };
 
 TEST_F(Setup, PutsTheProgramAndItsShortcutsWhereTheChoicesSay) {
@@ -345,7 +347,8 @@ TEST_F(Setup, InstallingAgainKeepsTheDataAndTheChoicesMadeBefore) {
     EXPECT_EQ(startup.target, program_ + "\\keep-tarnix-running.exe");
     const std::string everyMinute =
         "\"/I=60\" \"/H=http://127.0.0.1:9/write?db=plant\" "
-        "\"/S=Kiln \\\"3\\\" & echo X> C:\\pwned.txt | ^ < 100% &\" \"/M=127.0.0.1:1502\"";
+        "\"/S=Kiln \\\"3\\\" & echo X> C:\\pwned.txt | ^ < 100% &\" \"/M=127.0.0.1:1502\" "
+        "\"/K=365\"";
     EXPECT_EQ(startup.arguments, everyMinute);
     EXPECT_EQ(startup.startIn, data_);
 
@@ -386,6 +389,10 @@ TEST_F(Setup, ARefusedChoiceWritesNothing) {
         data + " /H=ftp://historian/write",
         data + " /MODBUS=localhost:502",
         data + " \"/MODBUS=502 & calc\"",
+        data + " /KEEP=0",
+        data + " /KEEP=36501",
+        data + " /KEEP=1.5",
+        data + " \"/KEEP=7 & calc\"",
         // The program's folder written otherwise, inside it, or holding it.
         "/DATA=" + program_ + "\\.",
         "/DATA=" + program_ + "\\..\\Tarnix",
