@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "measurement/MilliDegrees.h"
+#include "support/EachEngine.h"
 #include "support/HistorianEngine.h"
 #include "support/HostileHttpServer.h"
 #include "support/ProgramOutputs.h"
@@ -77,17 +78,7 @@ bool FeedCaughtUp(TarnixProcess& tarnix) {
     return WaitFor([&] { return Text(tarnix.Control(FeedStateLabel)) == "Historian: OK"; }, 60000);
 }
 
-class HistorianFeedEndToEnd : public ::testing::TestWithParam<testing::EngineKind> {
-protected:
-    void SetUp() override {
-        if (!engine_.Running()) {
-            GTEST_SKIP() << "no " << EngineName(GetParam()) << " server was started";
-        }
-    }
-
-    HistorianEngine engine_{GetParam() == testing::EngineKind::Influx ? "open" : "single",
-                            GetParam()};
-};
+class HistorianFeedEndToEnd : public testing::EachEngine {};
 
 INSTANTIATE_TEST_SUITE_P(Engines, HistorianFeedEndToEnd, ::testing::ValuesIn(testing::AllEngines),
                          testing::EngineTestName());

@@ -21,6 +21,7 @@
 
 #include "feed/FeedWaits.h"
 #include "feed/LineProtocol.h"
+#include "support/EachEngine.h"
 #include "support/HistorianEngine.h"
 #include "support/HostileHttpServer.h"
 #include "support/PollRecords.h"
@@ -295,17 +296,7 @@ TEST_F(HttpFeedRealEngine, APartialWriteCountsAsDeliveredAndThePollsAfterItGoOn)
     EXPECT_EQ(engine_.PointsOf("short", "hour").size(), 20u);
 }
 
-class HttpFeedEngines : public ::testing::TestWithParam<testing::EngineKind> {
-protected:
-    void SetUp() override {
-        if (!engine_.Running()) {
-            GTEST_SKIP() << "no " << EngineName(GetParam()) << " server was started";
-        }
-    }
-
-    HistorianEngine engine_{GetParam() == testing::EngineKind::Influx ? "open" : "single",
-                            GetParam()};
-};
+class HttpFeedEngines : public testing::EachEngine {};
 
 INSTANTIATE_TEST_SUITE_P(Engines, HttpFeedEngines, ::testing::ValuesIn(testing::AllEngines),
                          testing::EngineTestName());

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "feed/FeedWaits.h"
+#include "support/EachEngine.h"
 #include "support/HistorianEngine.h"
 #include "support/PollRecords.h"
 
@@ -49,17 +50,7 @@ HistorianEngine::Point PointOf(const PollRecord& poll) {
     return point;
 }
 
-class HttpFeedTest : public ::testing::TestWithParam<testing::EngineKind> {
-protected:
-    void SetUp() override {
-        if (!engine_.Running()) {
-            GTEST_SKIP() << "no " << EngineName(GetParam()) << " server was started";
-        }
-    }
-
-    HistorianEngine engine_{GetParam() == testing::EngineKind::Influx ? "open" : "single",
-                            GetParam()};
-};
+class HttpFeedTest : public testing::EachEngine {};
 
 INSTANTIATE_TEST_SUITE_P(Engines, HttpFeedTest, ::testing::ValuesIn(testing::AllEngines),
                          testing::EngineTestName());
