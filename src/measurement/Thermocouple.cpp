@@ -3,6 +3,8 @@
 #include <cmath>
 #include <span>
 
+#include "measurement/TypeK.h"
+
 namespace tarnix {
 
 namespace {
@@ -253,6 +255,23 @@ std::optional<double> ReferenceMillivolts(ThermocoupleType type, double celsius)
 
 std::optional<double> InverseCelsius(ThermocoupleType type, double millivolts) {
     return Evaluate(FunctionsOf(type).inverse, millivolts);
+}
+
+std::optional<double> ThermocoupleFahrenheit(ThermocoupleType type, double measuredMillivolts,
+                                             double coldJunctionF) {
+    if (type == ThermocoupleType::K) {
+        return MillivoltsToFahrenheit(measuredMillivolts + FahrenheitToMillivolts(coldJunctionF));
+    }
+    const std::optional<double> coldJunction =
+        ReferenceMillivolts(type, (coldJunctionF - 32.0) / 1.8);
+    if (!coldJunction) {
+        return std::nullopt;
+    }
+    const std::optional<double> celsius = InverseCelsius(type, measuredMillivolts + *coldJunction);
+    if (!celsius) {
+        return std::nullopt;
+    }
+    return *celsius * 1.8 + 32.0;
 }
 
 }  // namespace tarnix

@@ -41,4 +41,13 @@ std::optional<double> ReferenceMillivolts(ThermocoupleType type, double celsius)
 // outside the inverse's EMFs.
 std::optional<double> InverseCelsius(ThermocoupleType type, double millivolts);
 
+// A thermocouple's temperature in °F from the EMF measured at the board's
+// terminals (mV) and the terminals' (the cold junction's) temperature in °F.
+// Type K goes through the program's table, as every reading has; the other
+// types through NIST's functions: the cold junction's EMF in the same type
+// added, and the temperature of the sum. None where either function gives
+// none.
+std::optional<double> ThermocoupleFahrenheit(ThermocoupleType type, double measuredMillivolts,
+                                             double coldJunctionF);
+
 }  // namespace tarnix

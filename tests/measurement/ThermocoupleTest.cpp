@@ -95,6 +95,43 @@ TEST(Thermocouple, TheProgramsTypeKTableLiesCloseToNists) {
     EXPECT_LT(widest, 0.013);
 }
 
+// A thermocouple at a known temperature, its cold junction at several room
+// temperatures: the terminals see the EMF of the hot end less that of the
+// cold one, and the conversion gives the hot end back within NIST's band
+// (0.06 °C, 0.108 °F). Type K, through the program's table, within half a
+// degree.
+TEST(Thermocouple, TheColdJunctionIsCompensatedInTheChannelsOwnType) {
+    const struct {
+        Type type;
+        double celsius;
+    } cases[] = {{Type::J, 400},  {Type::J, 1100}, {Type::T, -150}, {Type::T, 350},
+                 {Type::E, 650},  {Type::N, 1250}, {Type::R, 1400}, {Type::S, 1000},
+                 {Type::S, 1700}, {Type::B, 1500}, {Type::B, 300},  {Type::K, 800}};
+    for (const auto& c : cases) {
+        for (const double roomF : {50.0, 72.0, 95.0, 120.0}) {
+            const double roomC = (roomF - 32.0) / 1.8;
+            const double measured =
+                *ReferenceMillivolts(c.type, c.celsius) - *ReferenceMillivolts(c.type, roomC);
+            const std::optional<double> fahrenheit =
+                ThermocoupleFahrenheit(c.type, measured, roomF);
+            ASSERT_TRUE(fahrenheit) << ThermocoupleLetter(c.type) << " " << c.celsius;
+            EXPECT_NEAR(*fahrenheit, c.celsius * 1.8 + 32.0, c.type == Type::K ? 0.5 : 0.108)
+                << ThermocoupleLetter(c.type) << " " << c.celsius << " °C, room " << roomF;
+        }
+    }
+    // A J thermocouple read as K is some 200 °F wrong: the type matters.
+    const double jAt500 = *ReferenceMillivolts(Type::J, 500) - *ReferenceMillivolts(Type::J, 22);
+    EXPECT_GT(*ThermocoupleFahrenheit(Type::K, jAt500, 71.6) -
+                  *ThermocoupleFahrenheit(Type::J, jAt500, 71.6),
+              150.0);
+    // Past a type's range, and type B's cold end, there is no reading.
+    EXPECT_FALSE(ThermocoupleFahrenheit(Type::T, 25.0, 72.0));
+    EXPECT_FALSE(ThermocoupleFahrenheit(Type::B, 0.1, 72.0));
+    // The type K path is the program's, to the last digit.
+    EXPECT_EQ(*ThermocoupleFahrenheit(Type::K, 12.345, 77.0),
+              MillivoltsToFahrenheit(12.345 + FahrenheitToMillivolts(77.0)));
+}
+
 TEST(Thermocouple, ATypeIsOneLetterInEitherCase) {
     for (const Type type : AllThermocoupleTypes) {
         const char upper[] = {ThermocoupleLetter(type), '\0'};
