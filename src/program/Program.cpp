@@ -143,7 +143,7 @@ void Program::StartUp() {
     station_.Start();
     lookAround_.Arm(LookInterval);
     if (keptDays_) {
-        FileKeeping keeping(*keptDays_, {EventRecordKind.title, AlarmRecordKind.title});
+        FileKeeping keeping(*keptDays_, {EventRecordKind, AlarmRecordKind});
         log_.Report(keeping.KeepingLine());
         try {
             keeping_ =

@@ -45,7 +45,7 @@ constexpr std::string_view HourlyPrefix = "Tarnix TC ";
 }  // namespace
 
 std::optional<LocalSeconds> EndOfOwnFile(std::string_view name,
-                                         const std::vector<std::string>& monthlyTitles) {
+                                         const std::vector<MonthlyRecordKind>& records) {
     // The numbers are read where the program writes them, and the name is
     // then written again from them: only the very name it gives passes.
     if (name.substr(0, HourlyPrefix.size()) == HourlyPrefix) {
@@ -63,7 +63,8 @@ std::optional<LocalSeconds> EndOfOwnFile(std::string_view name,
         }
         return ToLocalSeconds(time) + 3600;
     }
-    for (const std::string& title : monthlyTitles) {
+    for (const MonthlyRecordKind& record : records) {
+        const std::string_view title = record.title;
         if (name.size() <= title.size() + 1 || name.substr(0, title.size()) != title ||
             name[title.size()] != ' ') {
             continue;
@@ -75,9 +76,7 @@ std::optional<LocalSeconds> EndOfOwnFile(std::string_view name,
             return std::nullopt;
         }
         const LocalTime time{*year, *month, 1, 0, 0, 0};
-        char own[96];
-        std::snprintf(own, sizeof own, "%s %.4d.%.2d.csv", title.c_str(), *year, *month);
-        if (!IsReal(time) || name != own) {
+        if (!IsReal(time) || MonthlyRecordFileName(record, time) != name) {
             return std::nullopt;
         }
         return StartOfNextMonth(time);
@@ -85,8 +84,8 @@ std::optional<LocalSeconds> EndOfOwnFile(std::string_view name,
     return std::nullopt;
 }
 
-FileKeeping::FileKeeping(int days, std::vector<std::string> monthlyTitles)
-    : days_(days), monthlyTitles_(std::move(monthlyTitles)) {}
+FileKeeping::FileKeeping(int days, std::vector<MonthlyRecordKind> records)
+    : days_(days), records_(std::move(records)) {}
 
 std::string FileKeeping::KeepingLine() const {
     return "The hourly files and records are kept " + std::to_string(days_) +
@@ -104,7 +103,7 @@ std::vector<FolderEntry> FileKeeping::PastKeeping(const std::vector<FolderEntry>
         if (entry.folder) {
             continue;
         }
-        const std::optional<LocalSeconds> end = EndOfOwnFile(entry.name, monthlyTitles_);
+        const std::optional<LocalSeconds> end = EndOfOwnFile(entry.name, records_);
         // A file still getting rows (the clock set back past it, say) stays.
         if (end && *end <= keptFrom && *end <= nowSeconds) {
             past.push_back(entry);

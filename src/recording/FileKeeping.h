@@ -18,6 +18,7 @@
 
 #include "common/LocalSeconds.h"
 #include "common/LocalTime.h"
+#include "recording/MonthlyRecord.h"
 
 namespace tarnix {
 
@@ -30,18 +31,18 @@ struct FolderEntry {
 
 // The local second at which the file named name gets no more rows: the end of
 // the hour of an hourly file ("Tarnix TC 2024.03.07 09.csv"), the end of the
-// month of a monthly record (titles such as "Tarnix events": "Tarnix events
-// 2024.03.csv"); none for any other name, look-alikes included.
+// month of one of the monthly records ("Tarnix events 2024.03.csv"); none for
+// any other name, look-alikes included.
 std::optional<LocalSeconds> EndOfOwnFile(std::string_view name,
-                                         const std::vector<std::string>& monthlyTitles);
+                                         const std::vector<MonthlyRecordKind>& records);
 
 class FileKeeping {
 public:
     // The removing of what is removed: nothing when it was, otherwise why not.
     using Remove = std::function<std::optional<std::string>(const std::string& name)>;
 
-    // days is at least 1; monthlyTitles name the monthly records.
-    FileKeeping(int days, std::vector<std::string> monthlyTitles);
+    // days is at least 1; records are the monthly records' kinds.
+    FileKeeping(int days, std::vector<MonthlyRecordKind> records);
 
     // What is kept, said when the program starts.
     std::string KeepingLine() const;
@@ -59,7 +60,7 @@ public:
 
 private:
     int days_;
-    std::vector<std::string> monthlyTitles_;
+    std::vector<MonthlyRecordKind> records_;
     // The files said to be held, until they are removed or gone.
     std::set<std::string> heldSaid_;
 };

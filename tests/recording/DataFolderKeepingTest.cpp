@@ -40,7 +40,7 @@ TEST(DataFolderKeeping, RemovesOnlyItsOwnFilesPastKeepingAndTriesAHeldOneAgain) 
     HeldFile held("Tarnix TC 2024.02.29 12.csv", FILE_SHARE_READ | FILE_SHARE_WRITE);
     ASSERT_TRUE(held.Held());
 
-    FileKeeping keeping(2, {"Tarnix events", "Tarnix alarms"});
+    FileKeeping keeping(2, {{"Tarnix events", "", "", ""}, {"Tarnix alarms", "", "", ""}});
     const LocalTime now{2024, 3, 5, 10, 30, 0};
     const auto remove = [&](const std::string& name) {
         return RemoveFromFolder(folder.Path(), name);

@@ -9,7 +9,9 @@
 namespace tarnix {
 namespace {
 
-const std::vector<std::string> Titles = {"Tarnix events", "Tarnix alarms"};
+// Two records, as the program keeps them.
+const std::vector<MonthlyRecordKind> Records = {{"Tarnix events", "", "", ""},
+                                                {"Tarnix alarms", "", "", ""}};
 
 LocalSeconds At(int year, int month, int day, int hour = 0) {
     return ToLocalSeconds(LocalTime{year, month, day, hour, 0, 0});
@@ -47,7 +49,7 @@ TEST(FileKeeping, OnlyTheProgramsOwnNamesHaveAnEnd) {
         {"", std::nullopt},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(EndOfOwnFile(c.name, Titles), c.end) << c.name;
+        EXPECT_EQ(EndOfOwnFile(c.name, Records), c.end) << c.name;
     }
 }
 
@@ -65,7 +67,7 @@ std::vector<std::string> NamesPast(const FileKeeping& keeping,
 // day's end; the months' records once their month is past keeping, never a
 // folder.
 TEST(FileKeeping, KeepsWholeDaysBeforeTodayAcrossMonthEnds) {
-    const FileKeeping keeping(2, Titles);
+    const FileKeeping keeping(2, Records);
     const std::vector<FolderEntry> entries = {
         {"Tarnix TC 2024.02.27 23.csv", 10, false},
         {"Tarnix TC 2024.02.28 00.csv", 10, false},
@@ -83,7 +85,7 @@ TEST(FileKeeping, KeepsWholeDaysBeforeTodayAcrossMonthEnds) {
     // Two days on, February's record and days are past too; March's record
     // never while it is March, whatever the days.
     EXPECT_EQ(NamesPast(keeping, entries, {2024, 3, 3, 12, 0, 0}).size(), 5u);
-    const FileKeeping oneDay(1, Titles);
+    const FileKeeping oneDay(1, Records);
     EXPECT_EQ(NamesPast(oneDay, entries, {2024, 3, 31, 23, 59, 59}).size(), 6u);
 }
 
@@ -91,7 +93,7 @@ TEST(FileKeeping, KeepsWholeDaysBeforeTodayAcrossMonthEnds) {
 // 02 file for two hours) are counted as the files are named: the day goes
 // whole or not at all.
 TEST(FileKeeping, TheSummerTimeChangeDaysGoWhole) {
-    const FileKeeping keeping(1, Titles);
+    const FileKeeping keeping(1, Records);
     std::vector<FolderEntry> entries;
     for (const int hour : {0, 1, 3, 23}) {
         char name[40];
@@ -114,7 +116,7 @@ TEST(FileKeeping, TheSummerTimeChangeDaysGoWhole) {
 // A sweep removes what is past, says it in one line with the count and the
 // size; a held file is said once, tried at every sweep, and removed once let go.
 TEST(FileKeeping, ASweepIsOneLineAndAHeldFileIsSaidOnceAndTriedAgain) {
-    FileKeeping keeping(2, Titles);
+    FileKeeping keeping(2, Records);
     std::vector<FolderEntry> entries;
     for (int hour = 0; hour < 24; ++hour) {
         char name[40];
