@@ -6,7 +6,7 @@
 
 #include "measurement/FormatReading.h"
 #include "measurement/Readings.h"
-#include "measurement/Thermocouple.h"
+#include "measurement/Sensors.h"
 #include "measurement/TypeK.h"
 #include "station/MakePollRecord.h"
 
@@ -48,21 +48,21 @@ void BM_PollRecord(benchmark::State& state) {
 }
 BENCHMARK(BM_PollRecord);
 
-// A poll's 120 channels converted one by one, all type K or of every type in
-// turn (the types J … B through NIST's functions, the cold junction in each
-// channel's own type).
+// A poll's scan converted with all its channels type K, or of every type in
+// turn with an offset each (the types J … B through NIST's functions, the
+// cold junction in each channel's own type).
 void BM_ChannelsOfTypes(benchmark::State& state) {
     const bool mixed = state.range(0) != 0;
     const tarnix::ScanWords words = PlantScan();
-    for (auto _ : state) {
-        int readings = 0;
+    tarnix::Sensors sensors;
+    if (mixed) {
         for (int channel = 0; channel < tarnix::ChannelCount; ++channel) {
-            const tarnix::ThermocoupleType type =
-                mixed ? tarnix::AllThermocoupleTypes[channel % 8] : tarnix::ThermocoupleType::K;
-            const double mv = tarnix::CountsToMillivolts(words[tarnix::ScanWordOfChannel(channel)]);
-            readings += tarnix::ThermocoupleFahrenheit(type, mv, 74.3).has_value() ? 1 : 0;
+            sensors[static_cast<std::size_t>(channel)] = {
+                tarnix::AllThermocoupleTypes[channel % 8], 1500};
         }
-        benchmark::DoNotOptimize(readings);
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(tarnix::ConvertScan(words, sensors));
     }
 }
 BENCHMARK(BM_ChannelsOfTypes)->Arg(0)->Arg(1)->ArgName("mixed");

@@ -3,7 +3,8 @@
 #   cmake -DROOT=<folder holding src/ and sim/> -P CheckLayers.cmake
 #
 # The layers are those of Layers.cmake. The simulated board stands beside the
-# program and may take only the signatures of the board's entry points from it.
+# program and may take only the signatures of the board's entry points from it,
+# and NIST's thermocouple reference functions its EMFs follow.
 cmake_policy(VERSION 3.21)
 
 include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
@@ -15,7 +16,7 @@ foreach(layer IN LISTS TARNIX_LAYERS)
   endforeach()
   math(EXPR level "${level} + 1")
 endforeach()
-set(sim_may_include "boardhost/ZelkorEntryPoints.h")
+set(sim_may_include "boardhost/ZelkorEntryPoints.h" "measurement/ThermocoupleReference.h")
 
 if(NOT ROOT)
   message(FATAL_ERROR "CheckLayers: ROOT names the folder that holds src/")

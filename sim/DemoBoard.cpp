@@ -2,14 +2,11 @@
 
 #include <cmath>
 
-#include "TypeKReference.h"
-
 namespace tarnix::sim {
 
 namespace {
 
 constexpr double TwoPi = 6.283185307179586;
-constexpr int ColdJunctionChannel = 8;
 
 // The board's A/D converters: ±1 V over 65536 counts (0 V at 32768) for the
 // thermocouple groups, 0–5 V for the group of the LM335 (10 mV per kelvin).
@@ -23,10 +20,11 @@ std::uint16_t Lm335Counts(double fahrenheit) {
     return static_cast<std::uint16_t>(std::round(kelvin * 16384.0 / 125.0));
 }
 
-// The board's thermocouples follow the reference EMF, not the program's table,
-// so the demo checks the program's conversion instead of repeating it.
-double ThermocoupleMillivolts(double fahrenheit) {
-    return TypeKReferenceMillivolts((fahrenheit - 32.0) / 1.8);
+// The board's thermocouples follow the reference EMF, not the program's table
+// or inverses, so the demo checks the program's conversion instead of
+// repeating it.
+std::optional<double> ThermocoupleMillivolts(ThermocoupleType type, double fahrenheit) {
+    return ReferenceMillivolts(type, (fahrenheit - 32.0) / 1.8);
 }
 
 bool IsOpen(int thermocouple) {
@@ -34,6 +32,16 @@ bool IsOpen(int thermocouple) {
 }
 
 }  // namespace
+
+double ColdJunctionOfWord(std::uint16_t word) {
+    return word * 125.0 / 16384.0 * 1.8 - 459.67;
+}
+
+std::uint16_t ThermocoupleWord(ThermocoupleType type, double fahrenheit, double coldJunctionF) {
+    const std::optional<double> hot = ThermocoupleMillivolts(type, fahrenheit);
+    const std::optional<double> cold = ThermocoupleMillivolts(type, coldJunctionF);
+    return hot && cold ? BipolarCounts(*hot - *cold) : OpenChannelWord;
+}
 
 double DemoColdJunctionF(double seconds) {
     return 72.0 + 0.4 * std::sin(TwoPi * seconds / 900.0);
@@ -82,8 +90,7 @@ std::uint16_t DemoWord(int channel, double seconds) {
     if (!fahrenheit) {
         return OpenChannelWord;
     }
-    return BipolarCounts(ThermocoupleMillivolts(*fahrenheit) -
-                         ThermocoupleMillivolts(coldJunction));
+    return ThermocoupleWord(ThermocoupleType::K, *fahrenheit, coldJunction);
 }
 
 }  // namespace tarnix::sim

@@ -140,9 +140,22 @@ std::uint32_t SimBoard::ReadAdcScan(std::int32_t index, std::uint16_t* words) {
         result = ErrorNotReady;
     } else {
         const double seconds = clock_();
+        // The terminals have the temperature the LM335's pinned word says;
+        // a pinned open or shorted sensor leaves them where the demo has them.
+        const auto& sensor = script_.words[ColdJunctionChannel];
+        const double coldJunctionF = sensor && *sensor != 0 && *sensor != OpenChannelWord
+                                         ? ColdJunctionOfWord(*sensor)
+                                         : DemoColdJunctionF(seconds);
         for (int channel = range_->first; channel <= range_->last; ++channel) {
-            const auto& pinned = script_.words[static_cast<std::size_t>(channel)];
-            words[channel] = pinned ? *pinned : DemoWord(channel, seconds);
+            const auto k = static_cast<std::size_t>(channel);
+            if (const auto& word = script_.words[k]) {
+                words[channel] = *word;
+            } else if (const auto& temperature = script_.temperatures[k]) {
+                words[channel] =
+                    ThermocoupleWord(temperature->type, temperature->fahrenheit, coldJunctionF);
+            } else {
+                words[channel] = DemoWord(channel, seconds);
+            }
         }
     }
     trace_("ReadAdcScan " + std::to_string(index) + " -> " + std::to_string(result));

@@ -30,6 +30,12 @@ std::vector<std::string_view> Words(std::string_view line) {
     return words;
 }
 
+std::string Shortest(double value) {
+    char text[32];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, end);
+}
+
 // A whole word as a number within [low, high]: decimal with an optional minus
 // sign, or 0x-hexadecimal. Empty on anything else.
 std::optional<std::int64_t> Number(std::string_view word, std::int64_t low, std::int64_t high) {
@@ -94,6 +100,25 @@ public:
             if (channel && value) {
                 script_.words[static_cast<std::size_t>(*channel)] =
                     static_cast<std::uint16_t>(*value);
+                script_.temperatures[static_cast<std::size_t>(*channel)].reset();
+            }
+        } else if (directive == "temperature") {
+            if (!Count(w, 4, "a channel, a thermocouple type and degrees F")) {
+                return;
+            }
+            const auto channel = Get(w[1], 0, 127, "channel");
+            const auto type = ThermocoupleTypeOf(w[2]);
+            if (!type) {
+                Error("\"" + std::string(w[2]) + "\" is no thermocouple type");
+                return;
+            }
+            const CelsiusRange range = ReferenceRange(*type);
+            const auto fahrenheit =
+                Degrees(w[3], range.lowest * 1.8 + 32.0, range.highest * 1.8 + 32.0);
+            if (channel && fahrenheit) {
+                script_.temperatures[static_cast<std::size_t>(*channel)] =
+                    SimScript::PinnedTemperature{*type, *fahrenheit};
+                script_.words[static_cast<std::size_t>(*channel)].reset();
             }
         } else if (directive == "fail") {
             if (!Count(w, 4, "setup or scan, a call number and an error code")) {
@@ -144,6 +169,19 @@ private:
                   std::to_string(low) + " to " + std::to_string(high));
         }
         return n;
+    }
+
+    // Degrees F with decimals after a point, within the type's range.
+    std::optional<double> Degrees(std::string_view word, double lowest, double highest) {
+        double value = 0;
+        const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+        if (ec != std::errc() || end != word.data() + word.size() || !(value >= lowest) ||
+            !(value <= highest)) {
+            Error("temperature \"" + std::string(word) + "\" is not a number from " +
+                  Shortest(lowest) + " to " + Shortest(highest));
+            return std::nullopt;
+        }
+        return value;
     }
 
     void Error(const std::string& text) {

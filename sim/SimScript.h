@@ -5,6 +5,10 @@
 //   board N | board none       what PickBoard(-2) returns (default 0)
 //   rescan N | rescan none     what it returns after RescanBoards (default: as board)
 //   word CH VALUE              channel CH (0-127) always reads VALUE (0-65535)
+//   temperature CH TYPE F      channel CH (0-127) reads a type TYPE (J, K, T, E,
+//                              N, R, S or B) thermocouple at F °F (decimals
+//                              with a point), against the cold junction the
+//                              board has at each scan
 //   fail setup K CODE          the K-th WriteAdcSetup of the run returns CODE
 //   fail scan K CODE           the K-th ReadAdcScan of the run returns CODE
 //   unplugged FROM UNTIL       the board is unplugged from FROM until UNTIL
@@ -21,6 +25,8 @@
 #include <string_view>
 #include <vector>
 
+#include "measurement/ThermocoupleReference.h"
+
 namespace tarnix::sim {
 
 constexpr std::int32_t NoBoard = -1;
@@ -29,6 +35,13 @@ struct SimScript {
     std::int32_t board = 0;
     std::optional<std::int32_t> rescan;  // none given: as board
     std::array<std::optional<std::uint16_t>, 128> words;
+    struct PinnedTemperature {
+        ThermocoupleType type;
+        double fahrenheit;
+    };
+    // A channel pinned to a temperature has no pinned word, and the other way
+    // round: the later line holds.
+    std::array<std::optional<PinnedTemperature>, 128> temperatures;
     std::map<std::uint64_t, std::uint32_t> failSetup;  // K-th call → code
     std::map<std::uint64_t, std::uint32_t> failScan;
     // Seconds since the library's first call: from (included) until (not).

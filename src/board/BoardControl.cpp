@@ -136,13 +136,16 @@ std::uint32_t BoardControl::ReadAllChannels(ScanWords& words, std::chrono::milli
     return r;
 }
 
-Readings BoardControl::PollReadings(std::chrono::milliseconds now) {
+std::optional<ScanWords> BoardControl::PollScan(std::chrono::milliseconds now) {
     LookAgainIfDue(now);
     if (boardIndex_ == NoBoard) {
-        return NoReadings();
+        return std::nullopt;
     }
     ScanWords words{};
-    return ReadAllChannels(words, now) == 0 ? ConvertScan(words) : NoReadings();
+    if (ReadAllChannels(words, now) != 0) {
+        return std::nullopt;
+    }
+    return words;
 }
 
 void BoardControl::LookAgainIfDue(std::chrono::milliseconds now) {

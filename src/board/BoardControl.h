@@ -76,9 +76,9 @@ public:
 
     // One poll's part: a lost board is looked for first when it is time, and
     // one found is read at once, its readings starting with this poll. The
-    // converted scan, or NoReadings without a board or when a pass failed (the
-    // partly filled scan shows nothing).
-    Readings PollReadings(std::chrono::milliseconds now);
+    // scan, or none without a board or when a pass failed (the partly filled
+    // scan shows nothing).
+    std::optional<ScanWords> PollScan(std::chrono::milliseconds now);
 
     // The board in use, or -1 (NoBoard).
     std::int32_t BoardIndex() const { return boardIndex_; }

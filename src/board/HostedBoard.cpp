@@ -41,9 +41,9 @@ BoardAnswer HostedBoard::Scan(std::chrono::milliseconds now) {
     BoardAnswer answer;
     const bool up = hostUp_ || (now >= restartAt_ && StartAndOpen(now));
     if (up) {
-        Readings readings = board_.PollReadings(now);
+        std::optional<ScanWords> scan = board_.PollScan(now);
         if (StillUp(now)) {
-            answer.readings = std::move(readings);
+            answer.scan = scan;
             answer.answered = true;
         }
     }

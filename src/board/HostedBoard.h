@@ -23,7 +23,8 @@ struct BoardAnswer {
     // The library answered (with or without a board); false when the host
     // failed or waits to be started again.
     bool answered = false;
-    Readings readings = NoReadings();
+    // The board's scan, when it was read.
+    std::optional<ScanWords> scan;
     // Why the host failed, for the event log ("The board library ended with
     // code 0xC0000005; it is started again."), when this request saw it fail
     // and it is news: a host that fails again soon after its restart is not.

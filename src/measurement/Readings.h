@@ -1,6 +1,6 @@
 // The reading model every output shares: 120 thermocouple temperatures in °F,
-// the NoReading marker, the 128 scan words of the board, and the conversion of
-// one scan into readings with cold-junction compensation.
+// the NoReading marker and the 128 scan words of the board (Sensors.h converts
+// one into the other).
 #pragma once
 
 #include <array>
@@ -18,7 +18,8 @@ constexpr int CjcChannel = 8;
 // Cold-junction temperature used when its word reads 0 or 65535 (open or shorted).
 constexpr double FallbackColdJunctionF = 72.0;
 
-// Plausible readings lie strictly between these; the table's pinned ends do not.
+// Plausible type K readings lie strictly between these; the table's pinned
+// ends do not.
 constexpr double LowestReadingF = -450.0;
 constexpr double HighestReadingF = 2500.0;
 
@@ -44,9 +45,5 @@ constexpr int ScanWordOfChannel(int channel) {
 // The name every output gives thermocouple channel n: "T0" … "T119" (the CSV
 // header's columns, the DDE items of single readings).
 std::string ChannelName(int channel);
-
-// Readings from one successful scan: cold junction from word 8, each channel
-// through the type K table, implausible values left as NoReading.
-Readings ConvertScan(const ScanWords& words);
 
 }  // namespace tarnix

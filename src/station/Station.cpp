@@ -20,12 +20,13 @@ const std::string LateAnswerLine =
 }  // namespace
 
 Station::Station(Reporter& reporter, StationClock& clock, PollBoard& board, PollOutputs& outputs,
-                 const Observed<char>& decimalSymbol)
+                 const Observed<char>& decimalSymbol, const Sensors& sensors)
     : reporter_(reporter),
       clock_(clock),
       board_(board),
       outputs_(outputs),
       decimalSymbol_(decimalSymbol),
+      sensors_(sensors),
       libraryOutage_(reporter) {}
 
 void Station::Start() {
@@ -102,7 +103,7 @@ void Station::FinishPoll(const BoardAnswer* answer) {
         libraryOutage_.End([](const std::string& polls) {
             return "The board library answers again after " + polls + ".";
         });
-        readings_ = answer->readings;
+        readings_ = answer->scan ? ConvertScan(*answer->scan, sensors_) : NoReadings();
     } else {
         libraryOutage_.Happened(answer != nullptr ? answer->failure : LateAnswerLine);
         readings_ = NoReadings();

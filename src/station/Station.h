@@ -18,6 +18,7 @@
 #include "common/Reporter.h"
 #include "measurement/PollRecord.h"
 #include "measurement/Readings.h"
+#include "measurement/Sensors.h"
 #include "station/PollBoard.h"
 #include "station/PollOutputs.h"
 #include "station/PollSchedule.h"
@@ -28,10 +29,11 @@ namespace tarnix {
 class Station {
 public:
     // The texts of every poll write its readings with the decimal symbol as it
-    // is then. Every part must outlive the station. Nothing is asked of the
-    // board before Start.
+    // is then, and each scan is converted with the sensors as they are when
+    // its answer comes. Every part must outlive the station. Nothing is asked
+    // of the board before Start.
     Station(Reporter& reporter, StationClock& clock, PollBoard& board, PollOutputs& outputs,
-            const Observed<char>& decimalSymbol);
+            const Observed<char>& decimalSymbol, const Sensors& sensors);
 
     Station(const Station&) = delete;
     Station& operator=(const Station&) = delete;
@@ -80,6 +82,7 @@ private:
     PollBoard& board_;
     PollOutputs& outputs_;
     const Observed<char>& decimalSymbol_;
+    const Sensors& sensors_;
     bool started_ = false;
     std::optional<PendingPoll> pending_;
     std::uint64_t polls_ = 0;

@@ -610,10 +610,9 @@ TEST(BoardControl, APollLooksForALostBoardFirstAndReadsOneFoundAtOnce) {
         BoardControl board(zelkor, log);
         board.Open(Start);
         zelkor.calls.clear();
-        const Readings readings = board.PollReadings(Start + milliseconds(60000));
+        const std::optional<ScanWords> scan = board.PollScan(Start + milliseconds(60000));
         EXPECT_EQ(zelkor.calls, c.calls);
-        EXPECT_EQ(IsNoReading(readings[0]), !c.readings);
-        EXPECT_EQ(IsNoReading(readings[119]), !c.readings);
+        EXPECT_EQ(scan.has_value(), c.readings);
     }
 }
 

@@ -62,7 +62,7 @@ TEST(HostedBoard, AHostThatFaultsIsStartedAgainAtOnceAndTheBoardOpenedAsAtStartU
     host.library.calls.clear();
     const BoardAnswer read = board.Scan(milliseconds(2000));
     EXPECT_TRUE(read.answered);
-    EXPECT_FALSE(IsNoReading(read.readings[119]));
+    EXPECT_TRUE(read.scan);
     EXPECT_EQ(read.failure, "");
     ASSERT_GE(host.library.calls.size(), 4u);
     EXPECT_EQ(host.library.calls[0], "Start");

@@ -16,6 +16,7 @@
 #include "board/BoardControl.h"
 #include "common/LoadedModule.h"
 #include "measurement/Readings.h"
+#include "measurement/Sensors.h"
 #include "support/ReportedLines.h"
 
 namespace tarnix {

@@ -1,4 +1,5 @@
 #include "measurement/Readings.h"
+#include "measurement/Sensors.h"
 
 #include <gtest/gtest.h>
 

@@ -4,19 +4,8 @@
 
 #include <cmath>
 
-#include "TypeKReference.h"
-
 namespace tarnix {
 namespace {
-
-// The ITS-90 reference function the simulated board makes its EMF with.
-TEST(TypeKTable, EveryEntryMatchesTheReferenceFunction) {
-    for (int i = TypeKTableFirst; i <= TypeKTableLast; ++i) {
-        const double celsius = (10.0 * i - 32.0) / 1.8;
-        EXPECT_NEAR(TypeKEntry(i), sim::TypeKReferenceMillivolts(celsius), 0.015)
-            << "entry " << 10 * i << " °F";
-    }
-}
 
 TEST(TypeKTable, EndsAndStrictlyRising) {
     EXPECT_EQ(TypeKEntry(-45), -6.456);

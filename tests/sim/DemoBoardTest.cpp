@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "measurement/Readings.h"
+#include "measurement/Sensors.h"
 
 namespace tarnix::sim {
 namespace {
@@ -51,6 +52,40 @@ TEST(DemoBoard, ReadsLikeAPlantThroughTheProgramsConversion) {
         EXPECT_GE(ambient, 20);
         for (int w = 9; w <= 15; ++w) {
             EXPECT_GT(words[w], 0) << "word " << w;
+        }
+    }
+}
+
+// A thermocouple of each type pinned at a temperature reads back through the
+// program's conversion of that type within what one count of the converter
+// is at that temperature (the EMF's slope), whatever the cold junction.
+TEST(DemoBoard, APinnedTemperatureOfEachTypeReadsBackThroughTheProgram) {
+    const struct {
+        ThermocoupleType type;
+        double fahrenheit;
+    } pins[] = {{ThermocoupleType::J, 1200},     {ThermocoupleType::K, 1800},
+                {ThermocoupleType::T, -300},     {ThermocoupleType::E, 600},
+                {ThermocoupleType::N, 2200},     {ThermocoupleType::R, 2900},
+                {ThermocoupleType::S, 2412.338}, {ThermocoupleType::B, 3100}};
+    constexpr double CountMillivolts = 2000.0 / 65536.0;
+    for (const std::uint16_t coldJunction : {38000, 38666, 39500}) {
+        ScanWords words{};
+        words[ColdJunctionChannel] = coldJunction;
+        Sensors sensors;
+        for (std::size_t k = 0; k < std::size(pins); ++k) {
+            words[ScanWordOfChannel(static_cast<int>(k))] = ThermocoupleWord(
+                pins[k].type, pins[k].fahrenheit, ColdJunctionOfWord(coldJunction));
+            sensors[k].type = pins[k].type;
+        }
+        const Readings readings = ConvertScan(words, sensors);
+        for (std::size_t k = 0; k < std::size(pins); ++k) {
+            const double celsius = (pins[k].fahrenheit - 32.0) / 1.8;
+            const double slope = (*ReferenceMillivolts(pins[k].type, celsius + 0.5) -
+                                  *ReferenceMillivolts(pins[k].type, celsius - 0.5)) /
+                                 1.8;
+            EXPECT_NEAR(readings[k], pins[k].fahrenheit, CountMillivolts / slope + 0.6)
+                << ThermocoupleLetter(pins[k].type) << " with the cold junction word "
+                << coldJunction;
         }
     }
 }

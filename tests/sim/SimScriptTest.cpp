@@ -35,12 +35,24 @@ TEST(SimScript, ReadsEveryDirective) {
         "fail scan 2 4294967295\n"
         "fail scan 0x10 0x80000000\n"
         "unplugged 5 25\n"
-        "unplugged 0x3C 70\n");
+        "unplugged 0x3C 70\n"
+        "temperature 20 s 2412.338\n"
+        "temperature 21 B 3308\n"
+        "temperature 127 J -10.5\n"  // replaces the pinned word
+        "temperature 0 T 100\n"
+        "word 0 0\n");  // and the other way round
     ASSERT_TRUE(s.Ok()) << s.errors.front();
     EXPECT_EQ(s.board, 3);
     EXPECT_EQ(s.BoardAfterRescan(), 7);
     EXPECT_EQ(s.words[0], 0);
-    EXPECT_EQ(s.words[127], 65535);
+    EXPECT_FALSE(s.temperatures[0]);
+    EXPECT_FALSE(s.words[127]);
+    ASSERT_TRUE(s.temperatures[127]);
+    EXPECT_EQ(s.temperatures[127]->type, ThermocoupleType::J);
+    EXPECT_EQ(s.temperatures[127]->fahrenheit, -10.5);
+    ASSERT_TRUE(s.temperatures[20]);
+    EXPECT_EQ(s.temperatures[20]->type, ThermocoupleType::S);
+    EXPECT_EQ(s.temperatures[20]->fahrenheit, 2412.338);
     EXPECT_EQ(s.words[8], 38666);
     EXPECT_FALSE(s.words[1].has_value());
     EXPECT_EQ(s.failSetup, (std::map<std::uint64_t, std::uint32_t>{{1, 5}}));
@@ -123,6 +135,17 @@ TEST(SimScript, EveryFaultIsNamedWithItsLine) {
         {"unplugged -1 5", {"line 1: unplugged from \"-1\" is not a number from 0 to 4294967295"}},
         {"unplugged 0 4294967296",
          {"line 1: unplugged until \"4294967296\" is not a number from 0 to 4294967295"}},
+        {"temperature 16 K",
+         {"line 1: \"temperature\" takes a channel, a thermocouple type and degrees F"}},
+        {"temperature 16 X 100", {"line 1: \"X\" is no thermocouple type"}},
+        {"temperature 16 KK 100", {"line 1: \"KK\" is no thermocouple type"}},
+        {"temperature 16 B 14", {"line 1: temperature \"14\" is not a number from 32 to 3308"}},
+        {"temperature 16 T 752.5",
+         {"line 1: temperature \"752.5\" is not a number from -454 to 752"}},
+        {"temperature 16 K 1,5",
+         {"line 1: temperature \"1,5\" is not a number from -454 to 2501.6"}},
+        {"temperature 16 K nan",
+         {"line 1: temperature \"nan\" is not a number from -454 to 2501.6"}},
         {"board 1\nbord 2\nword 1 2\nx",
          {"line 2: unknown directive \"bord\"", "line 4: unknown directive \"x\""}},
     };

@@ -24,6 +24,7 @@
 
 #include "board/BoardControl.h"
 #include "measurement/FormatReading.h"
+#include "measurement/Sensors.h"
 #include "publish/DdeServer.h"
 #include "recording/CsvText.h"
 #include "recording/HourLog.h"
@@ -102,7 +103,7 @@ public:
     void Request(std::uint64_t poll, std::chrono::milliseconds now) override {
         answer_ = Answer{poll, {}};
         answer_->answer.answered = true;
-        answer_->answer.readings = board_.PollReadings(now);
+        answer_->answer.scan = board_.PollScan(now);
     }
     std::optional<Answer> TakeAnswer() override { return std::exchange(answer_, std::nullopt); }
     std::vector<std::string> TakeLines() override { return {}; }
@@ -253,7 +254,8 @@ TEST(LongRun, EveryPollIsRecordedAndNothingGrows) {
     PlanClock clock;
     BoardReadAtOnce boardThread(board);
     const Observed<char> decimalSymbol('.');
-    Station station(log, clock, boardThread, outputs, decimalSymbol);
+    const Sensors sensors;
+    Station station(log, clock, boardThread, outputs, decimalSymbol, sensors);
     station.SetPollInterval(static_cast<std::uint32_t>(PollSeconds * 1000));
     Faults faults;
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "measurement/FormatReading.h"
+#include "measurement/Sensors.h"
 
 namespace tarnix {
 namespace {

@@ -49,6 +49,7 @@ public:
 TEST(StationPolls, APollEndingTheOneBeforeItSlowlyStillTakesASecondOfItsOwn) {
     testing::ReportedLines log;
     Observed<char> decimalSymbol('.');
+    const Sensors sensors;
     SleepingClock clock;
     SilentBoard board;
     PollOutputs outputs(log);
@@ -57,7 +58,7 @@ TEST(StationPolls, APollEndingTheOneBeforeItSlowlyStillTakesASecondOfItsOwn) {
         seconds.push_back(ToLocalSeconds(poll.time));
         Sleep(seconds.size() % 2 == 0 ? 80 : 0);
     });
-    Station station(log, clock, board, outputs, decimalSymbol);
+    Station station(log, clock, board, outputs, decimalSymbol, sensors);
     station.SetPollInterval(1000);
     station.Start();
     while (seconds.size() < 10) {

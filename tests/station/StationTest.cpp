@@ -51,11 +51,14 @@ public:
     std::optional<Answer> TakeAnswer() override { return std::exchange(answer, std::nullopt); }
     std::vector<std::string> TakeLines() override { return std::exchange(lines, {}); }
 
-    // The answer to the last poll asked for, every channel at degrees.
-    void AnswerLast(double degrees) {
+    // The answer to the last poll asked for: every thermocouple at 0 mV with
+    // the cold junction's sensor open, so at the 72 °F the program then takes.
+    void AnswerLast() {
         Answer given{requests.back(), {}};
         given.answer.answered = true;
-        given.answer.readings.fill(degrees);
+        given.answer.scan.emplace();
+        given.answer.scan->fill(32768);
+        (*given.answer.scan)[CjcChannel] = 0;
         answer = given;
     }
 };
@@ -78,9 +81,12 @@ protected:
         station.Wake();
     }
 
+    // Every channel reads degrees: the scan at 72 °F, and the offset that
+    // the station adds as it converts the scan.
     void AnswerAt(long long at, double degrees) {
         clock.now = milliseconds(at);
-        board.AnswerLast(degrees);
+        sensors.fill({ThermocoupleType::K, static_cast<MilliDegrees>((degrees - 72.0) * 1000)});
+        board.AnswerLast();
         station.BoardAnswered();
     }
 
@@ -89,7 +95,8 @@ protected:
     HandBoard board;
     PollOutputs outputs{log};
     Observed<char> decimalSymbol{'.'};
-    Station station{log, clock, board, outputs, decimalSymbol};
+    Sensors sensors;
+    Station station{log, clock, board, outputs, decimalSymbol, sensors};
     std::vector<std::string> got;
 };
 
