@@ -87,7 +87,7 @@ int main() {
     const std::string path = std::string(temp) + "tarnix-channels-bench.csv";
     std::ofstream(path, std::ios::binary) << bytes;
     testing::ReportedLines log;
-    ChannelFileWatch watch(path, log);
+    ChannelFileWatch watch(path, log, ChannelFileWatch::Calibration::Said);
     watch.Look(',');
     const double look = MedianMicroseconds(21, 200, [&] { watch.Look(','); });
     std::printf("a look at an unchanged channel file: %.1f us (%d read in all)\n", look,

@@ -12,6 +12,7 @@
 #include "DemoBoard.h"
 #include "common/LocalSeconds.h"
 #include "measurement/Readings.h"
+#include "measurement/Sensors.h"
 #include "recording/CsvText.h"
 #include "station/MakePollRecord.h"
 

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 #include "parsing/CsvReader.h"
 
@@ -11,7 +13,15 @@ namespace tarnix {
 
 namespace {
 
-enum class Column { Channel, Name, Low, High, Other };
+enum class Column { Channel, Name, Low, High, Type, Offset, Other };
+
+// The unit a column's temperatures are written in.
+enum class Unit { Fahrenheit, Celsius };
+
+struct Header {
+    Column column = Column::Other;
+    Unit unit = Unit::Fahrenheit;
+};
 
 std::string Lowered(std::string_view text) {
     std::string lowered(text);
@@ -31,45 +41,47 @@ std::string_view Trimmed(std::string_view text) {
     return text;
 }
 
-// A header word without a unit after it: "High limit (°F)" is "high limit".
-std::string HeaderWord(std::string_view field) {
-    std::string word = Lowered(Trimmed(field));
-    for (const char* unit : {"(\xC2\xB0"
-                             "f)",
-                             "(\xB0"
-                             "f)",
-                             "\xC2\xB0"
-                             "f",
-                             "\xB0"
-                             "f",
-                             "(f)"}) {
-        const std::string_view u(unit);
-        if (word.size() >= u.size() && word.compare(word.size() - u.size(), u.size(), u) == 0) {
-            word = std::string(Trimmed(std::string_view(word).substr(0, word.size() - u.size())));
-            break;
+// A header word without the unit after it, and the unit: "High limit (°C)"
+// is "high limit" in °C; "Offset" is in °F. The degree sign may be UTF-8 or
+// the code page's; a letter alone is a unit only in parentheses.
+std::pair<std::string, Unit> HeaderWord(std::string_view field) {
+    const std::string word = Lowered(Trimmed(field));
+    for (const auto& [scale, unit] : {std::pair{'f', Unit::Fahrenheit}, {'c', Unit::Celsius}}) {
+        for (const std::string_view degree : {"\xC2\xB0", "\xB0", ""}) {
+            const std::string bare = std::string(degree) + scale;
+            for (const std::string& mark : {"(" + bare + ")", degree.empty() ? "" : bare}) {
+                if (!mark.empty() && word.size() >= mark.size() &&
+                    word.compare(word.size() - mark.size(), mark.size(), mark) == 0) {
+                    return {std::string(Trimmed(
+                                std::string_view(word).substr(0, word.size() - mark.size()))),
+                            unit};
+                }
+            }
         }
     }
-    return word;
+    return {word, Unit::Fahrenheit};
 }
 
-Column ColumnOf(std::string_view field) {
-    const std::string word = HeaderWord(field);
+Header HeaderOf(std::string_view field) {
+    const auto [word, unit] = HeaderWord(field);
     auto any = [&](std::initializer_list<const char*> words) {
         return std::any_of(words.begin(), words.end(), [&](const char* w) { return word == w; });
     };
+    Header header{Column::Other, unit};
     if (any({"channel", "ch", "number", "no"})) {
-        return Column::Channel;
+        header.column = Column::Channel;
+    } else if (any({"name"})) {
+        header.column = Column::Name;
+    } else if (any({"low", "low limit", "low alarm", "min"})) {
+        header.column = Column::Low;
+    } else if (any({"high", "high limit", "high alarm", "max"})) {
+        header.column = Column::High;
+    } else if (any({"type", "tc", "thermocouple"})) {
+        header.column = Column::Type;
+    } else if (any({"offset", "correction"})) {
+        header.column = Column::Offset;
     }
-    if (any({"name"})) {
-        return Column::Name;
-    }
-    if (any({"low", "low limit", "low alarm", "min"})) {
-        return Column::Low;
-    }
-    if (any({"high", "high limit", "high alarm", "max"})) {
-        return Column::High;
-    }
-    return Column::Other;
+    return header;
 }
 
 bool AllBlank(const std::vector<std::string>& fields) {
@@ -113,9 +125,9 @@ bool LooksUtf8(std::string_view bytes) {
     return beyondAscii;
 }
 
-// A limit in °F: an optional sign, digits and decimals after the decimal
-// symbol or a point; rounded to thousandths.
-std::optional<MilliDegrees> LimitOf(std::string_view text, char decimalSymbol) {
+// A number: an optional sign, digits and decimals after the decimal symbol
+// or a point.
+std::optional<double> NumberOf(std::string_view text, char decimalSymbol) {
     std::string number(Trimmed(text));
     std::replace(number.begin(), number.end(), decimalSymbol, '.');
     if (number.empty() || number.find_first_not_of("+-.0123456789") != std::string::npos) {
@@ -126,10 +138,19 @@ std::optional<MilliDegrees> LimitOf(std::string_view text, char decimalSymbol) {
     }
     double value = 0;
     const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (error != std::errc() || end != number.data() + number.size()) {
+    if (error != std::errc() || end != number.data() + number.size() || !std::isfinite(value) ||
+        std::fabs(value) > 1e6) {
         return std::nullopt;
     }
-    return static_cast<MilliDegrees>(std::llround(value * 1000));
+    return value;
+}
+
+// Thousandths of a °F of a temperature, or of a difference of temperatures,
+// written in unit.
+MilliDegrees Thousandths(double value, Unit unit, bool difference) {
+    const double fahrenheit =
+        unit == Unit::Celsius ? value * 1.8 + (difference ? 0.0 : 32.0) : value;
+    return static_cast<MilliDegrees>(std::llround(fahrenheit * 1000));
 }
 
 // A text of the file quoted in a line about it: on one line, and short.
@@ -151,21 +172,55 @@ char SeparatorOf(std::string_view header, char listSeparator) {
     return header.find(';') != std::string_view::npos ? ';' : ',';
 }
 
-// One limit's field: the limit, or why it cannot be one.
-std::optional<MilliDegrees> ReadLimit(std::string_view value, const char* which, char decimalSymbol,
+// How the file's lines are read, and the lines about them written: with the
+// user's decimal symbol, and the degree sign in the file's encoding.
+struct Writing {
+    char decimalSymbol;
+    std::string degree;
+};
+
+// One limit's field, written in unit, for a channel of type: the limit, or
+// why it cannot be one.
+std::optional<MilliDegrees> ReadLimit(std::string_view value, const char* which, Unit unit,
+                                      ThermocoupleType type, const Writing& writing,
                                       std::string& problem) {
-    const std::optional<MilliDegrees> limit = LimitOf(value, decimalSymbol);
-    if (!limit) {
+    const std::optional<double> number = NumberOf(value, writing.decimalSymbol);
+    if (!number) {
         problem = std::string("the ") + which + " limit " + Quoted(value) + " is no number.";
         return std::nullopt;
     }
-    if (*limit < static_cast<MilliDegrees>(LowestReadingF * 1000) ||
-        *limit > static_cast<MilliDegrees>(HighestReadingF * 1000)) {
+    const MilliDegrees limit = Thousandths(*number, unit, false);
+    const FahrenheitRange range = ReadingRange(type);
+    if (limit < std::llround(range.lowest * 1000) || limit > std::llround(range.highest * 1000)) {
+        const bool celsius = unit == Unit::Celsius;
+        auto shown = [&](double f) {
+            return ShortDegreesText(
+                static_cast<MilliDegrees>(std::llround((celsius ? (f - 32.0) / 1.8 : f) * 1000)));
+        };
         problem = std::string("the ") + which + " limit " + Quoted(value) +
-                  " is outside the type K range (-450 to 2500).";
+                  " is outside the type " + ThermocoupleLetter(type) + " range (" +
+                  shown(range.lowest) + " to " + shown(range.highest) +
+                  (celsius ? " " + writing.degree + "C" : "") + ").";
         return std::nullopt;
     }
     return limit;
+}
+
+// The offset's field, written in unit: the offset, or why it cannot be one.
+std::optional<MilliDegrees> ReadOffset(std::string_view value, Unit unit, const Writing& writing,
+                                       std::string& problem) {
+    const std::optional<double> number = NumberOf(value, writing.decimalSymbol);
+    if (!number) {
+        problem = "the offset " + Quoted(value) + " is no number.";
+        return std::nullopt;
+    }
+    const MilliDegrees offset = Thousandths(*number, unit, true);
+    if (offset < -LargestOffset || offset > LargestOffset) {
+        problem = "the offset " + Quoted(value) + " is more than a calibration needs (100" +
+                  writing.degree + "F either way).";
+        return std::nullopt;
+    }
+    return offset;
 }
 
 // A channel's number 0 … 119, exactly, or none.
@@ -179,39 +234,56 @@ std::optional<int> ChannelNumberOf(std::string_view value) {
     return number;
 }
 
-// A row's channel and setting, or why the row cannot be used.
+// A row's channel, setting and sensor, or why the row cannot be used.
 struct ChannelRow {
     std::optional<int> channel;
     ChannelSetting setting;
+    ChannelSensor sensor;
     std::string problem;
+    // The row gives its channel a type other than K or an offset: a bad row
+    // then leaves the channel without readings rather than read as type K.
+    bool calibrates = false;
 };
 
-ChannelRow ReadRow(const std::vector<std::string>& fields, const std::vector<Column>& columns,
-                   char decimalSymbol) {
+ChannelRow ReadRow(const std::vector<std::string>& fields, const std::vector<Header>& headers,
+                   const Writing& writing) {
     ChannelRow row;
-    std::string channelText;
-    for (std::size_t k = 0; k < columns.size() && k < fields.size(); ++k) {
-        const std::string_view value = Trimmed(fields[k]);
-        switch (columns[k]) {
-            case Column::Channel:
-                channelText = value;
-                row.channel = ChannelNumberOf(value);
-                break;
-            case Column::Name:
-                row.setting.name = NameOf(value);
-                break;
-            case Column::Low:
-                if (!value.empty()) {
-                    row.setting.low = ReadLimit(value, "low", decimalSymbol, row.problem);
-                }
-                break;
-            case Column::High:
-                if (!value.empty()) {
-                    row.setting.high = ReadLimit(value, "high", decimalSymbol, row.problem);
-                }
-                break;
-            case Column::Other:
-                break;
+    auto field = [&](Column column) -> std::pair<std::string_view, Unit> {
+        for (std::size_t k = 0; k < headers.size() && k < fields.size(); ++k) {
+            if (headers[k].column == column) {
+                return {Trimmed(fields[k]), headers[k].unit};
+            }
+        }
+        return {{}, Unit::Fahrenheit};
+    };
+    const std::string_view channelText = field(Column::Channel).first;
+    row.channel = ChannelNumberOf(channelText);
+    row.setting.name = NameOf(field(Column::Name).first);
+    // The type first: the limits are held to its range.
+    ThermocoupleType type = ThermocoupleType::K;
+    if (const std::string_view text = field(Column::Type).first; !text.empty()) {
+        const std::optional<ThermocoupleType> given = ThermocoupleTypeOf(text);
+        row.calibrates = given != ThermocoupleType::K;
+        if (given) {
+            type = *given;
+        } else {
+            row.problem =
+                "the type " + Quoted(text) + " is no thermocouple type (J, K, T, E, N, R, S or B).";
+        }
+    }
+    row.sensor.type = type;
+    if (const auto [text, unit] = field(Column::Offset); !text.empty()) {
+        row.calibrates = true;
+        if (const std::optional<MilliDegrees> offset =
+                ReadOffset(text, unit, writing, row.problem)) {
+            row.sensor.offset = *offset;
+        }
+    }
+    for (const auto& [column, which, limit] :
+         {std::tuple{Column::Low, "low", &row.setting.low},
+          std::tuple{Column::High, "high", &row.setting.high}}) {
+        if (const auto [text, unit] = field(column); !text.empty() && row.problem.empty()) {
+            *limit = ReadLimit(text, which, unit, type, writing, row.problem);
         }
     }
     if (!row.channel) {
@@ -259,9 +331,10 @@ ChannelFile ReadChannelFile(std::string_view bytes, char listSeparator, char dec
     } else {
         file.utf8 = LooksUtf8(bytes);
     }
+    const Writing writing{decimalSymbol, file.utf8 ? "\xC2\xB0" : "\xB0"};
     Problems problems(file.problems);
     std::array<int, ChannelCount> namedOnLine{};  // 0: not yet
-    std::vector<Column> columns;
+    std::vector<Header> columns;
     int nextLine = 1;
     CsvReader reader(bytes, listSeparator);
     std::vector<std::string> fields;
@@ -280,16 +353,17 @@ ChannelFile ReadChannelFile(std::string_view bytes, char listSeparator, char dec
         }
         if (columns.empty()) {
             for (const std::string& field : fields) {
-                columns.push_back(ColumnOf(field));
+                columns.push_back(HeaderOf(field));
             }
-            if (std::find(columns.begin(), columns.end(), Column::Channel) == columns.end()) {
+            if (std::none_of(columns.begin(), columns.end(),
+                             [](const Header& h) { return h.column == Column::Channel; })) {
                 problems.Add(lineNumber,
                              "the header names no column \"Channel\"; the file is not used.");
                 return file;
             }
             continue;
         }
-        ChannelRow row = ReadRow(fields, columns, decimalSymbol);
+        ChannelRow row = ReadRow(fields, columns, writing);
         if (row.problem.empty()) {
             if (const int earlier = namedOnLine[static_cast<std::size_t>(*row.channel)];
                 earlier != 0) {
@@ -298,11 +372,20 @@ ChannelFile ReadChannelFile(std::string_view bytes, char listSeparator, char dec
             }
         }
         if (!row.problem.empty()) {
+            if (row.calibrates && row.channel &&
+                namedOnLine[static_cast<std::size_t>(*row.channel)] == 0) {
+                // No good line may give the channel a setting after this.
+                namedOnLine[static_cast<std::size_t>(*row.channel)] = lineNumber;
+                file.sensors[static_cast<std::size_t>(*row.channel)].type.reset();
+                row.problem += " Channel " + std::to_string(*row.channel) +
+                               " has no readings until the line is mended.";
+            }
             problems.Add(lineNumber, row.problem);
             continue;
         }
         namedOnLine[static_cast<std::size_t>(*row.channel)] = lineNumber;
         file.channels[static_cast<std::size_t>(*row.channel)] = std::move(row.setting);
+        file.sensors[static_cast<std::size_t>(*row.channel)] = row.sensor;
     }
     problems.CountTheRest();
     return file;

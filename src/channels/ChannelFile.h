@@ -1,16 +1,21 @@
 // The plant's channel file, "Tarnix channels.csv" beside the hourly files, as
 // a spreadsheet saves it: a header line, then one line per channel with its
-// number (0 to 119), its name and its low and high alarm limits in °F (either
-// may be empty). Comma or semicolon separated, fields quoted or not, the
-// user's decimal symbol or a point, UTF-8 (with or without a byte-order mark)
-// or the user's code page, blank lines anywhere, the columns in any order by
-// their header words (in any case):
+// number (0 to 119), its name, its low and high alarm limits (either may be
+// empty), its thermocouple's type (empty: K) and the calibration offset added
+// to its temperature (empty: none). Comma or semicolon separated, fields
+// quoted or not, the user's decimal symbol or a point, UTF-8 (with or without
+// a byte-order mark) or the user's code page, blank lines anywhere, the
+// columns in any order by their header words (in any case):
 //   channel: "Channel", "Ch", "Number", "No"
 //   name:    "Name"
 //   low:     "Low", "Low limit", "Low alarm", "Min"
 //   high:    "High", "High limit", "High alarm", "Max"
-// (a "°F" or "(°F)" after a limit's word is allowed). Other columns are left
-// alone. A quoted field may hold line breaks (RFC 4180); lines of separators
+//   type:    "Type", "TC", "Thermocouple" (J, K, T, E, N, R, S or B)
+//   offset:  "Offset", "Correction" (at most 100 °F either way)
+// Limits and offsets are °F; "°C" or "(°C)" after the word makes the column
+// °C ("°F" or "(°F)" is allowed), so that the file means the same whatever
+// unit the windows show. A limit lies within its channel's type's range. Other
+// columns are left alone. A quoted field may hold line breaks (RFC 4180); lines of separators
 // alone are blank lines; a name's control characters become blanks. Tarnix
 // only reads the file.
 #pragma once
@@ -23,6 +28,7 @@
 
 #include "measurement/MilliDegrees.h"
 #include "measurement/Readings.h"
+#include "measurement/Sensors.h"
 
 namespace tarnix {
 
@@ -45,6 +51,11 @@ struct ChannelFile {
     // The good lines' settings, by channel; none for a channel the file does
     // not name or names only in bad lines.
     ChannelSettings channels;
+    // Each channel's type and offset, as the good lines give them; a channel
+    // whose bad line gives it a type other than K or an offset is not read
+    // (no type) until the line is mended: a J thermocouple read as K would be
+    // some 200 °F wrong.
+    Sensors sensors;
     // The names are UTF-8 (else the user's code page).
     bool utf8 = false;
     // One event-log line per bad line (or a header that cannot be used), in

@@ -4,6 +4,7 @@
 
 #include "common/SharedFileReader.h"
 #include "common/SystemPath.h"
+#include "channels/SensorLines.h"
 #include "common/WideText.h"
 
 namespace tarnix {
@@ -46,8 +47,8 @@ bool ChannelFileWatch::Stamp::operator==(const Stamp& other) const {
            CompareFileTime(&written, &other.written) == 0;
 }
 
-ChannelFileWatch::ChannelFileWatch(std::string path, Reporter& reporter)
-    : path_(std::move(path)), reporter_(reporter) {}
+ChannelFileWatch::ChannelFileWatch(std::string path, Reporter& reporter, Calibration calibration)
+    : path_(std::move(path)), reporter_(reporter), calibration_(calibration) {}
 
 ChannelFileWatch::Stamp ChannelFileWatch::CurrentStamp() const {
     WIN32_FILE_ATTRIBUTE_DATA data{};
@@ -110,6 +111,12 @@ bool ChannelFileWatch::Look(char decimalSymbol) {
     for (std::size_t k = 0; k < names_.size(); ++k) {
         names_[k] = settings_[k] ? settings_[k]->name : "";
     }
+    if (calibration_ == Calibration::Said) {
+        for (const std::string& line : SensorLines(sensors_, file.sensors, names_)) {
+            reporter_.Report(line);
+        }
+    }
+    sensors_ = file.sensors;
     return true;
 }
 

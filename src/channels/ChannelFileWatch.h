@@ -21,8 +21,12 @@ namespace tarnix {
 
 class ChannelFileWatch {
 public:
+    // Whether the channels' calibration is said (SensorLines.h): by the
+    // logger, whose event record keeps it, not by a viewer.
+    enum class Calibration { Said, Unsaid };
+
     // path: the channel file's full path. The reporter must outlive the watch.
-    ChannelFileWatch(std::string path, Reporter& reporter);
+    ChannelFileWatch(std::string path, Reporter& reporter, Calibration calibration);
 
     // Looks at the file; true when it was read anew (Settings changed, or
     // were read again unchanged). decimalSymbol is the user's.
@@ -32,6 +36,8 @@ public:
     const ChannelSettings& Settings() const { return settings_; }
     // The names alone, for the windows; lives as long as the watch.
     const ChannelNames& Names() const { return names_; }
+    // Each channel's type and offset; lives as long as the watch.
+    const Sensors& ChannelSensors() const { return sensors_; }
     // Whether any channel has a limit.
     bool AnyLimit() const;
 
@@ -57,6 +63,8 @@ private:
     Reporter& reporter_;
     ChannelSettings settings_{};
     ChannelNames names_{};
+    Sensors sensors_{};
+    const Calibration calibration_;
     // The file as it was when last read whole.
     Stamp read_;
     int reads_ = 0;

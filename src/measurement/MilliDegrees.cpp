@@ -46,6 +46,15 @@ std::string FormatMilliDegrees(MilliDegrees reading, char decimalSeparator) {
     return reading == NoMilliDegrees ? std::string() : FormatThousandths(reading, decimalSeparator);
 }
 
+std::string ShortDegreesText(MilliDegrees degrees) {
+    std::string text = FormatThousandths(degrees, '.');
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.') {
+        text.pop_back();
+    }
+    return text;
+}
+
 const char* ReadMilliDegrees(const char* p, const char* end, bool commaAllowed,
                              MilliDegrees& reading) {
     reading = NoMilliDegrees;

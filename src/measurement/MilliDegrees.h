@@ -34,6 +34,10 @@ Readings ReadingsOf(const MilliReadings& thousandths);
 // "1296.731" with decimalSeparator, empty for NoMilliDegrees.
 std::string FormatMilliDegrees(MilliDegrees reading, char decimalSeparator);
 
+// Degrees as a line of text names them, not a reading's column: "1.5",
+// "-0.125", "2500", with a point and without the zeros after the last digit.
+std::string ShortDegreesText(MilliDegrees degrees);
+
 // Reads a reading written by FormatMilliDegrees from [p, end): an optional
 // minus, up to seven digits and, after the decimal symbol ('.', or ',' where
 // commaAllowed), one to three decimals, digit by digit so that the thousandths

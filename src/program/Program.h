@@ -106,7 +106,8 @@ private:
     History history_;
     // The plant's channel file, looked at every poll and every two seconds
     // between; the windows show its names.
-    ChannelFileWatch channelFile_{folder_.PathOf(ChannelFileName), log_};
+    ChannelFileWatch channelFile_{folder_.PathOf(ChannelFileName), log_,
+                                  ChannelFileWatch::Calibration::Said};
     // The alarms of the channels the file gives limits, and their record.
     ChannelAlarms alarms_;
     MonthlyRecord alarmRecord_{folder_, log_, AlarmRecordKind};
@@ -119,7 +120,8 @@ private:
     BoardWorker board_{boardHost_, boardLines_, [this] { boardAnswers_.Post(); }};
     SystemStationClock stationClock_{log_, [this] { station_.Wake(); }};
     PollOutputs outputs_{log_, alarms_, [this](const PollRecord& poll) { JudgeAlarms(poll); }};
-    Station station_{log_, stationClock_, board_, outputs_, decimalSymbol_};
+    Station station_{log_,     stationClock_,  board_,
+                     outputs_, decimalSymbol_, channelFile_.ChannelSensors()};
 
     MainWindow mainWindow_;
     // Owned by the main window: it stays above it and goes with it.

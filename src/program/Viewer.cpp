@@ -54,7 +54,8 @@ void Viewer::StatusLine::Show(TrendWindow& window) {
 Viewer::Viewer(const std::string& folder)
     : folder_(folder),
       decimalSymbol_(ReadDecimalSymbol()),
-      channelFile_(PathIn(folder_, ChannelFileName), status_),
+      channelFile_(PathIn(folder_, ChannelFileName), status_,
+                   ChannelFileWatch::Calibration::Unsaid),
       trend_(nullptr, decimalSymbol_, status_) {
     const std::string why = WhyNotAFolder(folder);
     if (!why.empty()) {

@@ -95,6 +95,146 @@ TEST(ChannelFile, SaysEachBadLineAndUsesTheGoodOnes) {
     EXPECT_EQ(file.channels[7], Setting("Only a name", std::nullopt, std::nullopt));
 }
 
+ChannelSensor Sensor(ThermocoupleType type, MilliDegrees offset) {
+    return ChannelSensor{type, offset};
+}
+
+// Types in any case under any of their words, offsets, and the unit each
+// column is written in: the same plant in °F and in °C reads alike.
+TEST(ChannelFile, ReadsEachChannelsTypeAndOffsetInTheUnitOfItsColumn) {
+    using T = ThermocoupleType;
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"\xC2\xB0"
+         "F, words \"Type\" and \"Offset\"",
+         "Channel,Name,Type,Low (\xC2\xB0"
+         "F),High,Offset \xC2\xB0"
+         "F\n"
+         "17,Kiln top,S,1832,2732,1.8\n"
+         "18,Quench,j,,,-0.9\n"
+         "19,Hall,,,,\n"
+         "20,Stack,K,,,0\n"},
+        {"\xC2\xB0"
+         "C, words \"TC\" and \"Correction\"",
+         "Ch;Name;TC;Low limit (\xC2\xB0"
+         "C);High (C);Correction (\xC2\xB0"
+         "c)\n"
+         "17;Kiln top;s;1000;1500;1\n"
+         "18;Quench;J;;;-0,5\n"
+         "19;Hall;;;;\n"
+         "20;Stack;k;;;0\n"},
+        {"code page \xB0"
+         "C, word \"Thermocouple\"",
+         "Thermocouple,Channel,Name,Min \xB0"
+         "C,Max \xB0"
+         "C,Offset (\xB0"
+         "C)\n"
+         "S,17,Kiln top,1000,1500,1\n"
+         "J,18,Quench,,,-0.5\n"
+         ",19,Hall,,,\n"
+         "K,20,Stack,,,\n"},
+    };
+    for (const auto& c : cases) {
+        const ChannelFile file = ReadChannelFile(c.bytes, ',', ',');
+        EXPECT_TRUE(file.problems.empty()) << c.what << ": " << file.problems[0];
+        EXPECT_EQ(file.channels[17], Setting("Kiln top", 1832000, 2732000)) << c.what;
+        EXPECT_EQ(file.sensors[17], Sensor(T::S, 1800)) << c.what;
+        EXPECT_EQ(file.sensors[18], Sensor(T::J, -900)) << c.what;
+        EXPECT_EQ(file.sensors[19], Sensor(T::K, 0)) << c.what;
+        EXPECT_EQ(file.sensors[20], Sensor(T::K, 0)) << c.what;
+        EXPECT_EQ(file.sensors[21], Sensor(T::K, 0)) << c.what;
+    }
+}
+
+// A bad type or offset is a bad line; a line that would give its channel a
+// type or an offset and is bad leaves that channel without readings (not read
+// as type K) until it is mended. Limits are held to the channel's own type.
+TEST(ChannelFile, BadTypesOffsetsAndLimitsForTheType) {
+    const struct {
+        const char* line;
+        std::string problem;  // empty: a good line
+        std::optional<ThermocoupleType> type;
+    } cases[] = {
+        {"5,X,,,Q,",
+         "the type \"Q\" is no thermocouple type (J, K, T, E, N, R, S or B). "
+         "Channel 5 has no readings until the line is mended.",
+         std::nullopt},
+        {"5,X,,,type K,",
+         "the type \"type K\" is no thermocouple type (J, K, T, E, N, R, S or "
+         "B). Channel 5 has no readings until the line is mended.",
+         std::nullopt},
+        {"5,X,,,SS,",
+         "the type \"SS\" is no thermocouple type (J, K, T, E, N, R, S or B). "
+         "Channel 5 has no readings until the line is mended.",
+         std::nullopt},
+        {"5,X,,,J,1..5",
+         "the offset \"1..5\" is no number. Channel 5 has no readings until the "
+         "line is mended.",
+         std::nullopt},
+        {"5,X,,,,100.001",
+         "the offset \"100.001\" is more than a calibration needs (100\xB0"
+         "F either way). Channel 5 has no readings until the line is mended.",
+         std::nullopt},
+        {"5,X,,,,-1e9",
+         "the offset \"-1e9\" is no number. Channel 5 has no readings until the "
+         "line is mended.",
+         std::nullopt},
+        {"5,X,,,,-100", "", ThermocoupleType::K},
+        {"5,X,,3215,S,",
+         "the high limit \"3215\" is outside the type S range (-58 to 3214.58). "
+         "Channel 5 has no readings until the line is mended.",
+         std::nullopt},
+        {"5,X,,3214.58,S,", "", ThermocoupleType::S},
+        {"5,X,400,,B,",
+         "the low limit \"400\" is outside the type B range (482 to 3308). "
+         "Channel 5 has no readings until the line is mended.",
+         std::nullopt},
+        {"5,X,,800,T,",
+         "the high limit \"800\" is outside the type T range (-328 to 752). "
+         "Channel 5 has no readings until the line is mended.",
+         std::nullopt},
+        // A bad line that gives no type or offset leaves the channel type K.
+        {"5,X,,2600,,", "the high limit \"2600\" is outside the type K range (-450 to 2500).",
+         ThermocoupleType::K},
+        {"5,X,,2600,k,", "the high limit \"2600\" is outside the type K range (-450 to 2500).",
+         ThermocoupleType::K},
+        {"5,X,,,=HYPERLINK(\"x\"),",
+         "the type \"=HYPERLINK(\"x\")\" is no thermocouple type "
+         "(J, K, T, E, N, R, S or B). Channel 5 has no readings until "
+         "the line is mended.",
+         std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const ChannelFile file = ReadChannelFile(
+            "Channel,Name,Low,High,Type,Offset\n" + std::string(c.line) + "\n5,Again,,,J,\n", ',',
+            '.');
+        const std::string again = "channel 5 was given on line 2 already.";
+        if (c.problem.empty()) {
+            EXPECT_EQ(file.problems, Lines{Line(3, again)}) << c.line;
+        } else if (c.type) {
+            // The later line for the channel then holds.
+            EXPECT_EQ(file.problems, Lines{Line(2, c.problem)}) << c.line;
+            EXPECT_EQ(file.sensors[5].type, ThermocoupleType::J) << c.line;
+            continue;
+        } else {
+            EXPECT_EQ(file.problems, (Lines{Line(2, c.problem), Line(3, again)})) << c.line;
+        }
+        EXPECT_EQ(file.sensors[5].type, c.type) << c.line;
+    }
+    // °C columns show the range in °C.
+    const ChannelFile celsius = ReadChannelFile(
+        "Channel,Type,High (\xC2\xB0"
+        "C)\n9,T,401\n",
+        ',', '.');
+    EXPECT_EQ(celsius.problems,
+              Lines{Line(2,
+                         "the high limit \"401\" is outside the type T range (-200 to 400 "
+                         "\xC2\xB0"
+                         "C). Channel 9 has no readings until the line is mended.")});
+}
+
 // What a spreadsheet saves for touched empty rows is blank lines; a name
 // typed over two lines of a cell (RFC 4180) keeps its channel's limits and the
 // line numbers after it; control characters in a name become blanks.

@@ -32,7 +32,7 @@ protected:
     testing::TempFolder folder_;
     std::string path_ = folder_.Path() + "\\Tarnix channels.csv";
     testing::ReportedLines log_;
-    ChannelFileWatch watch_{path_, log_};
+    ChannelFileWatch watch_{path_, log_, ChannelFileWatch::Calibration::Said};
     int writes_ = 0;
 };
 
@@ -123,6 +123,37 @@ TEST_F(ChannelFileWatchTest, SavedUnchangedOrReplacedByAFolderOrAHugeFileSaysOne
                   "file is a few kilobytes, 1 MB at most); the channels keep the names and limits "
                   "read before."}));
     DeleteFileA(path_.c_str());
+}
+
+// The calibration goes into the event log as the file is read: each channel
+// that is not plain type K at first, then each change; a channel whose line
+// turns bad is not read, and is said again once mended.
+TEST_F(ChannelFileWatchTest, SaysEachChannelsCalibrationAndEveryChangeOfIt) {
+    Write("Channel,Name,Type,Offset\n17,Kiln top,S,1.5\n18,Hall,K,0\n19,,J,\n");
+    EXPECT_TRUE(watch_.Look('.'));
+    EXPECT_EQ(log_.Lines(), (std::vector<std::string>{"Channel 17 Kiln top: type S, offset +1.5\xB0"
+                                                      "F from now on.",
+                                                      "Channel 19: type J, offset 0\xB0"
+                                                      "F from now on."}));
+    EXPECT_EQ(watch_.ChannelSensors()[17], (ChannelSensor{ThermocoupleType::S, 1500}));
+
+    log_.Clear();
+    Write("Channel,Name,Type,Offset\n17,Kiln top,S,1.5\n18,Hall,K,-0.25\n19,,X,\n");
+    EXPECT_TRUE(watch_.Look('.'));
+    EXPECT_EQ(log_.Lines(),
+              (std::vector<std::string>{
+                  "Channel file \"Tarnix channels.csv\", line 4: the type \"X\" is no "
+                  "thermocouple type (J, K, T, E, N, R, S or B). Channel 19 has no readings until "
+                  "the line is mended.",
+                  "Channel 18 Hall: type K, offset -0.25\xB0"
+                  "F from now on."}));
+    EXPECT_FALSE(watch_.ChannelSensors()[19].type);
+
+    log_.Clear();
+    Write("Channel,Name,Type,Offset\n17,Kiln top,S,1.5\n18,Hall,K,-0.25\n19,,J,\n");
+    EXPECT_TRUE(watch_.Look('.'));
+    EXPECT_EQ(log_.Lines(), std::vector<std::string>{"Channel 19: type J, offset 0\xB0"
+                                                     "F from now on."});
 }
 
 }  // namespace
