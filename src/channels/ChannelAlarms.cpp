@@ -1,15 +1,11 @@
 #include "channels/ChannelAlarms.h"
 
 #include "common/DurationText.h"
+#include "measurement/ReadingText.h"
 
 namespace tarnix {
 
 namespace {
-
-// The degree sign is the single byte 0xB0 of the program's texts.
-std::string Degrees(MilliDegrees reading) {
-    return FormatMilliDegrees(reading, '.') + "\xB0" + "F";
-}
 
 std::string ChannelText(const AlarmChange& change) {
     return "#" + std::to_string(change.channel) + (change.name.empty() ? "" : " " + change.name);
@@ -60,8 +56,9 @@ const char* AlarmKindText(AlarmKind kind) {
     return "";
 }
 
-std::string AlarmLine(const AlarmChange& change) {
+std::string AlarmLine(const AlarmChange& change, TemperatureUnit unit) {
     const std::string channel = ChannelText(change);
+    const auto Degrees = [unit](MilliDegrees reading) { return DegreesText(reading, '.', unit); };
     switch (change.now) {
         case AlarmKind::High:
             return "Alarm: " + channel + " is above its high limit of " + Degrees(change.limit) +

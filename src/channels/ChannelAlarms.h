@@ -13,6 +13,7 @@
 
 #include "channels/ChannelFile.h"
 #include "measurement/MilliDegrees.h"
+#include "measurement/ReadingText.h"
 
 namespace tarnix {
 
@@ -34,10 +35,11 @@ struct AlarmChange {
     std::chrono::milliseconds lasted{0};
 };
 
-// The event-log line of a change: "Alarm: #17 Quench inlet is above its high
-// limit of 180.000°F at 185.250°F.", "Alarm over: #17 Quench inlet is within
-// its limits again after 2 min 5 s, at 178.000°F.".
-std::string AlarmLine(const AlarmChange& change);
+// The event-log line of a change, its temperatures in the unit people read:
+// "Alarm: #17 Quench inlet is above its high limit of 180.000°F at
+// 185.250°F.", "Alarm over: #17 Quench inlet is within its limits again after
+// 2 min 5 s, at 178.000°F.".
+std::string AlarmLine(const AlarmChange& change, TemperatureUnit unit);
 
 class ChannelAlarms {
 public:

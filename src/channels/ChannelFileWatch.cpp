@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "channels/SensorLines.h"
 #include "common/SharedFileReader.h"
 #include "common/SystemPath.h"
-#include "channels/SensorLines.h"
 #include "common/WideText.h"
 
 namespace tarnix {

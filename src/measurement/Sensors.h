@@ -25,6 +25,9 @@ struct ChannelSensor {
 // Every channel type K without an offset unless the channel file says.
 using Sensors = std::array<ChannelSensor, ChannelCount>;
 
+// The program without a channel file.
+inline const Sensors TypeKSensors{};
+
 // The largest offset a calibration can need, either way.
 constexpr MilliDegrees LargestOffset = 100'000;
 

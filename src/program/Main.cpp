@@ -13,6 +13,7 @@
 #include "common/EndOnFault.h"
 #include "common/ProgramArguments.h"
 #include "common/TrustedLibraryFolders.h"
+#include "parsing/UnitSwitch.h"
 #include "program/Program.h"
 #include "program/Viewer.h"
 #include "windows/Application.h"
@@ -34,7 +35,11 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
         try {
             Application& application = TheApplication();
             application.SetTitle("Tarnix");
-            Viewer viewer(*folder);
+            const UnitSwitch unit = ReadUnitSwitch(arguments);
+            Viewer viewer(*folder, unit.unit);
+            if (unit.error) {
+                viewer.Window().Session().ShowNote(*unit.error);
+            }
             application.SetMainWindow(viewer.Window().Handle());
             ShowWindow(viewer.Window().Handle(), showCommand);
             return application.Run();

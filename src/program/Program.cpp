@@ -12,6 +12,7 @@
 #include "parsing/CommandLine.h"
 #include "parsing/KeepSwitch.h"
 #include "parsing/PollInterval.h"
+#include "parsing/UnitSwitch.h"
 #include "publish/DdeNames.h"
 #include "windows/Application.h"
 
@@ -48,7 +49,12 @@ Program::Program(const std::vector<std::string>& arguments)
     }
     mainWindow_.SetInterval(commandLine.intervalText);
     mainWindow_.SetLogWindow(&logWindow_);
-    mainWindow_.SetChannelNames(channelFile_.Names());
+    const UnitSwitch unit = ReadUnitSwitch(arguments);
+    if (unit.error) {
+        log_.Report(*unit.error);
+    }
+    unit_ = unit.unit;
+    mainWindow_.SetChannels(channelFile_.Names(), channelFile_.ChannelSensors(), unit_);
     channelFile_.Look(decimalSymbol_.Get());
     const KeepSwitch keep = ReadKeepSwitch(arguments);
     if (keep.error) {
@@ -180,7 +186,7 @@ void Program::JudgeAlarms(const PollRecord& poll) {
     channelFile_.Look(decimalSymbol_.Get());
     for (const AlarmChange& change :
          alarms_.Check(poll.thousandths, channelFile_.Settings(), SteadyNow())) {
-        log_.Report(AlarmLine(change));
+        log_.Report(AlarmLine(change, unit_));
         alarmRecord_.Write(poll.time, AlarmRecordFields(change));
     }
 }
@@ -223,6 +229,7 @@ TrendWindow* Program::EnsureTrend() {
             TrendSession& session = trendWindow_->Session();
             session.SetChannelNames(channelFile_.Names());
             session.SetChannelSettings(channelFile_.Settings());
+            session.SetTemperatureUnit(unit_);
             session.SetFolder(folder_.PathOf(""));
             session.Follow(ToLocalSeconds(CurrentLocalTime()));
         } catch (const Exception& e) {

@@ -140,6 +140,8 @@ private:
     // The days the data folder's files are kept, when the command line says;
     // their keeping from start-up on.
     std::optional<int> keptDays_;
+    // The unit people read temperatures in (the command line's /U=).
+    TemperatureUnit unit_ = TemperatureUnit::Fahrenheit;
     std::unique_ptr<DataFolderKeeping> keeping_;
 };
 

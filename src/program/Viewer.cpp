@@ -51,7 +51,7 @@ void Viewer::StatusLine::Show(TrendWindow& window) {
     }
 }
 
-Viewer::Viewer(const std::string& folder)
+Viewer::Viewer(const std::string& folder, TemperatureUnit unit)
     : folder_(folder),
       decimalSymbol_(ReadDecimalSymbol()),
       channelFile_(PathIn(folder_, ChannelFileName), status_,
@@ -66,6 +66,7 @@ Viewer::Viewer(const std::string& folder)
         trend_.Handle(),
         ("Tarnix - " + (folder.empty() ? std::string("viewer") : CodePageText(folder))).c_str());
     TrendSession& session = trend_.Session();
+    session.SetTemperatureUnit(unit);
     // A folder that is not one is not read at all: no other folder's files
     // may pass for its.
     if (folder.empty() || why.find(NotAFolder) != std::string::npos) {

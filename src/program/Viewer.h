@@ -23,7 +23,8 @@ public:
     // The folder as the command line gives it (UTF-8; empty when none was
     // given: the window then says so and reads nothing). Raises Exception
     // when the window cannot be made.
-    explicit Viewer(const std::string& folder);
+    // unit: the one people read temperatures in.
+    Viewer(const std::string& folder, TemperatureUnit unit);
 
     TrendWindow& Window() { return trend_; }
 

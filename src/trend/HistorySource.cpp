@@ -16,11 +16,11 @@ std::vector<ColumnExtent> HistorySource::Columns(int channel, ValueRange& range)
     return TraceChannel(history_, channel, polls_, range);
 }
 
-std::string HistorySource::LegendText(int channel, const std::string& name,
-                                      char decimalSeparator) const {
+std::string HistorySource::LegendText(int channel, const std::string& name, char decimalSeparator,
+                                      TemperatureUnit unit) const {
     const MilliDegrees latest =
         history_.Empty() ? NoMilliDegrees : history_.ReadingAt(history_.Size() - 1, channel);
-    return ChannelReadingText(channel, name, latest, decimalSeparator);
+    return ChannelReadingText(channel, name, latest, decimalSeparator, unit);
 }
 
 LocalSeconds HistorySource::ReadoutAt(int column, const std::vector<int>& channels,

@@ -15,8 +15,8 @@ public:
 
     void Place(LocalSeconds start, LocalSeconds span, int width) override;
     std::vector<ColumnExtent> Columns(int channel, ValueRange& range) const override;
-    std::string LegendText(int channel, const std::string& name,
-                           char decimalSeparator) const override;
+    std::string LegendText(int channel, const std::string& name, char decimalSeparator,
+                           TemperatureUnit unit) const override;
     LocalSeconds ReadoutAt(int column, const std::vector<int>& channels,
                            std::vector<MilliDegrees>& readings) const override;
 

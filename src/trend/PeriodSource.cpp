@@ -17,10 +17,10 @@ std::vector<ColumnExtent> PeriodSource::Columns(int channel, ValueRange& range) 
     return columns_.Columns(channel, width_, range);
 }
 
-std::string PeriodSource::LegendText(int channel, const std::string& name,
-                                     char decimalSeparator) const {
+std::string PeriodSource::LegendText(int channel, const std::string& name, char decimalSeparator,
+                                     TemperatureUnit unit) const {
     return PeriodFiguresText(channel, name, columns_.Figures(channel), columns_.Limits(channel),
-                             decimalSeparator);
+                             decimalSeparator, unit);
 }
 
 LocalSeconds PeriodSource::ReadoutAt(int column, const std::vector<int>& channels,
@@ -37,15 +37,16 @@ LocalSeconds PeriodSource::ReadoutAt(int column, const std::vector<int>& channel
 }
 
 std::string PeriodFiguresText(int channel, const std::string& name, const ChannelFigures& figures,
-                              const PeriodLimits& limits, char decimalSeparator) {
-    std::string text = ChannelReadingText(channel, name, NoMilliDegrees, decimalSeparator);
+                              const PeriodLimits& limits, char decimalSeparator,
+                              TemperatureUnit unit) {
+    std::string text = ChannelReadingText(channel, name, NoMilliDegrees, decimalSeparator, unit);
     if (figures.readings == 0) {
         return text;
     }
     text += name.empty() ? " " : ": ";
-    text += "low " + DegreesText(figures.lowest, decimalSeparator) + ", high " +
-            DegreesText(figures.highest, decimalSeparator) + ", mean " +
-            DegreesText(figures.Mean(), decimalSeparator);
+    text += "low " + DegreesText(figures.lowest, decimalSeparator, unit) + ", high " +
+            DegreesText(figures.highest, decimalSeparator, unit) + ", mean " +
+            DegreesText(figures.Mean(), decimalSeparator, unit);
     if (limits.high) {
         text += ", above its high limit " + DurationText(std::chrono::seconds(figures.aboveHigh));
     }

@@ -16,8 +16,8 @@ public:
 
     void Place(LocalSeconds start, LocalSeconds span, int width) override;
     std::vector<ColumnExtent> Columns(int channel, ValueRange& range) const override;
-    std::string LegendText(int channel, const std::string& name,
-                           char decimalSeparator) const override;
+    std::string LegendText(int channel, const std::string& name, char decimalSeparator,
+                           TemperatureUnit unit) const override;
     LocalSeconds ReadoutAt(int column, const std::vector<int>& channels,
                            std::vector<MilliDegrees>& readings) const override;
 
@@ -30,6 +30,7 @@ private:
 // high limit 2 h 5 min, below its low limit 10 s" (the times only where the
 // channel file gives the limit), or "#17" without a reading.
 std::string PeriodFiguresText(int channel, const std::string& name, const ChannelFigures& figures,
-                              const PeriodLimits& limits, char decimalSeparator);
+                              const PeriodLimits& limits, char decimalSeparator,
+                              TemperatureUnit unit);
 
 }  // namespace tarnix

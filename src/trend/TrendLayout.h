@@ -1,5 +1,5 @@
 // Where the parts of the trend lie in its paint area: the legend lines on top,
-// the °F labels left of the plot, the clock times below it and the readout line
+// the temperature labels left of the plot, the clock times below it and the readout line
 // at the bottom. The painter measures the texts; this places them.
 #pragma once
 
@@ -31,7 +31,7 @@ struct TrendLayout {
 };
 
 // The layout for a paint area of width × height, text lineHeight pixels high,
-// °F labels up to valueLabelWidth and clock labels timeLabelWidth pixels wide,
+// temperature labels up to valueLabelWidth and clock labels timeLabelWidth pixels wide,
 // and a legend of legendLines lines. The plot keeps at least one column and
 // one row however small the area.
 TrendLayout LayOutTrend(int width, int height, int lineHeight, int valueLabelWidth,

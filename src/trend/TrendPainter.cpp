@@ -121,7 +121,7 @@ void TrendPainter::Draw(int width, int height, TrendSource& source, const TrendV
     }
     PatBlt(dc, 0, 0, width, height, PATCOPY);
 
-    // The °F labels' width sets where the plot starts, and the labels follow
+    // The temperature labels' width sets where the plot starts, and the labels follow
     // from the readings in the plot's columns; the readings' range does not
     // depend on the column width, so the labels of a trace at the last width
     // settle the layout, and only a changed width is traced again.
@@ -176,6 +176,19 @@ void TrendPainter::Trace(TrendSource& source, const TrendView& view, int plotWid
     traces_.resize(shown);
     for (std::size_t k = 0; k < shown; ++k) {
         traces_[k] = source.Columns(view.channels[k], range_);
+    }
+    // The sources keep °F; the axis and the lines are drawn in the unit shown
+    // (°C keeps the order of readings, so the range converts as a whole).
+    if (view.unit != TemperatureUnit::Fahrenheit) {
+        for (std::vector<ColumnExtent>& trace : traces_) {
+            for (ColumnExtent& column : trace) {
+                for (MilliDegrees* reading :
+                     {&column.first, &column.last, &column.low, &column.high}) {
+                    *reading = InUnit(*reading, view.unit);
+                }
+            }
+        }
+        range_ = ValueRange{InUnit(range_.low, view.unit), InUnit(range_.high, view.unit)};
     }
     valueTicks_ = ChooseValueTicks(range_, plotHeight);
 }
@@ -245,7 +258,7 @@ void TrendPainter::PlaceLegend(const TrendSource& source, const TrendView& view,
     for (std::size_t k = 0; k < shown; ++k) {
         legendTexts_.push_back(source.LegendText(
             view.channels[k], (*view.names)[static_cast<std::size_t>(view.channels[k])],
-            view.decimalSeparator));
+            view.decimalSeparator, view.unit));
         widths.push_back(SwatchWidth + LabelGap + TextWidth(legendTexts_.back()));
     }
     legendPlaces_ = FlowLegend(widths, TrendMargin, width - TrendMargin, LegendSpace);
@@ -269,7 +282,7 @@ void TrendPainter::DrawReadout(const TrendSource& source, const TrendView& view,
     std::vector<MilliDegrees> readings;
     const LocalSeconds time = source.ReadoutAt(view.hoverColumn, shown, readings);
     DrawTextAt(plot_.left, top,
-               ReadoutText(time, shown, *view.names, readings, view.decimalSeparator));
+               ReadoutText(time, shown, *view.names, readings, view.decimalSeparator, view.unit));
 }
 
 }  // namespace tarnix

@@ -43,7 +43,7 @@ public:
     // pointer's column is x − PlotArea().left.
     RECT PlotArea() const { return plot_; }
 
-    // The °F ticks and the labelled clock times of the last Draw.
+    // The temperature ticks (in the unit shown) and the labelled clock times of the last Draw.
     const ValueTicks& LastValueTicks() const { return valueTicks_; }
     const std::vector<LocalSeconds>& LastTimeTicks() const { return timeTicks_; }
     // The legend's entries of the last Draw, in the channels' order.
@@ -51,7 +51,7 @@ public:
 
 private:
     // Gathers the shown channels' polls into plotWidth columns and fits the
-    // °F ticks to them.
+    // temperature ticks to them.
     void Trace(TrendSource& source, const TrendView& view, int plotWidth, int plotHeight);
     void DrawGridAndLabels(const TrendView& view, LocalSeconds start);
     void DrawLines();

@@ -63,6 +63,13 @@ void TrendSession::SetDecimalSeparator(char separator) {
     }
 }
 
+void TrendSession::SetTemperatureUnit(TemperatureUnit unit) {
+    if (unit != view_.unit) {
+        view_.unit = unit;
+        Tell(PlotChanged);
+    }
+}
+
 void TrendSession::Follow(LocalSeconds end) {
     liveEnd_ = end;
     if (!Reviewing()) {

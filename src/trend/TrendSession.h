@@ -72,6 +72,8 @@ public:
     // outlive the session).
     void SetChannelNames(const ChannelNames& names);
     void SetDecimalSeparator(char separator);
+    // The unit people read temperatures in; °F until set.
+    void SetTemperatureUnit(TemperatureUnit unit);
 
     // A poll: a live span now ends at end.
     void Follow(LocalSeconds end);

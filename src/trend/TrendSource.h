@@ -10,6 +10,7 @@
 
 #include "common/LocalSeconds.h"
 #include "measurement/MilliDegrees.h"
+#include "measurement/ReadingText.h"
 #include "trend/TrendTrace.h"
 #include "trend/ValueAxis.h"
 
@@ -24,9 +25,9 @@ public:
     virtual void Place(LocalSeconds start, LocalSeconds span, int width) = 0;
     // channel's columns; widens range by every reading in them.
     virtual std::vector<ColumnExtent> Columns(int channel, ValueRange& range) const = 0;
-    // channel's legend entry, with its name.
-    virtual std::string LegendText(int channel, const std::string& name,
-                                   char decimalSeparator) const = 0;
+    // channel's legend entry, with its name, its readings in the unit.
+    virtual std::string LegendText(int channel, const std::string& name, char decimalSeparator,
+                                   TemperatureUnit unit) const = 0;
     // The time the readout gives for column, and each channel's reading there
     // (readings[k] for channels[k]).
     virtual LocalSeconds ReadoutAt(int column, const std::vector<int>& channels,

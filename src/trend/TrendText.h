@@ -16,7 +16,7 @@ namespace tarnix {
 // two spaces apart.
 std::string ReadoutText(LocalSeconds time, const std::vector<int>& channels,
                         const ChannelNames& names, const std::vector<MilliDegrees>& readings,
-                        char decimalSeparator);
+                        char decimalSeparator, TemperatureUnit unit);
 
 // What an empty plot says instead of a line.
 constexpr char NoChannelsHint[] = "Click a channel's bar in the main window to see its trend.";

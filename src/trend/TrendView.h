@@ -5,6 +5,7 @@
 
 #include "common/LocalSeconds.h"
 #include "measurement/ChannelNames.h"
+#include "measurement/ReadingText.h"
 
 namespace tarnix {
 
@@ -27,6 +28,8 @@ struct TrendView {
     LocalSeconds end = 0;
     LocalSeconds span = 10 * 60;
     char decimalSeparator = '.';
+    // The unit the axis, the legend and the readout show.
+    TemperatureUnit unit = TemperatureUnit::Fahrenheit;
     // The plot column the pointer is over (0 … plot width − 1), or −1.
     int hoverColumn = -1;
     // The plant's names of the channels, for the legend and the readout.

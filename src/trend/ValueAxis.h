@@ -1,6 +1,7 @@
-// The trend's °F axis: round ticks fitted to the readings shown, the row a
-// reading lands on, and the tick labels. Works in thousandths of a degree, as
-// the history keeps the readings, so that ticks and rows come out exact.
+// The trend's temperature axis, in the unit shown: round ticks fitted to the
+// readings shown, the row a reading lands on, and the tick labels. Works in
+// thousandths of a degree, as the history keeps the readings, so that ticks
+// and rows come out exact.
 #pragma once
 
 #include <string>
@@ -35,10 +36,10 @@ struct ValueRange {
     void Take(MilliDegrees reading);
 };
 
-// The range an axis without readings shows: 0 … 100 °F.
+// The range an axis without readings shows: 0 … 100 degrees.
 constexpr MilliDegrees DefaultAxisLow = 0;
 constexpr MilliDegrees DefaultAxisHigh = 100'000;
-// A flat line is shown this far above and below its reading: 1 °F.
+// A flat line is shown this far above and below its reading: 1 degree.
 constexpr MilliDegrees FlatLineMargin = 1'000;
 
 // The finest step of 1, 2 or 5 × 10^k thousandths that spans range (or the

@@ -97,7 +97,8 @@ void ChartWindow::Paint(HDC target) {
 }
 
 void ChartWindow::UpdateHoverLine() {
-    std::string text = HoverLine(hoverIndex_, readings_, decimalSymbol_.Get(), *names_);
+    std::string text =
+        HoverLine(hoverIndex_, readings_, decimalSymbol_.Get(), unit_, *names_, *sensors_);
     if (text != hoverText_) {
         hoverText_ = std::move(text);
         hoverObservers_.Notify(hoverText_);

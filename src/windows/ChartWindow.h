@@ -12,7 +12,9 @@
 #include "chart/ChartPainter.h"
 #include "common/Observers.h"
 #include "measurement/ChannelNames.h"
+#include "measurement/ReadingText.h"
 #include "measurement/Readings.h"
+#include "measurement/Sensors.h"
 #include "windows/PaintFailures.h"
 #include "windows/PointerLeaveWatch.h"
 #include "windows/Window.h"
@@ -42,9 +44,14 @@ public:
     // current text at once and then every change.
     Subscription SubscribeHoverLine(Observers<std::string>::Observer observer);
 
-    // The plant's channel names the hover line shows, from the next redraw
-    // on; they must outlive the window. None until set.
-    void SetChannelNames(const ChannelNames& names) { names_ = &names; }
+    // The plant's channel names and sensors the hover line shows, from the
+    // next redraw on; they must outlive the window. None until set.
+    void SetChannels(const ChannelNames& names, const Sensors& sensors) {
+        names_ = &names;
+        sensors_ = &sensors;
+    }
+    // The unit the hover line shows; °F until set.
+    void SetTemperatureUnit(TemperatureUnit unit) { unit_ = unit; }
 
     // The channels in alarm, drawn so from the next redraw on.
     void SetInAlarm(const std::bitset<ChannelCount>& channels) { inAlarm_ = channels; }
@@ -90,6 +97,8 @@ private:
     Readings readings_ = NoReadings();
     const Observed<char>& decimalSymbol_;
     const ChannelNames* names_ = &NoChannelNames;
+    const Sensors* sensors_ = &TypeKSensors;
+    TemperatureUnit unit_ = TemperatureUnit::Fahrenheit;
     std::bitset<ChannelCount> inAlarm_;
     int hoverIndex_ = -1;
     std::string hoverText_;

@@ -350,9 +350,11 @@ void MainWindow::ShowAlarms(const std::string& text, const std::bitset<ChannelCo
     }
 }
 
-void MainWindow::SetChannelNames(const ChannelNames& names) {
+void MainWindow::SetChannels(const ChannelNames& names, const Sensors& sensors,
+                             TemperatureUnit unit) {
     if (chartWindow_ != nullptr) {
-        chartWindow_->SetChannelNames(names);
+        chartWindow_->SetChannels(names, sensors);
+        chartWindow_->SetTemperatureUnit(unit);
     }
 }
 

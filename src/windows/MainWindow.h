@@ -119,9 +119,9 @@ public:
     // the channels in alarm drawn so in the chart at its next redraw.
     void ShowAlarms(const std::string& text, const std::bitset<ChannelCount>& channels);
 
-    // The plant's channel names for the hover line; they must outlive the
-    // window.
-    void SetChannelNames(const ChannelNames& names);
+    // The plant's channel names and sensors for the hover line (they must
+    // outlive the window), and the unit it shows.
+    void SetChannels(const ChannelNames& names, const Sensors& sensors, TemperatureUnit unit);
 
 private:
     EventLog& log_;

@@ -31,7 +31,7 @@ struct Plant {
         Lines lines;
         for (const AlarmChange& change :
              alarms.Check(readings, settings, milliseconds(1000 * seconds++))) {
-            lines.push_back(AlarmLine(change));
+            lines.push_back(AlarmLine(change, TemperatureUnit::Fahrenheit));
         }
         return lines;
     }
@@ -39,6 +39,20 @@ struct Plant {
 
 // A reading that hovers about its limit enters once and leaves once it is
 // back by the deadband; each way is one line.
+// °C for people who read °C: the limit and the reading converted.
+TEST(ChannelAlarms, TheLineShowsTheUnitAsked) {
+    AlarmChange change{17, "Quench inlet", AlarmKind::High, AlarmKind::None, 185'250, 180'000};
+    EXPECT_EQ(AlarmLine(change, TemperatureUnit::Celsius),
+              "Alarm: #17 Quench inlet is above its high limit of 82.222\xB0"
+              "C at 85.139\xB0"
+              "C.");
+    change = AlarmChange{
+        17, "", AlarmKind::None, AlarmKind::Low, -40'000, NoMilliDegrees, std::chrono::seconds(5)};
+    EXPECT_EQ(AlarmLine(change, TemperatureUnit::Celsius),
+              "Alarm over: #17 is within its limits again after 5 s, at -40.000\xB0"
+              "C.");
+}
+
 TEST(ChannelAlarms, AReadingAtTheLimitDoesNotChatter) {
     Plant plant;
     const struct {

@@ -133,6 +133,7 @@ TEST(PeriodFiguresText, GivesTheFiguresAndTheTimesOutsideTheLimitsTheFileGives) 
         PeriodLimits limits;
         char separator;
         const char* text;
+        TemperatureUnit unit = TemperatureUnit::Fahrenheit;
     } cases[] = {
         {"Kiln 3 top",
          {},
@@ -155,11 +156,21 @@ TEST(PeriodFiguresText, GivesTheFiguresAndTheTimesOutsideTheLimitsTheFileGives) 
          "F, high 1296.731\xB0"
          "F, mean 400.250\xB0"
          "F, above its high limit 2 h 5 min 5 s"},
+        {"Kiln 3 top",
+         {},
+         '.',
+         "#17 Kiln 3 top: low 21.181\xB0"
+         "C, high 702.628\xB0"
+         "C, mean 204.583\xB0"
+         "C",
+         TemperatureUnit::Celsius},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(PeriodFiguresText(17, c.name, figures, c.limits, c.separator), c.text);
+        EXPECT_EQ(PeriodFiguresText(17, c.name, figures, c.limits, c.separator, c.unit), c.text);
     }
-    EXPECT_EQ(PeriodFiguresText(17, "Kiln 3 top", ChannelFigures{}, {}, '.'), "#17 Kiln 3 top");
+    EXPECT_EQ(
+        PeriodFiguresText(17, "Kiln 3 top", ChannelFigures{}, {}, '.', TemperatureUnit::Celsius),
+        "#17 Kiln 3 top");
 }
 
 }  // namespace

@@ -274,6 +274,29 @@ TEST_F(TrendPainting, AReviewedWeekDrawsItsSpikeAndTheLegendItsFigures) {
                                                               "F"});
 }
 
+// In °C the axis has round °C ticks and the lines lie on the rows of their
+// readings in °C; the legend names °C.
+TEST_F(TrendPainting, CelsiusDrawsTheAxisAndLinesInCelsius) {
+    History history;
+    AddPolls(history, At(9, 10, 0), At(9, 20, 0), [](LocalSeconds) {
+        return std::pair<MilliDegrees, MilliDegrees>{212'000, 32'000};
+    });
+    TrendView view;
+    view.channels = {17, 18};
+    view.end = At(9, 20, 0);
+    view.span = 600;
+    view.unit = TemperatureUnit::Celsius;
+    painter.Draw(Width, Height, history, view);
+    EXPECT_EQ(painter.LastValueTicks(), (ValueTicks{0, 100'000, 20'000}));
+    const RECT plot = painter.PlotArea();
+    EXPECT_EQ(Pixel(painter.TrendBitmap(), plot.left + 50, Row(100'000)), FirstChannel);
+    EXPECT_EQ(Pixel(painter.TrendBitmap(), plot.left + 50, Row(0)), SecondChannel);
+    EXPECT_EQ(painter.LegendTexts(), (std::vector<std::string>{"#17 100.000\xB0"
+                                                               "C",
+                                                               "#18 0.000\xB0"
+                                                               "C"}));
+}
+
 TEST_F(TrendPainting, PointerDrawsACursorAndTheReadout) {
     History history;
     AddPolls(history, At(9, 10, 0), At(9, 20, 0), [](LocalSeconds) {

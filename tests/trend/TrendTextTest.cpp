@@ -9,41 +9,63 @@ namespace tarnix {
 namespace {
 
 TEST(TrendText, LegendAndReadoutWithEitherDecimalSymbol) {
-    EXPECT_EQ(ChannelReadingText(17, "", 1'296'731, '.'),
+    EXPECT_EQ(ChannelReadingText(17, "", 1'296'731, '.', TemperatureUnit::Fahrenheit),
               "#17 1296.731\xB0"
               "F");
-    EXPECT_EQ(ChannelReadingText(17, "", 1'296'731, ','),
+    EXPECT_EQ(ChannelReadingText(17, "", 1'296'731, ',', TemperatureUnit::Fahrenheit),
               "#17 1296,731\xB0"
               "F");
-    EXPECT_EQ(ChannelReadingText(3, "", -12'500, ','),
+    EXPECT_EQ(ChannelReadingText(3, "", -12'500, ',', TemperatureUnit::Fahrenheit),
               "#3 -12,500\xB0"
               "F");
-    EXPECT_EQ(ChannelReadingText(119, "", NoMilliDegrees, '.'), "#119");
+    EXPECT_EQ(ChannelReadingText(119, "", NoMilliDegrees, '.', TemperatureUnit::Fahrenheit),
+              "#119");
 
     const LocalSeconds time = ToLocalSeconds({2024, 3, 7, 9, 15, 2});
-    EXPECT_EQ(ReadoutText(time, {17, 18}, NoChannelNames, {1'296'731, 71'327}, '.'),
+    EXPECT_EQ(ReadoutText(time, {17, 18}, NoChannelNames, {1'296'731, 71'327}, '.',
+                          TemperatureUnit::Fahrenheit),
               "09:15:02  #17 1296.731\xB0"
               "F  #18 71.327\xB0"
               "F");
-    EXPECT_EQ(ReadoutText(time, {17, 18}, NoChannelNames, {1'296'731, NoMilliDegrees}, ','),
+    EXPECT_EQ(ReadoutText(time, {17, 18}, NoChannelNames, {1'296'731, NoMilliDegrees}, ',',
+                          TemperatureUnit::Fahrenheit),
               "09:15:02  #17 1296,731\xB0"
               "F  #18");
-    EXPECT_EQ(ReadoutText(time, {}, NoChannelNames, {}, ','), "09:15:02");
+    EXPECT_EQ(ReadoutText(time, {}, NoChannelNames, {}, ',', TemperatureUnit::Fahrenheit),
+              "09:15:02");
 }
 
 // The plant's names stand after the numbers, in the legend and the readout.
 TEST(TrendText, NamesTheChannelsThePlantNames) {
     ChannelNames names;
     names[17] = "Kiln 3 top";
-    EXPECT_EQ(ChannelReadingText(17, names[17], 1'296'731, '.'),
+    EXPECT_EQ(ChannelReadingText(17, names[17], 1'296'731, '.', TemperatureUnit::Fahrenheit),
               "#17 Kiln 3 top: 1296.731\xB0"
               "F");
-    EXPECT_EQ(ChannelReadingText(17, names[17], NoMilliDegrees, '.'), "#17 Kiln 3 top");
+    EXPECT_EQ(ChannelReadingText(17, names[17], NoMilliDegrees, '.', TemperatureUnit::Fahrenheit),
+              "#17 Kiln 3 top");
     const LocalSeconds time = ToLocalSeconds({2024, 3, 7, 9, 15, 2});
-    EXPECT_EQ(ReadoutText(time, {17, 18}, names, {1'296'731, 71'327}, '.'),
-              "09:15:02  #17 Kiln 3 top: 1296.731\xB0"
-              "F  #18 71.327\xB0"
-              "F");
+    EXPECT_EQ(
+        ReadoutText(time, {17, 18}, names, {1'296'731, 71'327}, '.', TemperatureUnit::Fahrenheit),
+        "09:15:02  #17 Kiln 3 top: 1296.731\xB0"
+        "F  #18 71.327\xB0"
+        "F");
+}
+
+// °C converts every reading shown, rounded to the thousandth.
+TEST(TrendText, ShowsTheUnitAsked) {
+    const auto C = TemperatureUnit::Celsius;
+    EXPECT_EQ(ChannelReadingText(17, "", 1'296'731, '.', C),
+              "#17 702.628\xB0"
+              "C");
+    EXPECT_EQ(ChannelReadingText(17, "", -459'670, ',', C),
+              "#17 -273,150\xB0"
+              "C");
+    const LocalSeconds time = ToLocalSeconds({2024, 3, 7, 9, 15, 2});
+    EXPECT_EQ(ReadoutText(time, {17, 18}, NoChannelNames, {32'000, 32'001}, '.', C),
+              "09:15:02  #17 0.000\xB0"
+              "C  #18 0.001\xB0"
+              "C");
 }
 
 TEST(NearestPoll, TheClosestPollInTheRange) {
