@@ -8,12 +8,13 @@
 ; It asks for what Tarnix needs and nothing more: the program's folder, the
 ; folder for the CSV files (Tarnix's Start in folder), the poll interval, the
 ; historian's address and station name, the Modbus TCP server's port, how
-; many days of files Tarnix keeps, and whether Tarnix starts with
+; many days of files Tarnix keeps, the unit its windows show temperatures in
+; (the files keep Fahrenheit), and whether Tarnix starts with
 ; Windows through keep-tarnix-running.exe. The same choices can be given on
 ; the command line, for IT to run it without a window:
 ;   Tarnix-1.2.3-setup.exe /S /DATA=D:\Tarnix data /I=30 /AUTOSTART=1
 ;       [/H=http://historian:8086/write?db=plant] [/STATION=Kiln-3] [/MODBUS=502]
-;       [/KEEP=365] [/D=C:\Tarnix]
+;       [/KEEP=365] [/UNIT=C] [/D=C:\Tarnix]
 ; (/D= comes last and stands without quotes; a value with blanks may stand
 ; in quotes or without them.) The exit code is 0 when it
 ; worked and 2 when a choice was refused or the setup failed.
@@ -73,6 +74,7 @@ Var Historian
 Var Station
 Var Modbus
 Var KeepDays
+Var Unit
 Var AutoStart
 ; Why a choice was refused, or empty.
 Var Refusal
@@ -92,6 +94,7 @@ Var HistorianField
 Var StationField
 Var ModbusField
 Var KeepField
+Var CelsiusBox
 Var AutoStartBox
 
 !define MUI_ABORTWARNING
@@ -499,6 +502,7 @@ Function .onInit
   ReadRegStr $Station HKLM "${UNINSTALL_KEY}" "Station"
   ReadRegStr $Modbus HKLM "${UNINSTALL_KEY}" "Modbus"
   ReadRegStr $KeepDays HKLM "${UNINSTALL_KEY}" "KeepDays"
+  ReadRegStr $Unit HKLM "${UNINSTALL_KEY}" "Unit"
   ReadRegStr $AutoStart HKLM "${UNINSTALL_KEY}" "AutoStart"
   ${If} $AutoStart == ""
     StrCpy $AutoStart 0
@@ -554,7 +558,7 @@ Function ReadSwitches
       Call TakeSwitch
       StrCpy $R1 ""
       StrCpy $R2 ""
-      ${ForEach} $8 0 7 + 1
+      ${ForEach} $8 0 8 + 1
         ${Select} $8
           ${Case} 0
             StrCpy $9 "/DATA="
@@ -571,6 +575,8 @@ Function ReadSwitches
           ${Case} 6
             StrCpy $9 "/KEEP="
           ${Case} 7
+            StrCpy $9 "/UNIT="
+          ${Case} 8
             StrCpy $9 "/D="
         ${EndSelect}
         StrLen $R3 $9
@@ -607,6 +613,8 @@ Function TakeSwitch
       StrCpy $Modbus $R2
     ${Case} "/KEEP="
       StrCpy $KeepDays $R2
+    ${Case} "/UNIT="
+      StrCpy $Unit $R2
     ${Case} "/D="
       StrCpy $GivenProgramFolder $R2
   ${EndSelect}
@@ -786,6 +794,16 @@ Function CheckChoices
       Return
     ${EndIf}
   ${EndIf}
+  ; The unit the windows show: C or F (== takes either case), empty for F.
+  ${If} $Unit == "c"
+    StrCpy $Unit "C"
+  ${ElseIf} $Unit == "f"
+  ${OrIf} $Unit == ""
+    StrCpy $Unit "F"
+  ${Else}
+    StrCpy $Refusal "The unit must be C (temperatures in the windows in degrees Celsius) or F (Fahrenheit)."
+    Return
+  ${EndIf}
 FunctionEnd
 
 ; ---------------------------------------------------------------------------
@@ -831,6 +849,11 @@ Function OptionsPage
   Pop $0
   ${NSD_CreateNumber} 42% 0 20% 12u "$Interval"
   Pop $IntervalField
+  ${NSD_CreateCheckbox} 66% 0 34% 12u "Show degrees Celsius"
+  Pop $CelsiusBox
+  ${If} $Unit == "C"
+    ${NSD_Check} $CelsiusBox
+  ${EndIf}
   ${NSD_CreateLabel} 0 22u 100% 12u "Historian's write address (optional), e.g. http://historian:8086/write?db=plant:"
   Pop $0
   ${NSD_CreateText} 0 36u 100% 12u "$Historian"
@@ -861,6 +884,12 @@ Function OptionsPageLeave
   ${NSD_GetText} $StationField $Station
   ${NSD_GetText} $ModbusField $Modbus
   ${NSD_GetText} $KeepField $KeepDays
+  ${NSD_GetState} $CelsiusBox $0
+  ${If} $0 == ${BST_CHECKED}
+    StrCpy $Unit "C"
+  ${Else}
+    StrCpy $Unit "F"
+  ${EndIf}
   ${NSD_GetState} $AutoStartBox $0
   ${If} $0 == ${BST_CHECKED}
     StrCpy $AutoStart 1
@@ -976,6 +1005,9 @@ Section "Tarnix"
   ${If} $KeepDays != ""
     !insertmacro AddArgument "/K=$KeepDays"
   ${EndIf}
+  ${If} $Unit == "C"
+    !insertmacro AddArgument "/U=C"
+  ${EndIf}
 
   ; A shortcut's Start in folder is the output path when it is made.
   SetOutPath "$DataFolder"
@@ -1007,6 +1039,7 @@ Section "Tarnix"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "Station" "$Station"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "Modbus" "$Modbus"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "KeepDays" "$KeepDays"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "Unit" "$Unit"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "AutoStart" "$AutoStart"
 SectionEnd
 

@@ -251,13 +251,13 @@ protected:
         "/DATA=" + data_ +
         " /I=30 /AUTOSTART=1 /H=http://127.0.0.1:9/write?db=plant "
         "\"/STATION=Kiln \\\"3\\\" & echo X> C:\\pwned.txt | ^ < 100% &\" /MODBUS=127.0.0.1:1502 "
-        "/KEEP=365";
+        "/KEEP=365 /UNIT=c";
     // What the shortcuts pass to Tarnix for choices_, quoted as Windows reads
     // arguments back.
     const std::string arguments_ =
         "\"/I=30\" \"/H=http://127.0.0.1:9/write?db=plant\" "
         "\"/S=Kiln \\\"3\\\" & echo X> C:\\pwned.txt | ^ < 100% &\" \"/M=127.0.0.1:1502\" "
-        "\"/K=365\"";
+        "\"/K=365\" \"/U=C\"";
 };
 
 TEST_F(Setup, PutsTheProgramAndItsShortcutsWhereTheChoicesSay) {
@@ -393,6 +393,9 @@ TEST_F(Setup, ARefusedChoiceWritesNothing) {
         data + " /KEEP=36501",
         data + " /KEEP=1.5",
         data + " \"/KEEP=7 & calc\"",
+        data + " /UNIT=K",
+        data + " /UNIT=Celsius",
+        data + " \"/UNIT=C & calc\"",
         // The program's folder written otherwise, inside it, or holding it.
         "/DATA=" + program_ + "\\.",
         "/DATA=" + program_ + "\\..\\Tarnix",
