@@ -7,6 +7,7 @@
 #include <tuple>
 #include <utility>
 
+#include "measurement/Temperature.h"
 #include "parsing/CsvReader.h"
 
 namespace tarnix {
@@ -63,7 +64,9 @@ std::pair<std::string, Unit> HeaderWord(std::string_view field) {
 }
 
 Header HeaderOf(std::string_view field) {
-    const auto [word, unit] = HeaderWord(field);
+    const std::pair<std::string, Unit> wordAndUnit = HeaderWord(field);
+    const std::string& word = wordAndUnit.first;
+    const Unit unit = wordAndUnit.second;
     auto any = [&](std::initializer_list<const char*> words) {
         return std::any_of(words.begin(), words.end(), [&](const char* w) { return word == w; });
     };
@@ -138,19 +141,20 @@ std::optional<double> NumberOf(std::string_view text, char decimalSymbol) {
     }
     double value = 0;
     const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (error != std::errc() || end != number.data() + number.size() || !std::isfinite(value) ||
-        std::fabs(value) > 1e6) {
+    if (error != std::errc() || end != number.data() + number.size() || !std::isfinite(value)) {
         return std::nullopt;
     }
     return value;
 }
 
 // Thousandths of a °F of a temperature, or of a difference of temperatures,
-// written in unit.
-MilliDegrees Thousandths(double value, Unit unit, bool difference) {
+// written in unit; wide enough that no number of the file wraps into range
+// (a limit of 4294967.296 is no 0 °F).
+std::int64_t Thousandths(double value, Unit unit, bool difference) {
+    constexpr double Widest = 1e15;
     const double fahrenheit =
-        unit == Unit::Celsius ? value * 1.8 + (difference ? 0.0 : 32.0) : value;
-    return static_cast<MilliDegrees>(std::llround(fahrenheit * 1000));
+        unit == Unit::Celsius ? (difference ? value * 1.8 : CelsiusToFahrenheit(value)) : value;
+    return std::llround(std::clamp(fahrenheit * 1000, -Widest, Widest));
 }
 
 // A text of the file quoted in a line about it: on one line, and short.
@@ -189,13 +193,13 @@ std::optional<MilliDegrees> ReadLimit(std::string_view value, const char* which,
         problem = std::string("the ") + which + " limit " + Quoted(value) + " is no number.";
         return std::nullopt;
     }
-    const MilliDegrees limit = Thousandths(*number, unit, false);
+    const std::int64_t limit = Thousandths(*number, unit, false);
     const FahrenheitRange range = ReadingRange(type);
     if (limit < std::llround(range.lowest * 1000) || limit > std::llround(range.highest * 1000)) {
         const bool celsius = unit == Unit::Celsius;
         auto shown = [&](double f) {
-            return ShortDegreesText(
-                static_cast<MilliDegrees>(std::llround((celsius ? (f - 32.0) / 1.8 : f) * 1000)));
+            return ShortDegreesText(static_cast<MilliDegrees>(
+                std::llround((celsius ? FahrenheitToCelsius(f) : f) * 1000)));
         };
         problem = std::string("the ") + which + " limit " + Quoted(value) +
                   " is outside the type " + ThermocoupleLetter(type) + " range (" +
@@ -203,7 +207,7 @@ std::optional<MilliDegrees> ReadLimit(std::string_view value, const char* which,
                   (celsius ? " " + writing.degree + "C" : "") + ").";
         return std::nullopt;
     }
-    return limit;
+    return static_cast<MilliDegrees>(limit);
 }
 
 // The offset's field, written in unit: the offset, or why it cannot be one.
@@ -214,13 +218,13 @@ std::optional<MilliDegrees> ReadOffset(std::string_view value, Unit unit, const 
         problem = "the offset " + Quoted(value) + " is no number.";
         return std::nullopt;
     }
-    const MilliDegrees offset = Thousandths(*number, unit, true);
+    const std::int64_t offset = Thousandths(*number, unit, true);
     if (offset < -LargestOffset || offset > LargestOffset) {
         problem = "the offset " + Quoted(value) + " is more than a calibration needs (100" +
                   writing.degree + "F either way).";
         return std::nullopt;
     }
-    return offset;
+    return static_cast<MilliDegrees>(offset);
 }
 
 // A channel's number 0 … 119, exactly, or none.

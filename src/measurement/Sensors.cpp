@@ -16,10 +16,6 @@ bool IsRailWord(std::uint16_t w) {
     return w == OpenWordLow || w == OpenWordHigh;
 }
 
-double CelsiusToFahrenheit(double celsius) {
-    return celsius * 1.8 + 32.0;
-}
-
 }  // namespace
 
 FahrenheitRange ReadingRange(ThermocoupleType type) {

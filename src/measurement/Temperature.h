@@ -4,5 +4,7 @@
 namespace tarnix {
 
 double KelvinToFahrenheit(double kelvin);
+double CelsiusToFahrenheit(double celsius);
+double FahrenheitToCelsius(double fahrenheit);
 
 }  // namespace tarnix

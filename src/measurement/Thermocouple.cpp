@@ -3,6 +3,7 @@
 #include <span>
 
 #include "measurement/PiecewisePolynomial.h"
+#include "measurement/Temperature.h"
 #include "measurement/TypeK.h"
 
 namespace tarnix {
@@ -129,7 +130,7 @@ std::optional<double> ThermocoupleFahrenheit(ThermocoupleType type, double measu
         return MillivoltsToFahrenheit(measuredMillivolts + FahrenheitToMillivolts(coldJunctionF));
     }
     const std::optional<double> coldJunction =
-        ReferenceMillivolts(type, (coldJunctionF - 32.0) / 1.8);
+        ReferenceMillivolts(type, FahrenheitToCelsius(coldJunctionF));
     if (!coldJunction) {
         return std::nullopt;
     }
@@ -137,7 +138,7 @@ std::optional<double> ThermocoupleFahrenheit(ThermocoupleType type, double measu
     if (!celsius) {
         return std::nullopt;
     }
-    return *celsius * 1.8 + 32.0;
+    return CelsiusToFahrenheit(*celsius);
 }
 
 }  // namespace tarnix

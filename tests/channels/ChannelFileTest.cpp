@@ -181,6 +181,17 @@ TEST(ChannelFile, BadTypesOffsetsAndLimitsForTheType) {
          "the offset \"-1e9\" is no number. Channel 5 has no readings until the "
          "line is mended.",
          std::nullopt},
+        // Numbers far out of any range are said so, never wrapped into one.
+        {"5,X,,,,4294967.296",
+         "the offset \"4294967.296\" is more than a calibration needs (100\xB0"
+         "F either way). Channel 5 has no readings until the line is mended.",
+         std::nullopt},
+        {"5,X,,4294967.296,,",
+         "the high limit \"4294967.296\" is outside the type K range (-450 to 2500).",
+         ThermocoupleType::K},
+        {"5,X,,99999999999999999999999,,",
+         "the high limit \"99999999999999999999999\" is outside the type K range (-450 to 2500).",
+         ThermocoupleType::K},
         {"5,X,,,,-100", "", ThermocoupleType::K},
         {"5,X,,3215,S,",
          "the high limit \"3215\" is outside the type S range (-58 to 3214.58). "
