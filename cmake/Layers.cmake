@@ -9,7 +9,7 @@ set(TARNIX_LAYERS
   "board recording publish chart channels"
   "history boardlink"
   "station trend feed modbus"
-  "windows"
+  "windows notify"
   "program boardhost keeper")
 
 # The folders the board library's host (tarnix-board.exe) is built from, and

@@ -140,9 +140,9 @@ private:
     // The days the data folder's files are kept, when the command line says;
     // their keeping from start-up on.
     std::optional<int> keptDays_;
+    std::unique_ptr<DataFolderKeeping> keeping_;
     // The unit people read temperatures in (the command line's /U=).
     TemperatureUnit unit_ = TemperatureUnit::Fahrenheit;
-    std::unique_ptr<DataFolderKeeping> keeping_;
 };
 
 }  // namespace tarnix
