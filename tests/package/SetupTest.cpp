@@ -348,7 +348,7 @@ TEST_F(Setup, InstallingAgainKeepsTheDataAndTheChoicesMadeBefore) {
     const std::string everyMinute =
         "\"/I=60\" \"/H=http://127.0.0.1:9/write?db=plant\" "
         "\"/S=Kiln \\\"3\\\" & echo X> C:\\pwned.txt | ^ < 100% &\" \"/M=127.0.0.1:1502\" "
-        "\"/K=365\"";
+        "\"/K=365\" \"/U=C\"";
     EXPECT_EQ(startup.arguments, everyMinute);
     EXPECT_EQ(startup.startIn, data_);
 
