@@ -102,11 +102,12 @@ std::optional<std::string> AfterScheme(const std::string& text, FeedAddress& add
 }
 
 // Why the path and query cannot be sent as they stand; empty when they can.
-std::string PathProblem(const std::string& pathAndQuery) {
+std::string PathProblem(const std::string& pathAndQuery, QuerySecrets secrets) {
     if (pathAndQuery.find('#') != std::string::npos) {
         return "it holds a fragment (#)";
     }
-    if (const std::string::size_type query = pathAndQuery.find('?'); query != std::string::npos) {
+    if (const std::string::size_type query = pathAndQuery.find('?');
+        query != std::string::npos && secrets == QuerySecrets::Refused) {
         // The password parameters of the engines' write addresses: a password
         // on the command line is shown to every user of the computer, and the
         // address itself goes into the event log. Names are compared as the
@@ -161,7 +162,8 @@ std::string ReadAuthority(const std::string& authority, FeedAddress& address) {
 
 }  // namespace
 
-std::optional<FeedAddress> ParseFeedAddress(const std::string& text, std::string& reason) {
+std::optional<FeedAddress> ParseFeedAddress(const std::string& text, std::string& reason,
+                                            QuerySecrets secrets) {
     FeedAddress address;
     address.text = text;
     const std::optional<std::string> rest = AfterScheme(text, address);
@@ -184,7 +186,7 @@ std::optional<FeedAddress> ParseFeedAddress(const std::string& text, std::string
         return std::nullopt;
     }
     address.pathAndQuery = rest->substr(pathStart);
-    reason = PathProblem(address.pathAndQuery);
+    reason = PathProblem(address.pathAndQuery, secrets);
     if (reason.empty()) {
         reason = ReadAuthority(authority, address);
     }

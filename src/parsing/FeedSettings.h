@@ -35,12 +35,18 @@ struct FeedSettings {
 FeedSettings ReadFeedSettings(const std::vector<std::string>& arguments,
                               const std::string& computerName);
 
+// Whether an address may carry a secret in its query: a web hook's address is
+// itself the secret and is never written anywhere in full, a historian's is
+// shown in the window and the event log.
+enum class QuerySecrets { Refused, Allowed };
+
 // The address from its text, or none with why in reason: http:// or https://
 // (in any case), a host (a name of letters, digits, "-" and ".", or an IPv6
 // address in brackets), an optional port from 1 to 65535, and a path that
-// starts with "/" and may carry a query; no user name or password (nor the
-// query parameters p, password or token), no fragment, no blanks or control
-// characters.
-std::optional<FeedAddress> ParseFeedAddress(const std::string& text, std::string& reason);
+// starts with "/" and may carry a query; no user name or password (nor, unless
+// allowed, the query parameters p, password or token), no fragment, no blanks
+// or control characters.
+std::optional<FeedAddress> ParseFeedAddress(const std::string& text, std::string& reason,
+                                            QuerySecrets secrets = QuerySecrets::Refused);
 
 }  // namespace tarnix
