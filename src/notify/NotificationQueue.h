@@ -25,6 +25,11 @@ public:
     const Notification& Front() const { return waiting_.front(); }
     // The oldest is delivered (or given up): the next one is front.
     void Pop() { waiting_.pop_front(); }
+    // The oldest, taken out to be delivered.
+    Notification Take();
+    // One taken and not delivered goes back to the front; when Most wait
+    // meanwhile, it is the oldest and is let go instead.
+    void PutBack(Notification notification);
 
     // How many were let go since the last take.
     std::uint64_t TakeLetGo();

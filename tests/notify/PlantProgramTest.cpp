@@ -49,7 +49,9 @@ protected:
 
     testing::TempFolder temp_;
     // A folder a command line would split and a shell would act on.
-    const std::string folder_ = temp_.Path() + "\\Plant & co (\xC3\xB6" "fen) 100%";
+    const std::string folder_ = temp_.Path() +
+                                "\\Plant & co (\xC3\xB6"
+                                "fen) 100%";
     const std::string program_ = folder_ + "\\notify probe.exe";
 };
 
