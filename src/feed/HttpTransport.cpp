@@ -78,10 +78,13 @@ struct HttpTransport::Exchange {
     FeedAnswer answer;
 };
 
+const HttpTransport::Purpose HttpTransport::HistorianLines{"text/plain; charset=utf-8",
+                                                           "the historian feed"};
+
 HttpTransport::HttpTransport(const FeedAddress& address, const std::string& token,
-                             std::chrono::milliseconds requestDeadline)
+                             std::chrono::milliseconds requestDeadline, const Purpose& purpose)
     : address_(address),
-      headers_(Widened("Content-Type: text/plain; charset=utf-8\r\n" + AuthorizationHeader(token),
+      headers_(Widened("Content-Type: " + purpose.contentType + "\r\n" + AuthorizationHeader(token),
                        CP_UTF8)),
       requestDeadline_(requestDeadline) {
     session_.Reset(WinHttpOpen(L"Tarnix", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME,
@@ -98,7 +101,7 @@ HttpTransport::HttpTransport(const FeedAddress& address, const std::string& toke
                                          address_.port, 0));
     }
     if (!connection_) {
-        throw Exception("Cannot start the historian feed, " + HttpErrorText(GetLastError()));
+        throw Exception("Cannot start " + purpose.what + ", " + HttpErrorText(GetLastError()));
     }
 }
 

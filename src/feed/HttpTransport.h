@@ -36,12 +36,24 @@ using HttpHandle = OwnedHandle<HttpHandleTraits>;
 
 class HttpTransport : public std::enable_shared_from_this<HttpTransport> {
 public:
+    // What is posted, and what for: the historian's lines, or a web hook's
+    // JSON.
+    struct Purpose {
+        // "Content-Type" of the bodies.
+        std::string contentType;
+        // For the line when the client cannot be started: "the historian
+        // feed".
+        std::string what;
+    };
+    static const Purpose HistorianLines;
+
     // Made by std::make_shared: a request's thread holds it until the request
     // has ended. token is the engine's credentials (see FeedAuthorization.h),
     // kept only to be sent. Raises Exception when the system's HTTP client
     // cannot be started.
     HttpTransport(const FeedAddress& address, const std::string& token,
-                  std::chrono::milliseconds requestDeadline);
+                  std::chrono::milliseconds requestDeadline,
+                  const Purpose& purpose = HistorianLines);
 
     // Posts body and waits for the answer until the deadline, or until
     // stopping (asked every 100 ms) says to give up. One thread at a time.
