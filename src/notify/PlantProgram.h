@@ -48,6 +48,7 @@ public:
                    const std::function<bool()>& stopping) const;
 
     const std::string& Path() const { return path_; }
+    std::chrono::milliseconds Longest() const { return longest_; }
 
 private:
     std::string path_;

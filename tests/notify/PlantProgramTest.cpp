@@ -12,7 +12,9 @@
 #include <sstream>
 #include <string>
 
+#include "common/CollectedLines.h"
 #include "common/WideText.h"
+#include "notify/ProgramWayOut.h"
 #include "support/TempFolder.h"
 
 namespace tarnix {
@@ -138,6 +140,31 @@ TEST_F(PlantProgramTest, AScriptTakesTheValuesAsText) {
     EXPECT_EQ(ReadAll(plain + "\\cmd-out.txt"), hostile + "\r\n");
     EXPECT_EQ(GetFileAttributesW(Widened(plain + "\\pwned.txt", CP_UTF8).c_str()),
               INVALID_FILE_ATTRIBUTES);
+}
+
+// Through the sender: a failing exit code is said once, however many runs
+// fail, and once when a run succeeds again; each notification runs once.
+TEST_F(PlantProgramTest, AFailingProgramIsSaidOncePerIncident) {
+    constexpr std::chrono::milliseconds Pauses[] = {std::chrono::milliseconds(10)};
+    CollectedLines lines;
+    {
+        NotificationSender sender(std::make_unique<ProgramWayOut>(PlantProgram(program_)), lines,
+                                  Pauses);
+        for (const char* event : {"fail", "fail", "alarm"}) {
+            Notification n;
+            n.event = event;
+            sender.Add(n);
+        }
+        for (int k = 0; k < 500 && sender.Waiting() > 0; ++k) {
+            Sleep(10);
+        }
+        EXPECT_EQ(sender.Waiting(), 0u);
+    }
+    const std::string name = "the program " + CodePageText(program_);
+    EXPECT_EQ(lines.Take(),
+              (std::vector<std::string>{"Notifications: " + name + " ended with exit code 3.",
+                                        "Notifications: " + name + " works again."}));
+    EXPECT_NE(ReadAll(folder_ + "\\probe-out.txt").find("TARNIX_EVENT=alarm\n"), std::string::npos);
 }
 
 }  // namespace
