@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -19,6 +20,9 @@ struct PollRecord {
     LocalTime time;
     // The same instant in seconds since 1970 UTC (see PollTime).
     std::int64_t utcSeconds = 0;
+    // How long no poll ran before this one, when slots went by without a poll
+    // (the PC suspended or starved); zero otherwise.
+    std::chrono::milliseconds gapBefore{0};
     MilliReadings thousandths{};
     // "09:00:04", as the data line starts.
     std::string timeText;

@@ -42,6 +42,8 @@ enum ModbusStatusBit : std::uint16_t {
     HistorianGettingThrough = 1 << 2,
     // A channel is in alarm.
     AnyAlarm = 1 << 3,
+    // An alarm or failure waits to be acknowledged.
+    Unacknowledged = 1 << 4,
 };
 
 // What the program tells the server of the outputs beside it, at each poll.
@@ -50,6 +52,8 @@ struct ModbusHealth {
     bool hourlyFileWritten = false;
     // The historian takes the polls sent to it.
     bool historianGettingThrough = false;
+    // An alarm or failure waits to be acknowledged.
+    bool unacknowledged = false;
 };
 
 // The status word of poll: from its readings and alarms, and health.

@@ -17,6 +17,8 @@ struct DdeAlarms {
     std::array<std::string, ChannelCount> names;
     // "high", "low", "sensor", or empty.
     std::array<std::string, ChannelCount> states;
+    // How many alarms and failures wait to be acknowledged: "0", "3".
+    std::string unacknowledged = "0";
 
     friend bool operator==(const DdeAlarms&, const DdeAlarms&) = default;
 };

@@ -40,6 +40,7 @@ std::string ReadingsItemsText() {
 
 std::string AlarmsItemsText() {
     std::string text = NameOf(DdeItem{DdeTopic::Alarms, Kind::ActiveAlarms});
+    AppendListed(text, NameOf(DdeItem{DdeTopic::Alarms, Kind::Unacknowledged}));
     for (Kind kind : {Kind::ChannelName, Kind::AlarmState}) {
         for (int channel = 0; channel < ChannelCount; ++channel) {
             AppendListed(text, NameOf(DdeItem{DdeTopic::Alarms, kind, channel}));
@@ -58,6 +59,8 @@ std::string DdeItemText(const DdeItem& item, const PollRecord& poll, const DdeAl
             return poll.timeText;
         case Kind::ActiveAlarms:
             return alarms.active;
+        case Kind::Unacknowledged:
+            return alarms.unacknowledged;
         case Kind::ChannelName:
             return alarms.names[static_cast<std::size_t>(item.channel)];
         case Kind::AlarmState:

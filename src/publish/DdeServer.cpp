@@ -336,6 +336,8 @@ void DdeServer::PublishAlarms(const DdeAlarms& alarms) {
         switch (item.kind) {
             case DdeItem::Kind::ActiveAlarms:
                 return before.active != alarms_.active;
+            case DdeItem::Kind::Unacknowledged:
+                return before.unacknowledged != alarms_.unacknowledged;
             case DdeItem::Kind::ChannelName:
                 return before.names[k] != alarms_.names[k];
             case DdeItem::Kind::AlarmState:

@@ -32,6 +32,7 @@ constexpr NamedKind ReadingsListItems[] = {
 
 constexpr NamedKind AlarmsListItems[] = {
     {"Active", Kind::ActiveAlarms},
+    {"Unacknowledged", Kind::Unacknowledged},
     {"TopicItemList", Kind::TopicItemList},
 };
 
@@ -147,6 +148,8 @@ std::string NameOf(const DdeItem& item) {
             return "A" + std::to_string(item.channel);
         case Kind::ActiveAlarms:
             return "Active";
+        case Kind::Unacknowledged:
+            return "Unacknowledged";
         default:
             break;
     }
@@ -168,7 +171,8 @@ bool IsServedIn(const DdeItem& item, unsigned format) {
 bool MayLink(const DdeItem& item, unsigned format) {
     const bool changes = item.kind == Kind::Live || item.kind == Kind::Reading ||
                          item.kind == Kind::Time || item.kind == Kind::ActiveAlarms ||
-                         item.kind == Kind::ChannelName || item.kind == Kind::AlarmState;
+                         item.kind == Kind::Unacknowledged || item.kind == Kind::ChannelName ||
+                         item.kind == Kind::AlarmState;
     return changes && IsServedIn(item, format);
 }
 

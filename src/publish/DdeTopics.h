@@ -41,6 +41,7 @@ struct DdeItem {
         Reading,
         Time,
         ActiveAlarms,
+        Unacknowledged,
         ChannelName,
         AlarmState,
         TopicItemList,

@@ -54,12 +54,13 @@ void Station::Poll() {
 
 void Station::StartPoll(const ClockReading& clocks) {
     const std::chrono::milliseconds now = clocks.steady;
-    if (const std::optional<std::chrono::milliseconds> gap =
-            schedule_.Take(now, clocks.intoSecond)) {
+    const std::optional<std::chrono::milliseconds> gap = schedule_.Take(now, clocks.intoSecond);
+    if (gap) {
         reporter_.Report(NoPollLine(*gap));
     }
     pending_ =
-        PendingPoll{++polls_, clocks.wall, now + std::min(schedule_.Interval(), LongestAnswerWait)};
+        PendingPoll{++polls_, clocks.wall, now + std::min(schedule_.Interval(), LongestAnswerWait),
+                    gap.value_or(std::chrono::milliseconds(0))};
     if (!started_) {
         BoardAnswer none;
         none.answered = true;
@@ -109,9 +110,11 @@ void Station::FinishPoll(const BoardAnswer* answer) {
         readings_ = NoReadings();
     }
     const PollTime time = pending_->time;
+    const std::chrono::milliseconds gapBefore = pending_->gapBefore;
     pending_.reset();
     lastPoll_ = MakePollRecord(time.local, readings_, decimalSymbol_.Get());
     lastPoll_.utcSeconds = time.utcSeconds;
+    lastPoll_.gapBefore = gapBefore;
     outputs_.Hand(lastPoll_);
 }
 

@@ -68,6 +68,7 @@ private:
         std::uint64_t number;
         PollTime time;
         std::chrono::milliseconds deadline;
+        std::chrono::milliseconds gapBefore{0};
     };
 
     void StartPoll(const ClockReading& clocks);

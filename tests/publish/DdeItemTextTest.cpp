@@ -64,8 +64,10 @@ TEST(DdeItemText, TheAlarmsAreTheirTextsAndListEveryItem) {
               "Quench inlet");
     EXPECT_EQ(DdeItemText({DdeTopic::Alarms, Kind::AlarmState, 17}, texts, alarms), "high");
     EXPECT_EQ(DdeItemText({DdeTopic::Alarms, Kind::AlarmState, 18}, texts, alarms), "");
+    alarms.unacknowledged = "3";
+    EXPECT_EQ(DdeItemText({DdeTopic::Alarms, Kind::Unacknowledged}, texts, alarms), "3");
     const std::string list = DdeItemText({DdeTopic::Alarms, Kind::TopicItemList}, texts, alarms);
-    EXPECT_EQ(list.substr(0, 13), "Active\tN0\tN1\t");
+    EXPECT_EQ(list.substr(0, 28), "Active\tUnacknowledged\tN0\tN1\t");
     EXPECT_EQ(list.substr(list.size() - 10), "\tA118\tA119");
     std::size_t at = 0;
     int items = 0;
@@ -76,7 +78,7 @@ TEST(DdeItemText, TheAlarmsAreTheirTextsAndListEveryItem) {
         ++items;
         at = end + 1;
     }
-    EXPECT_EQ(items, 1 + 2 * ChannelCount);
+    EXPECT_EQ(items, 2 + 2 * ChannelCount);
 }
 
 TEST(DdeItemText, TheReadingsListTheirItemsInTheCsvHeadersOrder) {

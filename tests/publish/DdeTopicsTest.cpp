@@ -72,6 +72,7 @@ TEST(DdeTopics, ItemsAreFoundByTheirNames) {
         // The alarms: the list, and each channel's name and alarm.
         {DdeTopic::Alarms, "Active", DdeItem{DdeTopic::Alarms, Kind::ActiveAlarms}},
         {DdeTopic::Alarms, "active", DdeItem{DdeTopic::Alarms, Kind::ActiveAlarms}},
+        {DdeTopic::Alarms, "UNACKNOWLEDGED", DdeItem{DdeTopic::Alarms, Kind::Unacknowledged}},
         {DdeTopic::Alarms, "N17", DdeItem{DdeTopic::Alarms, Kind::ChannelName, 17}},
         {DdeTopic::Alarms, "a119", DdeItem{DdeTopic::Alarms, Kind::AlarmState, 119}},
         {DdeTopic::Alarms, "A120", std::nullopt},
@@ -130,6 +131,8 @@ TEST(DdeTopics, WhatMayBeRequestedAndLinked) {
         {"the system's status", status, 13, true, false},
         {"the system's status in CF_OEMTEXT", status, 7, false, false},
         {"the active alarms", DdeItem{DdeTopic::Alarms, Kind::ActiveAlarms}, 13, true, true},
+        {"the unacknowledged count", DdeItem{DdeTopic::Alarms, Kind::Unacknowledged}, 1, true,
+         true},
         {"a channel's alarm", DdeItem{DdeTopic::Alarms, Kind::AlarmState, 3}, 1, true, true},
         {"the alarms' item list", DdeItem{DdeTopic::Alarms, Kind::TopicItemList}, 1, true, false},
     };

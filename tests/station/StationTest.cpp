@@ -173,6 +173,11 @@ TEST_F(StationPolls, SlotsThatWentByWithoutAPollAreSaid) {
     AnswerAt(3730, 70.0);
     EXPECT_EQ(log.Lines(), std::vector<std::string>{"No poll ran for 4 s."});
     EXPECT_EQ(got.back(), "dde 09:00:04 70.000");
+    // The poll's record carries the gap for those who tell a person of it.
+    EXPECT_EQ(station.LastPoll().gapBefore, milliseconds(3720));
+    WakeAt(4720);
+    AnswerAt(4730, 70.0);
+    EXPECT_EQ(station.LastPoll().gapBefore, milliseconds(0));
 }
 
 // A host replaced after a hang at one poll a second: no answer comes, so each
