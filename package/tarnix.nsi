@@ -396,8 +396,10 @@ Function HoldsOnlyTarnixFiles
   StrCpy $3 1
   FindFirst $1 $2 "$0\*"
   ${DoWhile} $2 != ""
+    ; Tarnix's mark of a run that did not end with a close is its own too.
     ${If} $2 != "."
     ${AndIf} $2 != ".."
+    ${AndIf} $2 != "Tarnix running.txt"
       StrCpy $4 $2 "" -4
       ${If} ${FileExists} "$0\$2\*.*"
       ${OrIf} $4 != ".csv"

@@ -79,7 +79,7 @@ std::uint16_t ModbusStatusOf(const PollRecord& poll,
     status |= health.hourlyFileWritten ? HourlyFileWritten : 0;
     status |= health.historianGettingThrough ? HistorianGettingThrough : 0;
     status |= anyAlarm ? AnyAlarm : 0;
-    status |= health.unacknowledged ? Unacknowledged : 0;
+    status |= health.unacknowledged ? AwaitingAcknowledgement : 0;
     return status;
 }
 

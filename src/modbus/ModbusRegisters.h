@@ -43,7 +43,7 @@ enum ModbusStatusBit : std::uint16_t {
     // A channel is in alarm.
     AnyAlarm = 1 << 3,
     // An alarm or failure waits to be acknowledged.
-    Unacknowledged = 1 << 4,
+    AwaitingAcknowledgement = 1 << 4,
 };
 
 // What the program tells the server of the outputs beside it, at each poll.

@@ -7,9 +7,6 @@
 
 namespace tarnix {
 
-namespace {
-
-// "5.2 days", "1 day", "20 hours": the room left as a person reads it.
 std::string RoomText(double days) {
     if (days < 1) {
         const auto hours = static_cast<long long>(std::floor(days * 24));
@@ -22,8 +19,6 @@ std::string RoomText(double days) {
     }
     return text + (tenths == 1 ? " day" : " days");
 }
-
-}  // namespace
 
 Notifier::Notifier(std::string station, TemperatureUnit unit,
                    std::function<std::string(std::string_view)> utf8,

@@ -42,6 +42,9 @@ struct PollHealth {
     std::chrono::milliseconds gapBefore{0};
 };
 
+// "5.2 days", "1 day", "20 hours": room left as a person reads it.
+std::string RoomText(double days);
+
 class Notifier {
 public:
     // How long a failure holds before it is told.

@@ -3,9 +3,10 @@
 namespace tarnix {
 
 DdeAlarms PublishedAlarms(const ChannelAlarms& alarms, const ChannelNames& names,
-                          const PollRecord& poll) {
+                          const PollRecord& poll, std::size_t unacknowledged) {
     DdeAlarms published;
     published.names = names;
+    published.unacknowledged = std::to_string(unacknowledged);
     for (int channel : alarms.InAlarm()) {
         const auto k = static_cast<std::size_t>(channel);
         published.states[k] = AlarmKindText(alarms.StateOf(channel));

@@ -31,9 +31,16 @@ inline std::vector<std::string> AlarmRecordFields(const AlarmChange& change) {
             FormatMilliDegrees(change.reading, '.')};
 }
 
-// The DDE topic Alarms after poll: each channel's name and alarm, and the
-// list of alarms going on with the poll's reading texts.
+// Someone acknowledged what waited: the row names them where a channel's
+// name stands ("acknowledged" in the alarm column, no channel, no reading).
+inline std::vector<std::string> AcknowledgedRecordFields(const std::string& user) {
+    return {"", FormulaSafe(user), "acknowledged", ""};
+}
+
+// The DDE topic Alarms after poll: each channel's name and alarm, the list of
+// alarms going on with the poll's reading texts, and how many alarms and
+// failures wait to be acknowledged.
 DdeAlarms PublishedAlarms(const ChannelAlarms& alarms, const ChannelNames& names,
-                          const PollRecord& poll);
+                          const PollRecord& poll, std::size_t unacknowledged);
 
 }  // namespace tarnix

@@ -6,10 +6,14 @@
 #include <utility>
 
 #include "common/Exception.h"
+#include "common/KernelHandle.h"
+#include "common/SystemNames.h"
+#include "common/SystemPath.h"
 #include "common/WideText.h"
 #include "feed/HistorianFeed.h"
 #include "feed/HistoryPoints.h"
 #include "parsing/CommandLine.h"
+#include "parsing/FeedSettings.h"
 #include "parsing/KeepSwitch.h"
 #include "parsing/PollInterval.h"
 #include "parsing/UnitSwitch.h"
@@ -21,6 +25,9 @@ namespace tarnix {
 namespace {
 
 constexpr std::chrono::milliseconds LookInterval{2000};
+
+// In the data folder while Tarnix runs there.
+constexpr char RunningMarkerName[] = "Tarnix running.txt";
 
 }  // namespace
 
@@ -34,14 +41,15 @@ std::unique_ptr<DdeServer> Program::StartDdeServer(Reporter& reporter) {
 }
 
 Program::Program(const std::vector<std::string>& arguments)
-    : mainWindow_(log_, hourLog_, dde_.get(), decimalSymbol_,
-                  MainWindow::Actions{
-                      [this](int channel, bool withCtrl) { OnChannelClick(channel, withCtrl); },
-                      [this] { OnShowTrend(); },
-                      [this](std::uint32_t seconds) {
-                          station_.SetPollInterval(IntervalMilliseconds(seconds));
-                      },
-                      [this] { decimalSymbol_.Set(ReadDecimalSymbol()); }}),
+    : mainWindow_(
+          log_, hourLog_, dde_.get(), decimalSymbol_,
+          MainWindow::Actions{
+              [this](int channel, bool withCtrl) { OnChannelClick(channel, withCtrl); },
+              [this] { OnShowTrend(); },
+              [this](std::uint32_t seconds) {
+                  station_.SetPollInterval(IntervalMilliseconds(seconds));
+              },
+              [this] { decimalSymbol_.Set(ReadDecimalSymbol()); }, [this] { OnAcknowledge(); }}),
       logWindow_(mainWindow_.Handle(), log_) {
     const CommandLineInterval commandLine = ReadCommandLine(arguments, DefaultIntervalText);
     for (const std::string& error : commandLine.errors) {
@@ -54,6 +62,9 @@ Program::Program(const std::vector<std::string>& arguments)
         log_.Report(*unit.error);
     }
     unit_ = unit.unit;
+    notify_ = std::make_unique<NotifyOutput>(arguments,
+                                             ReadFeedSettings(arguments, ComputerName()).station,
+                                             unit_, log_, [this] { notifyLines_.Post(); });
     mainWindow_.SetChannels(channelFile_.Names(), channelFile_.ChannelSensors(), unit_);
     channelFile_.Look(decimalSymbol_.Get());
     const KeepSwitch keep = ReadKeepSwitch(arguments);
@@ -63,7 +74,8 @@ Program::Program(const std::vector<std::string>& arguments)
     keptDays_ = keep.days;
     feed_ = StartHistorianFeed(arguments, log_);
     modbus_ = ModbusOutput::Start(arguments, log_, [this] {
-        return ModbusHealth{hourLog_.LastRowWritten(), feed_ != nullptr && feed_->GettingThrough()};
+        return ModbusHealth{hourLog_.LastRowWritten(), feed_ != nullptr && feed_->GettingThrough(),
+                            notify_->Rules().Waiting() > 0};
     });
     AddPollOutputs();
     TheApplication().SetOnIdle([this] {
@@ -77,6 +89,12 @@ Program::Program(const std::vector<std::string>& arguments)
 }
 
 Program::~Program() {
+    // Told, given a few seconds to go out, and the run marked as closed.
+    if (!TheApplication().HasIdleHook()) {
+        notify_->Rules().Closed(NotifyOutput::Now());
+        notify_.reset();
+        DeleteFileW(SystemPath(folder_.PathOf(RunningMarkerName)).c_str());
+    }
     // Start-up never ran: nothing may call into the parts once they are gone.
     if (TheApplication().HasIdleHook()) {
         TheApplication().SetOnIdle(nullptr);
@@ -88,6 +106,9 @@ void Program::AddPollOutputs() {
         hourLog_.RollOver(poll.time);
         hourLog_.AppendRow(poll);
     });
+    // After the row, which it asks about; before the outputs that show what
+    // waits to be acknowledged.
+    outputs_.Add("notifications", [this](const PollRecord& poll) { Notify(poll); });
     outputs_.Add(
         "DDE server",
         [this](const PollStep& step) {
@@ -97,7 +118,8 @@ void Program::AddPollOutputs() {
             if (!step.again) {
                 dde_->Publish(step.poll);
             }
-            dde_->PublishAlarms(PublishedAlarms(step.alarms, channelFile_.Names(), step.poll));
+            dde_->PublishAlarms(PublishedAlarms(step.alarms, channelFile_.Names(), step.poll,
+                                                notify_->Rules().Waiting()));
         },
         true);
     outputs_.Add("trend", [this](const PollRecord& poll) {
@@ -122,6 +144,7 @@ void Program::AddPollOutputs() {
                 channelFile_.AnyLimit() ? AlarmSummary(step.alarms.InAlarm()) : "",
                 step.alarms.AlarmSet());
             mainWindow_.ShowPoll(step.poll);
+            mainWindow_.ShowUnacknowledged(notify_->Rules().Waiting());
         },
         true);
 }
@@ -145,6 +168,10 @@ void Program::StartUp() {
         } catch (const Exception& e) {
             log_.Report(e.Message());
         }
+    }
+    notify_->Rules().Started(RunningMarkerLeftOver(), NotifyOutput::Now());
+    if (notify_->TestAsked()) {
+        notify_->Rules().Test(NotifyOutput::Now());
     }
     station_.Start();
     lookAround_.Arm(LookInterval);
@@ -188,7 +215,57 @@ void Program::JudgeAlarms(const PollRecord& poll) {
          alarms_.Check(poll.thousandths, channelFile_.Settings(), SteadyNow())) {
         log_.Report(AlarmLine(change, unit_));
         alarmRecord_.Write(poll.time, AlarmRecordFields(change));
+        notify_->Rules().AlarmChanged(change, NotifyOutput::StampOf(poll));
     }
+}
+
+void Program::Notify(const PollRecord& poll) {
+    PollHealth health;
+    health.anyReading = std::any_of(poll.thousandths.begin(), poll.thousandths.end(),
+                                    [](MilliDegrees t) { return t != NoMilliDegrees; });
+    health.rowWritten = hourLog_.LastRowWritten();
+    health.historianFailing = feed_ != nullptr && !feed_->GettingThrough();
+    health.gapBefore = poll.gapBefore;
+    health.diskDays = diskRoom_.Look(poll.row.size(), station_.Interval(), SteadyNow());
+    if (health.diskDays) {
+        mainWindow_.ShowDiskRoom(
+            *health.diskDays < Notifier::ShortDiskDays ? DiskRoomText(*health.diskDays) : "");
+    }
+    notify_->Rules().Poll(health, NotifyOutput::StampOf(poll));
+}
+
+void Program::OnAcknowledge() {
+    const std::size_t waiting = notify_->Rules().Waiting();
+    if (waiting == 0) {
+        return;
+    }
+    const std::string user = CodePageText(AccountName());
+    const PollTime now = CurrentPollTime();
+    notify_->Rules().Acknowledge(user, NotifyOutput::Now());
+    log_.Report(user + " acknowledged " + std::to_string(waiting) +
+                (waiting == 1 ? " alarm or failure." : " alarms and failures."));
+    alarmRecord_.Write(now.local, AcknowledgedRecordFields(user));
+    // The window, DDE and Modbus show it at once, not at the next poll.
+    if (!station_.LastPoll().timeText.empty()) {
+        outputs_.Rejudge(station_.LastPoll());
+    } else {
+        mainWindow_.ShowUnacknowledged(0);
+    }
+}
+
+bool Program::RunningMarkerLeftOver() {
+    const std::wstring marker = SystemPath(folder_.PathOf(RunningMarkerName));
+    const bool leftOver = GetFileAttributesW(marker.c_str()) != INVALID_FILE_ATTRIBUTES;
+    const KernelHandle file(CreateFileW(marker.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                        CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file) {
+        const std::string text =
+            "Tarnix runs in this folder. Tarnix removes this file when it is closed; found at "
+            "start-up, it says that the run before ended without a close.\r\n";
+        DWORD written = 0;
+        WriteFile(file.Get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    }
+    return leftOver;
 }
 
 void Program::Feed(const PollRecord& poll) {

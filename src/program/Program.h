@@ -28,6 +28,8 @@
 #include "history/History.h"
 #include "history/HistoryReading.h"
 #include "modbus/ModbusOutput.h"
+#include "notify/DiskRoom.h"
+#include "notify/NotifyOutput.h"
 #include "program/AlarmOutputs.h"
 #include "publish/DdeServer.h"
 #include "recording/DataFolderKeeping.h"
@@ -84,6 +86,13 @@ private:
     void OnLookAround();
     // Writes the lines added to the log since the last call to the record.
     void Record(const EventLog& log);
+    // What the poll says of the PC's health, to the notifications' rules.
+    void Notify(const PollRecord& poll);
+    // "Acknowledge" clicked: who took on what waited, in the records.
+    void OnAcknowledge();
+    // Whether the run before this one ended without a close; from now on
+    // this run is marked as running.
+    bool RunningMarkerLeftOver();
     void OnChannelClick(int channel, bool withCtrl);
     void OnShowTrend();
     void OnHistoryRead();
@@ -143,6 +152,15 @@ private:
     std::unique_ptr<DataFolderKeeping> keeping_;
     // The unit people read temperatures in (the command line's /U=).
     TemperatureUnit unit_ = TemperatureUnit::Fahrenheit;
+    // Telling a person: the rules and the ways out the command line asks
+    // for; their lines come back through the hand-over.
+    HandOver notifyLines_{log_, [this] {
+                              if (notify_ != nullptr) {
+                                  notify_->TakeLines();
+                              }
+                          }};
+    std::unique_ptr<NotifyOutput> notify_;
+    DiskRoom diskRoom_{folder_.PathOf("")};
 };
 
 }  // namespace tarnix

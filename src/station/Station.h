@@ -57,6 +57,9 @@ public:
     // there is no board to ask: the poll ends at once, without readings.
     void Poll();
 
+    // The poll interval in force.
+    std::chrono::milliseconds Interval() const { return schedule_.Interval(); }
+
     // This poll's readings, NoReading where there are none.
     const Readings& CurrentReadings() const { return readings_; }
     // The last poll's record; an empty one (no time text) before the first.

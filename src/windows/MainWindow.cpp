@@ -1,6 +1,7 @@
 #include "windows/MainWindow.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "common/Exception.h"
 #include "measurement/MilliDegrees.h"
@@ -32,6 +33,7 @@ constexpr int LogButtonRightMargin = 8;
 constexpr int AlarmsLeft = 412;
 // Between the feed's state and the log status.
 constexpr int FeedStateGap = 16;
+constexpr int AcknowledgeButtonWidth = 121;
 
 }  // namespace
 
@@ -86,6 +88,11 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                         return 0;
                     case LogButtonId:
                         OnShowLog();
+                        return 0;
+                    case AcknowledgeButtonId:
+                        if (actions_.acknowledge) {
+                            actions_.acknowledge();
+                        }
                         return 0;
                     case IDOK:
                         OnEnterKey();
@@ -146,10 +153,15 @@ void MainWindow::CreateControls() {
     hoverLabel_ = CreateLabel(hoverPanel_, HoverLabelId, LabelAlignment::Centre, 0, 0, 0, 0);
     logStatusLabel_ = CreateLabel(hoverPanel_, LogStatusLabelId, LabelAlignment::Right, 0, 0, 0, 0);
     feedStateLabel_ = CreateLabel(hoverPanel_, FeedStateLabelId, LabelAlignment::Right, 0, 0, 0, 0);
+    // Shown while something waits, placed by LayOut.
+    acknowledgeButton_ =
+        CreateButton(topPanel_, AcknowledgeButtonId, "Acknowledge", BS_PUSHBUTTON, 0, 0, 0, 0);
+    ShowWindow(acknowledgeButton_, SW_HIDE);
+    diskLabel_ = CreateLabel(hoverPanel_, DiskLabelId, LabelAlignment::Right, 0, 0, 0, 0);
 
-    for (HWND control :
-         {copyDdeButton_, ddeLinksLabel_, intervalLabel_, setIntervalButton_, intervalEdit_,
-          alarmsLabel_, logButton_, hoverLabel_, logStatusLabel_, feedStateLabel_}) {
+    for (HWND control : {copyDdeButton_, ddeLinksLabel_, intervalLabel_, setIntervalButton_,
+                         intervalEdit_, alarmsLabel_, logButton_, hoverLabel_, logStatusLabel_,
+                         feedStateLabel_, acknowledgeButton_, diskLabel_}) {
         font_.ApplyTo(control);
     }
 
@@ -212,9 +224,14 @@ void MainWindow::LayOut() {
     MoveWindow(topPanel_, 0, 0, width, PanelHeight, TRUE);
     MoveWindow(logButton_, width - LogButtonRightMargin - LogButtonWidth, 8, LogButtonWidth,
                LogButtonHeight, TRUE);
-    MoveWindow(alarmsLabel_, AlarmsLeft, 8,
-               std::max(0, width - LogButtonRightMargin - LogButtonWidth - 8 - AlarmsLeft), 25,
-               TRUE);
+    // The acknowledge button, while shown, stands left of the log button and
+    // the alarm summary ends before it.
+    const int acknowledgeRight = width - LogButtonRightMargin - LogButtonWidth - 8;
+    MoveWindow(acknowledgeButton_, acknowledgeRight - AcknowledgeButtonWidth, 8,
+               AcknowledgeButtonWidth, LogButtonHeight, TRUE);
+    const int alarmsRight =
+        unacknowledged_ > 0 ? acknowledgeRight - AcknowledgeButtonWidth - 8 : acknowledgeRight;
+    MoveWindow(alarmsLabel_, AlarmsLeft, 8, std::max(0, alarmsRight - AlarmsLeft), 25, TRUE);
     MoveWindow(hoverPanel_, 0, height - PanelHeight, width, PanelHeight, TRUE);
     if (chartWindow_ != nullptr) {
         const RECT place = ChartPlace();
@@ -240,7 +257,11 @@ void MainWindow::LayOutHoverPanel() {
                               : 0;
     const int feedRight = right - logWidth;
     MoveWindow(feedStateLabel_, feedRight - feedWidth, top, feedWidth, height, TRUE);
-    MoveWindow(hoverLabel_, left, top, feedRight - feedWidth - left, height, TRUE);
+    const int diskWidth =
+        GetWindowTextLengthA(diskLabel_) > 0 ? LabelTextExtent(diskLabel_).cx + FeedStateGap : 0;
+    const int diskRight = feedRight - feedWidth;
+    MoveWindow(diskLabel_, diskRight - diskWidth, top, diskWidth, height, TRUE);
+    MoveWindow(hoverLabel_, left, top, diskRight - diskWidth - left, height, TRUE);
 }
 
 void MainWindow::OnActivate(bool active) {
@@ -347,6 +368,29 @@ void MainWindow::ShowAlarms(const std::string& text, const std::bitset<ChannelCo
     }
     if (chartWindow_ != nullptr) {
         chartWindow_->SetInAlarm(channels);
+    }
+}
+
+void MainWindow::ShowUnacknowledged(std::size_t count) {
+    const std::size_t before = std::exchange(unacknowledged_, count);
+    if (count == before) {
+        return;
+    }
+    SetWindowTextA(acknowledgeButton_, ("Acknowledge (" + std::to_string(count) + ")").c_str());
+    ShowWindow(acknowledgeButton_, count > 0 ? SW_SHOWNA : SW_HIDE);
+    // Flashed when more come to wait, until the window comes forward; still.
+    FLASHWINFO flash = {};
+    flash.cbSize = sizeof flash;
+    flash.hwnd = handle_;
+    flash.dwFlags = count > before ? FLASHW_TRAY | FLASHW_TIMERNOFG : FLASHW_STOP;
+    FlashWindowEx(&flash);
+    LayOut();
+}
+
+void MainWindow::ShowDiskRoom(const std::string& text) {
+    if (WindowText(diskLabel_) != text) {
+        SetWindowTextA(diskLabel_, text.c_str());
+        LayOutHoverPanel();
     }
 }
 

@@ -43,6 +43,8 @@ public:
         LogStatusLabelId,
         FeedStateLabelId,
         AlarmsLabelId,
+        AcknowledgeButtonId,
+        DiskLabelId,
     };
 
     // The "Trend…" item of the window's system menu (system menu commands keep
@@ -60,6 +62,8 @@ public:
         std::function<void(std::uint32_t seconds)> intervalSet;
         // The user's regional settings changed.
         std::function<void()> regionalSettingsChanged;
+        // "Acknowledge" clicked: someone takes on what waits.
+        std::function<void()> acknowledge;
     };
 
     // The registered class name, by which other programs (a second Tarnix in
@@ -123,6 +127,15 @@ public:
     // outlive the window), and the unit it shows.
     void SetChannels(const ChannelNames& names, const Sensors& sensors, TemperatureUnit unit);
 
+    // How many alarms and failures wait to be acknowledged: while any does,
+    // the button "Acknowledge (3)" shows beside the alarms, and the taskbar
+    // button flashes until the window is brought forward.
+    void ShowUnacknowledged(std::size_t count);
+
+    // The room on the data folder's disk ("Disk: room for 5.2 days of rows")
+    // beside the feed's state, while it is short; empty hides it.
+    void ShowDiskRoom(const std::string& text);
+
 private:
     EventLog& log_;
     HourLog& hourLog_;
@@ -142,6 +155,9 @@ private:
     HWND logStatusLabel_ = nullptr;
     HWND feedStateLabel_ = nullptr;
     HWND alarmsLabel_ = nullptr;
+    HWND acknowledgeButton_ = nullptr;
+    HWND diskLabel_ = nullptr;
+    std::size_t unacknowledged_ = 0;
     // The control that had the focus when the window was last deactivated, or
     // that start-up chose while the window could not take the focus.
     HWND focusedControl_ = nullptr;

@@ -257,9 +257,12 @@ TEST(EndToEnd, ASecondProgramInTheFolderShowsTheFirstAndEnds) {
         // The first one's window comes forward, restored.
         EXPECT_TRUE(WaitFor(
             [&] { return !IsIconic(firstWindow) && GetForegroundWindow() == firstWindow; }, 10000));
-        // The second one made no file and never called the board.
+        // The second one made no file and never called the board (the first
+        // one marks the folder as running in it).
         for (const std::string& file : folder.Files()) {
-            EXPECT_TRUE(file == "first.txt" || file.rfind("Tarnix TC ", 0) == 0) << file;
+            EXPECT_TRUE(file == "first.txt" || file == "Tarnix running.txt" ||
+                        file.rfind("Tarnix TC ", 0) == 0)
+                << file;
         }
 
         // The first one goes on writing.

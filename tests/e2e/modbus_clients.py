@@ -133,6 +133,7 @@ def compare(port, folder, limits_text=""):
     time.sleep(1.5)  # every row on the disk
     rows = csv_rows(folder)
     times = sorted(rows)
+    alarm_seen = False
     for poll in polls:
         row = rows.get(poll["time"])
         if row is None:
@@ -154,7 +155,12 @@ def compare(port, folder, limits_text=""):
         if poll["tenths3"] != poll["tenths"] or poll["floats3"] != poll["floats"]:
             fail("%s: functions 3 and 4 differ" % poll["time"])
         any_alarm = any(poll["alarms"])
-        if poll["status"] != (0b0011 | (0b1000 if any_alarm else 0)):
+        # Bit 4: an alarm began and nobody acknowledged it since (one may
+        # have come and gone before the first poll read here).
+        alarm_seen = alarm_seen or any_alarm
+        waiting = poll["status"] & 0b10000
+        if (poll["status"] & ~0b10000 != (0b0011 | (0b1000 if any_alarm else 0))
+                or (alarm_seen and not waiting)):
             fail("%s: status word %s" % (poll["time"], bin(poll["status"])))
     # One more each poll: as many as rows between the two polls.
     for first, second in zip(polls, polls[1:]):

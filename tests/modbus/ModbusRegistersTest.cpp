@@ -100,7 +100,7 @@ TEST(ModbusRegisters, TheStatusWordComesFromThePollAndTheHealthHandedIn) {
          one,
          {true, true},
          BoardAnswering | HourlyFileWritten | HistorianGettingThrough | AnyAlarm},
-        {silent, none, {false, false, true}, Unacknowledged},
+        {silent, none, {false, false, true}, AwaitingAcknowledgement},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ModbusStatusOf(c.poll, c.alarms, c.health), c.status);

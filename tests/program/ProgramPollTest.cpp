@@ -28,7 +28,9 @@ TEST(ProgramPoll, PollsAtOnceOnStartUp) {
     EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 121) << table;
 
     // The status line names the file, at the right edge of the bottom panel.
-    const std::vector<std::string> files = folder.Files();
+    // The hour's file, beside the mark that Tarnix runs in the folder.
+    std::vector<std::string> files = folder.Files();
+    std::erase(files, "Tarnix running.txt");
     ASSERT_EQ(files.size(), 1u);
     HWND main = tarnix.MainWindow();
     const std::string status = Text(tarnix.Control(LogLabel));

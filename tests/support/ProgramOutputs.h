@@ -30,6 +30,8 @@ enum MainFormControl : int {
     LogLabel,
     FeedStateLabel,
     AlarmsLabel,
+    AcknowledgeButton,
+    DiskLabel,
 };
 
 // Control ids of the trend window.
