@@ -9,12 +9,14 @@
 ; folder for the CSV files (Tarnix's Start in folder), the poll interval, the
 ; historian's address and station name, the Modbus TCP server's port, how
 ; many days of files Tarnix keeps, the unit its windows show temperatures in
-; (the files keep Fahrenheit), and whether Tarnix starts with
+; (the files keep Fahrenheit), how a person is told of alarms and failures
+; (the web hook whose address the user's TARNIX_NOTIFY_URL holds, a program of
+; the plant's own), and whether Tarnix starts with
 ; Windows through keep-tarnix-running.exe. The same choices can be given on
 ; the command line, for IT to run it without a window:
 ;   Tarnix-1.2.3-setup.exe /S /DATA=D:\Tarnix data /I=30 /AUTOSTART=1
 ;       [/H=http://historian:8086/write?db=plant] [/STATION=Kiln-3] [/MODBUS=502]
-;       [/KEEP=365] [/UNIT=C] [/D=C:\Tarnix]
+;       [/KEEP=365] [/UNIT=C] [/NOTIFY=1] [/PROGRAM=C:\Plant\tell.cmd] [/D=C:\Tarnix]
 ; (/D= comes last and stands without quotes; a value with blanks may stand
 ; in quotes or without them.) The exit code is 0 when it
 ; worked and 2 when a choice was refused or the setup failed.
@@ -75,6 +77,8 @@ Var Station
 Var Modbus
 Var KeepDays
 Var Unit
+Var NotifyHook
+Var NotifyProgram
 Var AutoStart
 ; Why a choice was refused, or empty.
 Var Refusal
@@ -95,12 +99,15 @@ Var StationField
 Var ModbusField
 Var KeepField
 Var CelsiusBox
+Var NotifyHookBox
+Var NotifyProgramField
 Var AutoStartBox
 
 !define MUI_ABORTWARNING
 !insertmacro MUI_PAGE_DIRECTORY
 Page custom DataPage DataPageLeave
 Page custom OptionsPage OptionsPageLeave
+Page custom NotifyPage NotifyPageLeave
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
@@ -505,6 +512,11 @@ Function .onInit
   ReadRegStr $Modbus HKLM "${UNINSTALL_KEY}" "Modbus"
   ReadRegStr $KeepDays HKLM "${UNINSTALL_KEY}" "KeepDays"
   ReadRegStr $Unit HKLM "${UNINSTALL_KEY}" "Unit"
+  ReadRegStr $NotifyHook HKLM "${UNINSTALL_KEY}" "NotifyHook"
+  ${If} $NotifyHook == ""
+    StrCpy $NotifyHook 0
+  ${EndIf}
+  ReadRegStr $NotifyProgram HKLM "${UNINSTALL_KEY}" "NotifyProgram"
   ReadRegStr $AutoStart HKLM "${UNINSTALL_KEY}" "AutoStart"
   ${If} $AutoStart == ""
     StrCpy $AutoStart 0
@@ -560,7 +572,7 @@ Function ReadSwitches
       Call TakeSwitch
       StrCpy $R1 ""
       StrCpy $R2 ""
-      ${ForEach} $8 0 8 + 1
+      ${ForEach} $8 0 10 + 1
         ${Select} $8
           ${Case} 0
             StrCpy $9 "/DATA="
@@ -579,6 +591,10 @@ Function ReadSwitches
           ${Case} 7
             StrCpy $9 "/UNIT="
           ${Case} 8
+            StrCpy $9 "/NOTIFY="
+          ${Case} 9
+            StrCpy $9 "/PROGRAM="
+          ${Case} 10
             StrCpy $9 "/D="
         ${EndSelect}
         StrLen $R3 $9
@@ -617,6 +633,10 @@ Function TakeSwitch
       StrCpy $KeepDays $R2
     ${Case} "/UNIT="
       StrCpy $Unit $R2
+    ${Case} "/NOTIFY="
+      StrCpy $NotifyHook $R2
+    ${Case} "/PROGRAM="
+      StrCpy $NotifyProgram $R2
     ${Case} "/D="
       StrCpy $GivenProgramFolder $R2
   ${EndSelect}
@@ -806,6 +826,30 @@ Function CheckChoices
     StrCpy $Refusal "The unit must be C (temperatures in the windows in degrees Celsius) or F (Fahrenheit)."
     Return
   ${EndIf}
+  ${If} $NotifyHook != 0
+  ${AndIf} $NotifyHook != 1
+    StrCpy $Refusal "Whether to post notifications to the web hook must be 1 (yes) or 0 (no)."
+    Return
+  ${EndIf}
+  ; The program told of alarms: a whole path to a program or script that is
+  ; there; no quote (it is quoted when passed on) and no percent sign (the
+  ; command interpreter would expand it).
+  ${If} $NotifyProgram != ""
+    StrCpy $0 $NotifyProgram 1 1
+    StrCpy $1 $NotifyProgram 2
+    ${If} $0 != ":"
+    ${AndIf} $1 != "\\"
+      StrCpy $Refusal "The program to tell must be given by its whole path (C:\Plant\tell.cmd)."
+      Return
+    ${EndIf}
+    !insertmacro HoldsAnyOf $0 $NotifyProgram '"%'
+    ${If} $0 == 1
+    ${OrIf} ${FileExists} "$NotifyProgram\*.*"
+    ${OrIfNot} ${FileExists} "$NotifyProgram"
+      StrCpy $Refusal "The program to tell is not there, or its path holds a quote or a percent sign."
+      Return
+    ${EndIf}
+  ${EndIf}
 FunctionEnd
 
 ; ---------------------------------------------------------------------------
@@ -898,6 +942,41 @@ Function OptionsPageLeave
   ${Else}
     StrCpy $AutoStart 0
   ${EndIf}
+  Call CheckChoices
+  ${If} $Refusal != ""
+    MessageBox MB_ICONEXCLAMATION|MB_OK "$Refusal"
+    Abort
+  ${EndIf}
+FunctionEnd
+
+Function NotifyPage
+  !insertmacro MUI_HEADER_TEXT "Being told" "How a person is told of alarms and failures when nobody watches the PC."
+  nsDialogs::Create 1018
+  Pop $0
+  ${NSD_CreateCheckbox} 0 0 100% 12u "Post alarms and failures to a web hook (chat, alerting service)"
+  Pop $NotifyHookBox
+  ${If} $NotifyHook == 1
+    ${NSD_Check} $NotifyHookBox
+  ${EndIf}
+  ${NSD_CreateLabel} 12u 14u 95% 36u "The hook's address is its secret: it is taken from the environment variable TARNIX_NOTIFY_URL of the user Tarnix runs as (System properties, Environment Variables), never from the shortcut, which every user can read."
+  Pop $0
+  ${NSD_CreateLabel} 0 60u 100% 12u "Program to run for each notification (optional, its whole path):"
+  Pop $0
+  ${NSD_CreateText} 0 74u 100% 12u "$NotifyProgram"
+  Pop $NotifyProgramField
+  ${NSD_CreateLabel} 0 92u 100% 24u "It is handed the notification in environment variables (TARNIX_TEXT, TARNIX_EVENT, ...); see the manual's Being told."
+  Pop $0
+  nsDialogs::Show
+FunctionEnd
+
+Function NotifyPageLeave
+  ${NSD_GetState} $NotifyHookBox $0
+  ${If} $0 == ${BST_CHECKED}
+    StrCpy $NotifyHook 1
+  ${Else}
+    StrCpy $NotifyHook 0
+  ${EndIf}
+  ${NSD_GetText} $NotifyProgramField $NotifyProgram
   Call CheckChoices
   ${If} $Refusal != ""
     MessageBox MB_ICONEXCLAMATION|MB_OK "$Refusal"
@@ -1010,6 +1089,12 @@ Section "Tarnix"
   ${If} $Unit == "C"
     !insertmacro AddArgument "/U=C"
   ${EndIf}
+  ${If} $NotifyHook == 1
+    !insertmacro AddArgument "/N"
+  ${EndIf}
+  ${If} $NotifyProgram != ""
+    !insertmacro AddArgument "/R=$NotifyProgram"
+  ${EndIf}
 
   ; A shortcut's Start in folder is the output path when it is made.
   SetOutPath "$DataFolder"
@@ -1042,6 +1127,8 @@ Section "Tarnix"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "Modbus" "$Modbus"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "KeepDays" "$KeepDays"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "Unit" "$Unit"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "NotifyHook" "$NotifyHook"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "NotifyProgram" "$NotifyProgram"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "AutoStart" "$AutoStart"
 SectionEnd
 

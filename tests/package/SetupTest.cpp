@@ -218,6 +218,8 @@ protected:
         CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
         ASSERT_FALSE(EntryExists()) << "a Tarnix is installed before the test";
         CreateDirectoryA((root_.Path() + "\\Program Files").c_str(), nullptr);
+        CreateDirectoryA((root_.Path() + "\\Plant & co").c_str(), nullptr);
+        testing::WriteFileBytes(tell_, "@exit /b 0\r\n");
     }
     void TearDown() override {
         EndTarnixRunningFrom(program_);
@@ -245,19 +247,23 @@ protected:
     TempFolder root_;
     const std::string program_ = root_.Path() + "\\Program Files\\Tarnix";
     const std::string data_ = root_.Path() + "\\Tarnix data";
+    // The plant's own program told of alarms, in a folder a shell acts on.
+    const std::string tell_ = root_.Path() + "\\Plant & co\\tell.cmd";
     // A station whose name holds every character a shell acts on: a value,
     // never a command or another argument.
     const std::string choices_ =
         "/DATA=" + data_ +
         " /I=30 /AUTOSTART=1 /H=http://127.0.0.1:9/write?db=plant "
         "\"/STATION=Kiln \\\"3\\\" & echo X> C:\\pwned.txt | ^ < 100% &\" /MODBUS=127.0.0.1:1502 "
-        "/KEEP=365 /UNIT=c";
+        "/KEEP=365 /UNIT=c /NOTIFY=1 \"/PROGRAM=" +
+        tell_ + "\"";
     // What the shortcuts pass to Tarnix for choices_, quoted as Windows reads
     // arguments back.
     const std::string arguments_ =
         "\"/I=30\" \"/H=http://127.0.0.1:9/write?db=plant\" "
         "\"/S=Kiln \\\"3\\\" & echo X> C:\\pwned.txt | ^ < 100% &\" \"/M=127.0.0.1:1502\" "
-        "\"/K=365\" \"/U=C\"";
+        "\"/K=365\" \"/U=C\" \"/N\" \"/R=" +
+        tell_ + "\"";
 };
 
 TEST_F(Setup, PutsTheProgramAndItsShortcutsWhereTheChoicesSay) {
@@ -348,7 +354,8 @@ TEST_F(Setup, InstallingAgainKeepsTheDataAndTheChoicesMadeBefore) {
     const std::string everyMinute =
         "\"/I=60\" \"/H=http://127.0.0.1:9/write?db=plant\" "
         "\"/S=Kiln \\\"3\\\" & echo X> C:\\pwned.txt | ^ < 100% &\" \"/M=127.0.0.1:1502\" "
-        "\"/K=365\" \"/U=C\"";
+        "\"/K=365\" \"/U=C\" \"/N\" \"/R=" +
+        tell_ + "\"";
     EXPECT_EQ(startup.arguments, everyMinute);
     EXPECT_EQ(startup.startIn, data_);
 
@@ -394,6 +401,10 @@ TEST_F(Setup, ARefusedChoiceWritesNothing) {
         data + " /KEEP=1.5",
         data + " \"/KEEP=7 & calc\"",
         data + " /UNIT=K",
+        data + " /NOTIFY=yes",
+        data + " /PROGRAM=tell.cmd",
+        data + " \"/PROGRAM=" + root_.Path() + "\\Plant & co\\missing.cmd\"",
+        data + " \"/PROGRAM=" + root_.Path() + "\\Plant & co\"",
         data + " /UNIT=Celsius",
         data + " \"/UNIT=C & calc\"",
         // The program's folder written otherwise, inside it, or holding it.
