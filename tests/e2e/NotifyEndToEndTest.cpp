@@ -133,5 +133,35 @@ TEST(EndToEnd, AnAlarmIsToldAcknowledgedInTheWindowAndRecordedWithWho) {
               INVALID_FILE_ATTRIBUTES);
 }
 
+// A Tarnix ended without a close (a power cut, a crash, the task manager):
+// the next start says so, and that waits to be acknowledged.
+TEST(EndToEnd, AStartAfterAnEndWithoutACloseIsToldAndWaits) {
+    TempFolder folder;
+    HostileHttpServer hook(
+        [](int, const HostileHttpServer::Request&) { return HostileHttpServer::Status(204); });
+    const std::string arguments =
+        "/I=1 /N=http://127.0.0.1:" + std::to_string(hook.Port()) + "/hooks/plant";
+    {
+        TarnixProcess killed(arguments, folder.Path());
+        killed.WaitForStartUp();
+        ASSERT_TRUE(WaitFor([&] { return !Events(hook).empty(); }, 10000));
+        const HANDLE process =
+            OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, killed.ProcessId());
+        ASSERT_NE(process, nullptr);
+        TerminateProcess(process, 1);
+        WaitForSingleObject(process, 10000);
+        CloseHandle(process);
+    }
+    EXPECT_EQ(Events(hook), std::vector<std::string>{"started"});
+    TarnixProcess again(arguments, folder.Path());
+    again.WaitForStartUp();
+    EXPECT_TRUE(WaitFor([&] { return Events(hook).size() >= 2; }, 10000));
+    EXPECT_EQ(Events(hook).at(1), "started-after-fault");
+    HWND button = again.Control(AcknowledgeButton);
+    EXPECT_TRUE(WaitFor([&] { return Text(button) == "Acknowledge (1)"; }, 5000)) << Text(button);
+    EXPECT_EQ(again.Close(), 0u);
+    EXPECT_EQ(Events(hook).back(), "closed");
+}
+
 }  // namespace
 }  // namespace tarnix::test
