@@ -118,28 +118,15 @@ TEST_F(PlantProgramTest, AProgramThatIsNotThereIsNotStarted) {
     EXPECT_FALSE(run.failure.empty());
 }
 
-// A command script is handed the values as text (read with delayed
-// expansion, which reads a value after the line is parsed); one whose path
-// holds "%" is not run at all.
-TEST_F(PlantProgramTest, AScriptTakesTheValuesAsText) {
+// The command interpreter expands %…% even in quotes: a script whose path
+// holds a percent sign is not run at all (the manual's example script shows
+// a script taking the values as text).
+TEST_F(PlantProgramTest, AScriptWhosePathHoldsAPercentSignIsNotRun) {
     const std::string script = folder_ + "\\notify.cmd";
-    std::ofstream(Widened(script, CP_UTF8).c_str())
-        << "@echo off\r\nsetlocal EnableDelayedExpansion\r\n"
-           "echo !TARNIX_NAME!>\"%~dp0cmd-out.txt\"\r\n";
-    const std::string hostile = "x & echo pwned> pwned.txt | ^ %PATH%";
-    const ProgramRun run = PlantProgram(script).Run(Variables("alarm", hostile), Never);
-    EXPECT_EQ(run.outcome, ProgramRun::Outcome::NotStarted) << "the folder's name holds %";
-    const std::string plain = temp_.Path() + "\\Plant & co";
-    CreateDirectoryW(Widened(plain, CP_UTF8).c_str(), nullptr);
-    std::ofstream(Widened(plain + "\\notify.cmd", CP_UTF8).c_str())
-        << "@echo off\r\nsetlocal EnableDelayedExpansion\r\n"
-           "echo !TARNIX_NAME!>\"%~dp0cmd-out.txt\"\r\n";
-    const ProgramRun ran =
-        PlantProgram(plain + "\\notify.cmd").Run(Variables("alarm", hostile), Never);
-    EXPECT_EQ(ran.outcome, ProgramRun::Outcome::Ended) << ran.failure;
-    EXPECT_EQ(ReadAll(plain + "\\cmd-out.txt"), hostile + "\r\n");
-    EXPECT_EQ(GetFileAttributesW(Widened(plain + "\\pwned.txt", CP_UTF8).c_str()),
-              INVALID_FILE_ATTRIBUTES);
+    std::ofstream(Widened(script, CP_UTF8).c_str()) << "@exit /b 0\r\n";
+    const ProgramRun run = PlantProgram(script).Run(Variables("alarm", "Kiln"), Never);
+    EXPECT_EQ(run.outcome, ProgramRun::Outcome::NotStarted);
+    EXPECT_EQ(run.failure, "a script whose path holds \"%\" is not run");
 }
 
 // Through the sender: a failing exit code is said once, however many runs
@@ -165,6 +152,37 @@ TEST_F(PlantProgramTest, AFailingProgramIsSaidOncePerIncident) {
               (std::vector<std::string>{"Notifications: " + name + " ended with exit code 3.",
                                         "Notifications: " + name + " works again."}));
     EXPECT_NE(ReadAll(folder_ + "\\probe-out.txt").find("TARNIX_EVENT=alarm\n"), std::string::npos);
+}
+
+// The manual's example script, as the manual prints it: every value it is
+// handed stays text in its log and its message.
+TEST_F(PlantProgramTest, TheManualsExampleScriptKeepsEveryValueText) {
+    const std::string manual = ReadAll(TARNIX_MANUAL);
+    const std::size_t start = manual.find("```bat\n");
+    ASSERT_NE(start, std::string::npos);
+    const std::size_t end = manual.find("```", start + 7);
+    std::string script;
+    for (const char c : manual.substr(start + 7, end - start - 7)) {
+        script += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    }
+    const std::string plain = temp_.Path() + "\\Plant & co";
+    CreateDirectoryW(Widened(plain, CP_UTF8).c_str(), nullptr);
+    std::ofstream(Widened(plain + "\\tell.cmd", CP_UTF8).c_str(), std::ios::binary) << script;
+    Notification n;
+    n.event = "alarm";
+    n.text = "Alarm: #17 x & echo pwned> pwned.txt | ^ %PATH% is above its high limit.";
+    n.station = "Kiln <3>";
+    n.time = {2026, 12, 18, 3, 14, 9};
+    n.channel = 17;
+    n.name = "x & echo pwned> pwned.txt | ^ %PATH%";
+    const ProgramRun run = PlantProgram(plain + "\\tell.cmd").Run(NotificationVariables(n), Never);
+    EXPECT_EQ(run.outcome, ProgramRun::Outcome::Ended) << run.failure;
+    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_EQ(ReadAll(plain + "\\notifications.log"),
+              "2026-12-18T03:14:09+00:00 Kiln <3> alarm: " + n.text + "\r\n");
+    EXPECT_EQ(ReadAll(plain + "\\message.txt"), n.text + "\r\n");
+    EXPECT_EQ(GetFileAttributesW(Widened(plain + "\\pwned.txt", CP_UTF8).c_str()),
+              INVALID_FILE_ATTRIBUTES);
 }
 
 }  // namespace
