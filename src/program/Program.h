@@ -1,11 +1,11 @@
 // The composition root: the program's parts and how they meet. The event log
 // every part reports to, the user's decimal symbol, the alarms each poll is
-// judged by and the outputs it goes to (hourly file, DDE, trend, historian
-// feed, Modbus TCP server, chart: see AddPollOutputs), the board behind its
-// host process, the station that polls it, the main window and the event log
-// window, the trend window once asked for, and at start-up the reading of the
-// earlier hours' files. The program entry makes one; every part lives as long
-// as it does, and only it knows them all.
+// judged by and the outputs it goes to (hourly file, notifications, DDE,
+// trend, historian feed, Modbus TCP server, chart: see AddPollOutputs), the
+// board behind its host process, the station that polls it, the main window
+// and the event log window, the trend window once asked for, and at start-up
+// the reading of the earlier hours' files. The program entry makes one; every
+// part lives as long as it does, and only it knows them all.
 #pragma once
 
 #include <windows.h>
