@@ -116,10 +116,17 @@ TEST(EndToEnd, AnAlarmIsToldAcknowledgedInTheWindowAndRecordedWithWho) {
     EXPECT_NE(std::find(log.begin(), log.end(), user + " acknowledged 1 alarm or failure."),
               log.end())
         << ::testing::PrintToString(log);
+    // The alarm ends: told once, and nothing waits for it.
+    std::ofstream(folder.Path() + "\\Tarnix channels.csv", std::ios::binary | std::ios::trunc)
+        << "Channel,Name,Low,High\n0,Kiln \"3\" top,-450,2500\n";
+    EXPECT_TRUE(WaitFor([&] { return Events(hook).size() >= 5; }, 10000));
+    Sleep(1500);
+    EXPECT_FALSE(IsWindowVisible(button));
     const auto ran = GetTickCount64() - started;
     EXPECT_EQ(tarnix.Close(), 0u);
 
-    EXPECT_EQ(Events(hook).back(), "closed");
+    EXPECT_EQ(Events(hook), (std::vector<std::string>{"started", "test", "alarm", "acknowledged",
+                                                      "alarm-over", "closed"}));
     // Rows one a second throughout (a second's leeway each end).
     EXPECT_GE(CsvRows(folder).size() + 2, ran / 1000);
     SYSTEMTIME now;
