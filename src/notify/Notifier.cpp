@@ -121,7 +121,16 @@ void Notifier::Poll(const PollHealth& health, const NotifyStamp& at) {
                    " at this interval).",
                nullptr, "");
     }
-    for (Notification again : unacknowledged_.DueAgain(at.steady)) {
+    std::vector<Notification> due = unacknowledged_.DueAgain(at.steady);
+    if (due.size() > MostToldAgainOneByOne) {
+        // One for them all, with the latest's fields, rather than a flood.
+        Notification latest = due.back();
+        due = {latest};
+        due[0].event = "reminder";
+        due[0].text = std::to_string(unacknowledged_.Count()) +
+                      " alarms and failures wait; the latest: " + latest.text;
+    }
+    for (Notification again : due) {
         again.text = "Not acknowledged yet: " + again.text;
         again.time = at.local;
         again.utcOffsetMinutes = at.utcOffsetMinutes;
@@ -130,8 +139,8 @@ void Notifier::Poll(const PollHealth& health, const NotifyStamp& at) {
 }
 
 std::vector<Notification> Notifier::Acknowledge(const std::string& user, const NotifyStamp& at) {
+    const std::size_t count = unacknowledged_.Count();
     std::vector<Notification> taken = unacknowledged_.Acknowledge();
-    const std::size_t count = taken.size();
     Notification acknowledged =
         Made("acknowledged",
              user + " acknowledged " + std::to_string(count) +

@@ -54,6 +54,8 @@ public:
     static constexpr std::chrono::minutes LongestGap{1};
     static constexpr double ShortDiskDays = 7;
     static constexpr double VeryShortDiskDays = 1;
+    // More due to be told again at once are told as one.
+    static constexpr std::size_t MostToldAgainOneByOne = 5;
 
     // station: as the notifications name it (UTF-8); unit: the one people
     // read. utf8: the program's 8-bit text (the event log's lines, channel

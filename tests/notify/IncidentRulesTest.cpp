@@ -66,5 +66,32 @@ TEST(Unacknowledged, WaitsUntilAcknowledgedAndIsToldAgainEveryHour) {
     EXPECT_TRUE(waiting.DueAgain(at(600)).empty());
 }
 
+// A channel alarming again and again is told again once an hour for all its
+// alarms of a kind, by the latest; past a thousand the oldest are counted.
+TEST(Unacknowledged, AChannelAlarmingAgainAndAgainIsToldAgainOnceAnHour) {
+    Unacknowledged waiting;
+    const auto at = [](int minute) { return milliseconds(minutes(minute)); };
+    for (int minute = 0; minute < 50; ++minute) {
+        Notification alarm = Began("alarm", 17);
+        alarm.text = std::to_string(minute);
+        waiting.Add(alarm, at(minute));
+    }
+    waiting.Add(Began("alarm", 18), at(10));
+    EXPECT_EQ(waiting.Count(), 51u);
+    const std::vector<Notification> due = waiting.DueAgain(at(70));
+    ASSERT_EQ(due.size(), 1u);  // #17's were told last at minute 49
+    EXPECT_EQ(due[0].channel, 18);
+    const std::vector<Notification> later = waiting.DueAgain(at(109));
+    ASSERT_EQ(later.size(), 1u);
+    EXPECT_EQ(later[0].text, "49");
+
+    for (int k = 0; k < 2000; ++k) {
+        waiting.Add(Began("board-gone", -1), at(200));
+    }
+    EXPECT_EQ(waiting.Count(), 2051u);
+    EXPECT_EQ(waiting.Acknowledge().size(), Unacknowledged::MostKept);
+    EXPECT_EQ(waiting.Count(), 0u);
+}
+
 }  // namespace
 }  // namespace tarnix

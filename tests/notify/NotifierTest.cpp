@@ -181,5 +181,26 @@ TEST_F(Telling, WaitsForAcknowledgementAndIsToldAgainEveryHour) {
     EXPECT_EQ(notifier.Waiting(), 0u);
 }
 
+// Many due at once are told again as one, naming the latest, never as a
+// flood to a chat.
+TEST_F(Telling, ManyDueAtOnceAreToldAgainAsOne) {
+    for (int channel = 0; channel < 40; ++channel) {
+        notifier.AlarmChanged({channel, "", AlarmKind::Sensor, AlarmKind::None}, At(channel));
+    }
+    told.clear();
+    notifier.Poll({}, At(3700));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].event, "reminder");
+    EXPECT_EQ(told[0].channel, 39);
+    EXPECT_EQ(told[0].text.rfind("Not acknowledged yet: 40 alarms and failures wait; the latest: "
+                                 "[Alarm: #39 has no reading",
+                                 0),
+              0u)
+        << told[0].text;
+    told.clear();
+    notifier.Acknowledge("op", At(3800));
+    EXPECT_EQ(told[0].text, "[op acknowledged 40 alarms and failures.]");
+}
+
 }  // namespace
 }  // namespace tarnix
