@@ -36,7 +36,12 @@ void NotificationSender::Worked() {
                       (letGo == 0 ? std::string(".")
                                   : "; " + std::to_string(letGo) +
                                         " older ones were let go while they could not."));
-    } else if (failing_) {
+    } else if (letGo > 0) {
+        // More came than a slow way could take.
+        lines_.Report("Notifications: " + std::to_string(letGo) + " older ones were let go while " +
+                      way_->Name() + " was busy.");
+    }
+    if (failing_) {
         lines_.Report("Notifications: " + way_->Name() + " works again.");
     }
     unreachable_ = false;

@@ -138,6 +138,23 @@ TEST_F(Sending, AFailingWayIsSaidOncePerIncident) {
                                         "Notifications: the hand way works again."}));
 }
 
+// A way too slow for what comes: the oldest go past a thousand, said in one
+// line once the way has taken the next.
+TEST_F(Sending, MoreThanASlowWayTakesAreLetGoAndSaid) {
+    way->hanging = true;
+    sender.Add(Numbered(0));
+    ASSERT_TRUE(Eventually([&] { return way->tries >= 1; }));
+    for (int k = 1; k < 1101; ++k) {
+        sender.Add(Numbered(k));
+    }
+    way->hanging = false;
+    ASSERT_TRUE(Eventually([&] { return sender.Waiting() == 0; }));
+    EXPECT_EQ(way->Delivered().size(), 1001u);
+    EXPECT_EQ(Said(),
+              std::vector<std::string>{
+                  "Notifications: 100 older ones were let go while the hand way was busy."});
+}
+
 // A delivery that hangs does not hold the program's end.
 TEST(NotificationSender, EndsAtOnceWithADeliveryUnderWay) {
     CollectedLines lines;
